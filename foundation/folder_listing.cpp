@@ -1,0 +1,41 @@
+#include "foundation/folder_listing.h"
+
+#include <cstdio>
+
+bool BuildSearchPattern(const TextString& folder, char* pattern, int size) {
+    const int written = snprintf(pattern, size, "%s\\*", folder.Text());
+    return written >= 0 && written < size;
+}
+
+FolderListing::FolderListing(const TextString& folder) {
+    char pattern[kPatternBytes];
+    if (BuildSearchPattern(folder, pattern, sizeof pattern)) {
+        search = FindFirstFileA(pattern, &entry);
+    }
+}
+
+FolderListing::~FolderListing() {
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+}
+
+bool FolderListing::Next() {
+    if (search == INVALID_HANDLE_VALUE) return false;
+    if (!started) {
+        started = true;
+        return true;
+    }
+    if (FindNextFileA(search, &entry)) return true;
+    FindClose(search);
+    search = INVALID_HANDLE_VALUE;
+    return false;
+}
+
+bool FolderListing::IsSelfOrParent() const {
+    const char* n = entry.cFileName;
+    return n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'));
+}
+
+double FolderListing::Size() const {
+    return static_cast<double>(entry.nFileSizeHigh) * 4294967296.0 +
+           static_cast<double>(entry.nFileSizeLow);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// One directory search over a folder's entries, closed on every path out.
+
+#include "foundation/text_string.h"
+#include "platform/file_search.h"
+
+class FolderListing {
+public:
+    // Search patterns are built in a buffer of this size; a folder whose
+    // pattern does not fit is a search that failed, never a shorter path that
+    // would list another folder.
+    static constexpr int kPatternBytes = 1024;
+
+    explicit FolderListing(const TextString& folder);
+    ~FolderListing();
+    FolderListing(const FolderListing&) = delete;
+    FolderListing& operator=(const FolderListing&) = delete;
+
+    // Moves to the next entry, the first one included; false at the end or
+    // when the folder could not be searched.
+    bool Next();
+
+    const char* Name() const { return entry.cFileName; }
+    bool IsFolder() const { return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+    // "." and "..", which every folder but a root lists.
+    bool IsSelfOrParent() const;
+    // The entry's logical size in bytes, both 32-bit halves taken as unsigned.
+    double Size() const;
+
+private:
+    HANDLE search = INVALID_HANDLE_VALUE;
+    bool started = false;
+    WIN32_FIND_DATAA entry{};
+};
+
+// Writes "folder\*" into pattern; false when it does not fit.
+bool BuildSearchPattern(const TextString& folder, char* pattern, int size);

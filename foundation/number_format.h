@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+// Both return per-thread buffers: GroupThousands rotates through four, so up to
+// four of its results stay valid at once on one thread; each SizeText call uses
+// one of those four plus its own buffer, which the next SizeText call overwrites.
+
+// 1234567 -> "1,234,567"; negatives get a leading '-'.
+const char* GroupThousands(int32_t value);
+
+// Byte count as whole kb, mb or gb, e.g. 2000000 -> "1,953 kb".
+const char* SizeText(double bytes);

@@ -1,0 +1,61 @@
+#include "model/drives.h"
+
+#include <cstring>
+
+#include "model/enumeration.h"
+#include "platform/volumes.h"
+
+namespace {
+
+constexpr DWORD kDriveListChars = 1024;
+constexpr size_t kDriveNameBytes = 64;
+
+// Keeps the system from asking for a disk while drives without media are listed.
+class CriticalErrorsSilenced {
+public:
+    CriticalErrorsSilenced() { SetErrorMode(SEM_FAILCRITICALERRORS); }
+    ~CriticalErrorsSilenced() { SetErrorMode(0); }
+};
+
+}  // namespace
+
+void ListDrives(StringList* list) {
+    char buffer[kDriveListChars];
+    const DWORD written = GetLogicalDriveStringsA(kDriveListChars, buffer);
+    // A list that does not fit is not written at all: nothing to read then.
+    if (written < 1 || written >= kDriveListChars) return;
+    for (const char* drive = buffer; *drive != '\0'; drive += strlen(drive) + 1) {
+        char name[kDriveNameBytes];
+        const size_t n = strnlen(drive, sizeof name - 1);
+        memcpy(name, drive, n);
+        name[n > 0 ? n - 1 : 0] = '\0';  // drop the trailing separator
+        list->AddText(name);
+    }
+}
+
+double UsedSpace(const TextString& path) {
+    ULARGE_INTEGER available, total, totalFree;
+    if (!GetDiskFreeSpaceExA(path.Text(), &available, &total, &totalFree)) return 0.0;
+    return static_cast<double>(static_cast<int64_t>(total.QuadPart)) -
+           static_cast<double>(static_cast<int64_t>(totalFree.QuadPart));
+}
+
+double EnumerateDrives(FolderNode* computer, double* runningTotal, ScanTotals* totals) {
+    folderTemplate.path.Release();
+    CriticalErrorsSilenced silenced;
+    computer->position = *runningTotal;
+    totals->referenceSize = 0.0;
+    StringList drives;
+    ListDrives(&drives);
+    for (int32_t i = 0; i < drives.Count(); ++i) {
+        const TextString& drive = *drives.At(i);
+        // Each drive's progress is given against its own used bytes.
+        totals->referenceSize = UsedSpace(drive);
+        totals->totalFolders += 1;
+        FolderNode* child = computer->AddChild(folderTemplate);
+        child->path.Assign(drive.Text());
+        computer->foldersSize += child->Enumerate(runningTotal, totals);
+    }
+    computer->path.Assign("Computer");
+    return computer->Size();
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The machine's drives and the volume figures behind the progress percentage.
+
+#include "foundation/ptr_array.h"
+#include "foundation/text_string.h"
+
+// Appends one name per logical drive, in the system's order, without the
+// trailing separator ("C:", "D:").
+void ListDrives(StringList* list);
+
+// Bytes in use on the volume that holds the path; 0 when it cannot be asked.
+double UsedSpace(const TextString& path);

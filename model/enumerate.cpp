@@ -1,0 +1,117 @@
+// Full enumeration of a folder's subtree and the refresh of a scanned one.
+
+#include "foundation/folder_listing.h"
+#include "model/enumeration.h"
+#include "model/folder_node.h"
+#include "model/progress.h"
+
+std::atomic<bool> cancelScan{false};
+
+namespace {
+
+void AppendChildPath(FolderNode* child, const TextString& parent, const char* name) {
+    child->path.Release();
+    child->path.Assign(parent.Text());
+    child->path.Append("\\");
+    child->path.Append(name);
+}
+
+// Reads the folder's own listing: file sizes into its figures, one blank child
+// per subfolder. Kept out of line so that the listing's buffers are not on the
+// stack while the descent recurses.
+__attribute__((noinline)) void ListFolder(FolderNode* node, ScanTotals* totals) {
+    FolderListing listing(node->path);
+    while (listing.Next()) {
+        if (!listing.IsFolder()) {
+            node->filesSize += listing.Size();
+            node->fileCount += 1;
+            totals->totalFiles += 1;
+        } else if (!listing.IsSelfOrParent()) {
+            totals->totalFolders += 1;
+            AppendChildPath(node->AddChild(folderTemplate), node->path, listing.Name());
+        }
+    }
+}
+
+FolderNode* FindFolderChild(FolderNode* node, const TextString& path) {
+    for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) {
+        if (child->Kind() != NodeKind::File && child->path.Compare(path) == 0) return child;
+    }
+    return nullptr;
+}
+
+// Reads the listing again: file sizes into the folder and the running total,
+// a mark on every subfolder that is still there, and a fully enumerated node
+// for every subfolder that is new.
+__attribute__((noinline)) void RelistFolder(FolderNode* node, double* runningTotal,
+                                            ScanTotals* totals) {
+    const double newFoldersStart = node->position + node->foldersSize;
+    FilePath full;
+    FolderListing listing(node->path);
+    while (listing.Next()) {
+        if (listing.IsSelfOrParent()) continue;
+        if (!listing.IsFolder()) {
+            node->filesSize += listing.Size();
+            *runningTotal += listing.Size();
+            continue;
+        }
+        full.Assign(node->path.Text());
+        full.Append("\\");
+        full.Append(listing.Name());
+        if (FolderNode* known = FindFolderChild(node, full)) {
+            known->seen = true;
+            continue;
+        }
+        FolderNode* added = node->AddChild(folderTemplate);
+        added->path.Assign(full.Text());
+        // Its own running total: the new folder's bytes reach the caller's
+        // total when the folder is refreshed below, like every other one.
+        double start = newFoldersStart;
+        added->Enumerate(&start, totals);
+        // The enumeration may have moved this folder's children block.
+        node->ChildAt(node->ChildCount() - 1)->seen = true;
+    }
+}
+
+}  // namespace
+
+double EnumerateFolder(FolderNode* node, double* runningTotal, ScanTotals* totals) {
+    if (cancelScan) return 0.0;
+    node->position = *runningTotal;
+    node->fileCount = 0;
+    node->filesSize = 0.0;
+    node->foldersSize = 0.0;
+    ListFolder(node, totals);
+    node->TrimChildren();
+    for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) {
+        node->foldersSize += child->Enumerate(runningTotal, totals);
+        if (cancelScan) return 0.0;
+    }
+    *runningTotal += node->filesSize;
+    ReportProgress(*runningTotal, *totals);
+    return node->Size();
+}
+
+void FolderNode::Refresh(double* runningTotal, double newPosition, ScanTotals* totals) {
+    if (cancelScan) return;
+    position = newPosition;
+    for (int32_t i = 0; FolderNode* child = ChildAt(i); ++i) child->seen = false;
+    filesSize = 0.0;
+    RelistFolder(this, runningTotal, totals);
+    TrimChildren();
+
+    foldersSize = 0.0;
+    double p = newPosition;
+    for (int32_t i = ChildCount() - 1; i >= 0; --i) {
+        FolderNode* child = ChildAt(i);
+        if (child->Kind() == NodeKind::File || !child->seen) {
+            RemoveChildAt(i);  // file nodes, and folders that are gone
+            continue;
+        }
+        child->Refresh(runningTotal, p, totals);
+        foldersSize += child->Size();
+        p += child->Size();
+    }
+    filesShown = false;
+    ReportProgress(*runningTotal, *totals);
+}

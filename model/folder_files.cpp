@@ -1,0 +1,37 @@
+// Showing and hiding one folder's own files as FileNode children.
+
+#include "foundation/path_ops.h"
+#include "model/folder_node.h"
+#include "model/layout.h"
+
+void FolderNode::ShowFiles() {
+    if (filesShown || fileCount == 0) return;
+    double p = position;
+    for (int32_t i = 0; FolderNode* child = ChildAt(i); ++i) p += child->Size();
+
+    StringList names;
+    ListDirectory(path, &names, false);
+    FilePath full;
+    for (int32_t i = 0; i < names.Count(); ++i) {
+        full.Assign(path.Text());
+        full.Append("\\");
+        full.Append(*names.At(i));
+        if (IsDirectory(full)) continue;
+        FolderNode* file = AddChild(fileTemplate);
+        file->path.Assign(full.Text());
+        file->position = p;
+        const int64_t size = FileSize(&full);
+        file->filesSize = static_cast<double>(static_cast<uint64_t>(size));
+        p += file->filesSize;
+    }
+    SortChildren(this, nullptr, 0);
+    filesShown = true;
+}
+
+void FolderNode::CollapseFiles() {
+    if (!filesShown) return;
+    for (int32_t i = ChildCount() - 1; i >= 0; --i) {
+        if (ChildAt(i)->Kind() == NodeKind::File) RemoveChildAt(i);
+    }
+    filesShown = false;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The nodes of a scanned tree. A folder's children are whole node records held
+// by value in one block (a NodeArray), so a folder's children are sorted in
+// place and walked without indirection. The three node classes therefore share
+// one record: the class is a kind tag, set by each class's constructor, and the
+// operations that differ by class dispatch on it.
+
+#include <cstdint>
+
+#include "foundation/text_string.h"
+#include "model/node_kind.h"
+#include "model/scan_state.h"
+
+class FolderNode;
+class NodeArray;
+
+// Called for each node of a walk with its parent (null for the start node) and
+// its depth; true stops the walk at this node and reports it.
+using NodeVisitor = bool (*)(FolderNode* node, FolderNode* parent, int32_t depth);
+
+class FolderNode {
+public:
+    FolderNode();
+    ~FolderNode();
+    // Nodes are copied only byte for byte from a blank template (see AddChild).
+    FolderNode(const FolderNode&) = delete;
+    FolderNode& operator=(const FolderNode&) = delete;
+
+    // Fills the node's subtree from the disk; returns its Size, or 0.0 when
+    // stopped by cancelScan. A computer root enumerates the drives.
+    double Enumerate(double* runningTotal, ScanTotals* totals);
+
+    // Rescans a scanned subtree in place: folders that are still there keep
+    // their node, new ones are enumerated, vanished ones and file nodes go.
+    void Refresh(double* runningTotal, double newPosition, ScanTotals* totals);
+
+    // Adds the folder's own files as FileNode children, sorted behind the
+    // folders; CollapseFiles takes them away again.
+    void ShowFiles();
+    void CollapseFiles();
+
+    // Depth-first walk; see model/walk.h.
+    bool Walk(NodeVisitor visitor, FolderNode* parent, int32_t depth, FolderNode** found,
+              FolderNode** foundParent, bool postOrder);
+
+    NodeKind Kind() const { return kind; }
+    double Size() const { return filesSize + foldersSize; }
+
+    // The part of the path after its last separator, a trailing separator not
+    // counting; the whole path when there is none. Never null.
+    const char* DisplayName() const;
+
+    // Frees the path and the whole subtree and zeroes the figures; the two
+    // flags stay as they are.
+    void Release();
+
+    FolderNode* ChildAt(int32_t index) const;
+    int32_t ChildCount() const;
+    // Appends a blank copy of the template (which must hold no path) and
+    // returns it. The address is valid until this node's children next change.
+    FolderNode* AddChild(const FolderNode& blankTemplate);
+    // Removes one child: releases it in place, then closes the gap.
+    void RemoveChildAt(int32_t index);
+    // Gives back the spare slots of the children block once it is complete.
+    void TrimChildren();
+
+    FilePath path;
+    bool filesShown = false;  // the folder's files are present as FileNode children
+    bool seen = false;        // marks children that a refresh found again
+    NodeKind kind;
+    NodeArray* children = nullptr;
+    int32_t fileCount = 0;  // files found directly in this folder by its last full enumeration
+    double filesSize = 0.0;    // bytes of the folder's own files; a file node's own size
+    double foldersSize = 0.0;  // sum of the folder children's Size
+    double position = 0.0;     // start of the node's span along the map axis, in bytes
+
+protected:
+    explicit FolderNode(NodeKind kind);
+};
+
+// A file shown in its folder's children.
+class FileNode : public FolderNode {
+public:
+    FileNode();
+};
+
+// A root above all drives.
+class ComputerNode : public FolderNode {
+public:
+    ComputerNode();
+};
+
+// Blank nodes of each class, copied to create children.
+extern FolderNode folderTemplate;
+extern FileNode fileTemplate;
+extern ComputerNode computerTemplate;

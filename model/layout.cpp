@@ -1,0 +1,33 @@
+#include "model/layout.h"
+
+#include <cstdlib>
+
+#include "model/node_array.h"
+
+namespace {
+
+int Group(const FolderNode& node) { return node.Kind() == NodeKind::File ? 1 : 0; }
+
+}  // namespace
+
+int CompareNodes(const void* a, const void* b) {
+    const auto& x = *static_cast<const FolderNode*>(a);
+    const auto& y = *static_cast<const FolderNode*>(b);
+    if (Group(x) != Group(y)) return Group(x) < Group(y) ? -1 : 1;
+    const float xs = static_cast<float>(x.Size());
+    const float ys = static_cast<float>(y.Size());
+    if (ys > xs) return 1;
+    if (xs > ys) return -1;
+    return 0;
+}
+
+bool SortChildren(FolderNode* node, FolderNode*, int32_t) {
+    if (node->children == nullptr) return false;
+    qsort(node->children->Items(), node->children->Count(), sizeof(FolderNode), CompareNodes);
+    double p = node->position;
+    for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) {
+        child->position = p;
+        p += child->Size();
+    }
+    return false;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "model/scan_state.h"
+
+// The scan's progress as a whole percentage of the reference size: 0 when
+// there is no positive reference, saturated rather than overflowing.
+int ProgressPercent(double runningTotal, double referenceSize);
+
+// Writes the progress line into the status bar's first part.
+void ReportProgress(double runningTotal, const ScanTotals& totals);

@@ -1,0 +1,20 @@
+#pragma once
+// What a running scan counts and reads besides the tree itself. The scan
+// document carries these figures; the enumeration only needs them.
+
+#include <atomic>
+#include <cstdint>
+
+struct ScanTotals {
+    // Byte count that stands for 100 % of the progress until a scan measures
+    // the volume.
+    static constexpr double kInitialReferenceSize = 10000000.0;
+
+    int32_t totalFiles = 0;
+    int32_t totalFolders = 0;  // the scanned root itself is not counted
+    double referenceSize = kInitialReferenceSize;
+};
+
+// Raised to stop a running enumeration early; read without a lock by the scan
+// thread while the user-interface thread writes it.
+extern std::atomic<bool> cancelScan;

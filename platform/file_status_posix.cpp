@@ -1,0 +1,44 @@
+#include "platform/file_status.h"
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstring>
+
+namespace {
+
+// Stats the path with backslashes read as separators; false when it fails or
+// does not fit.
+bool StatHostPath(const char* path, struct stat* info) {
+    char hostPath[PATH_MAX];
+    const size_t n = path ? strlen(path) : 0;
+    if (path == nullptr || n + 1 > sizeof hostPath) return false;
+    for (size_t i = 0; i <= n; ++i) hostPath[i] = path[i] == '\\' ? '/' : path[i];
+    return stat(hostPath, info) == 0;
+}
+
+unsigned short WindowsMode(mode_t mode) {
+    if (S_ISDIR(mode)) return kStatDirectory;
+    if (S_ISREG(mode)) return kStatRegular;
+    return 0;
+}
+
+}  // namespace
+
+int _stat(const char* path, struct _stat* info) {
+    struct stat host;
+    if (!StatHostPath(path, &host)) return -1;
+    info->st_mode = WindowsMode(host.st_mode);
+    // The 32-bit field cannot hold a larger size; Windows' _stat fails then too.
+    if (host.st_size > LONG_MAX || host.st_size > 0x7FFFFFFF) return -1;
+    info->st_size = static_cast<long>(host.st_size);
+    return 0;
+}
+
+int _stat64(const char* path, struct _stat64* info) {
+    struct stat host;
+    if (!StatHostPath(path, &host)) return -1;
+    info->st_mode = WindowsMode(host.st_mode);
+    info->st_size = host.st_size;
+    return 0;
+}
