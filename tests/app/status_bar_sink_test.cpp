@@ -94,13 +94,13 @@ protected:
         HINSTANCE instance = GetModuleHandleA(nullptr);
 
         OwnedMenu menuBar(CreateMenu());
-        HMENU fileMenu = CreatePopupMenu();
+        OwnedMenu fileMenu(CreatePopupMenu());
         ASSERT_NE(menuBar, nullptr);
         ASSERT_NE(fileMenu, nullptr);
-        AppendMenuA(fileMenu, MF_STRING, kCommandScan, "&Scan");
-        AppendMenuA(fileMenu, MF_STRING, kCommandCancelScan, "&Cancel scan");
-        // From here the menu bar owns the popup.
-        ASSERT_TRUE(AppendMenuA(menuBar.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(fileMenu), "&File"));
+        ASSERT_TRUE(AppendMenuA(fileMenu.get(), MF_STRING, kCommandScan, "&Scan"));
+        ASSERT_TRUE(AppendMenuA(fileMenu.get(), MF_STRING, kCommandCancelScan, "&Cancel scan"));
+        ASSERT_TRUE(AppendMenuA(menuBar.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(fileMenu.get()), "&File"));
+        fileMenu.release();  // the menu bar owns it now
 
         mainWindow.reset(CreateWindowExA(0, kWindowClassName, "Status bar sink test", WS_OVERLAPPEDWINDOW,
                                          CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, menuBar.get(), instance,

@@ -1,0 +1,65 @@
+#include "app/scan_report.h"
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <malloc.h>
+#endif
+
+namespace {
+
+uint64_t PathBytes(const FolderNode& node) {
+    uint64_t bytes = node.path.Length() + 1;
+    for (int32_t i = 0; const FolderNode* child = node.ChildAt(i); ++i) bytes += PathBytes(*child);
+    return bytes;
+}
+
+int64_t FolderCount(const FolderNode& node) {
+    int64_t folders = node.Kind() == NodeKind::File ? 0 : 1;
+    for (int32_t i = 0; const FolderNode* child = node.ChildAt(i); ++i) folders += FolderCount(*child);
+    return folders;
+}
+
+}  // namespace
+
+HeapMark MarkHeap() {
+#ifdef _WIN32
+    // Every block of the process heap, which serves malloc and new here.
+    uint64_t bytes = 0;
+    HANDLE heap = GetProcessHeap();
+    if (HeapLock(heap)) {
+        PROCESS_HEAP_ENTRY entry{};
+        while (HeapWalk(heap, &entry)) {
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) bytes += entry.cbData + entry.cbOverhead;
+        }
+        HeapUnlock(heap);
+    }
+    return {bytes};
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return {static_cast<uint64_t>(info.uordblks) + info.hblkhd};
+#endif
+}
+
+double MonotonicSeconds() {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+void ReportScanStats(const FolderNode& root, const ScanTotals& totals, HeapMark before,
+                     double seconds) {
+    const HeapMark after = MarkHeap();
+    const int64_t kept = static_cast<int64_t>(after.bytesInUse - before.bytesInUse);
+    const uint64_t pathBytes = PathBytes(root);
+    const int64_t folders = FolderCount(root);
+    fprintf(stderr,
+            "seconds=%.3f folders=%" PRId64 " files=%" PRId32 " heap_bytes=%" PRId64
+            " path_bytes=%" PRIu64 " bytes_per_folder=%.1f\n",
+            seconds, folders, totals.totalFiles, kept, pathBytes,
+            folders > 0 ? static_cast<double>(kept - static_cast<int64_t>(pathBytes)) / folders
+                        : 0.0);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Figures that vellumap-scan reports for the benchmarks: time and the heap
+// that a scanned tree keeps.
+
+#include <cstdint>
+
+#include "model/folder_node.h"
+
+struct HeapMark {
+    uint64_t bytesInUse;  // heap bytes in use, the allocator's own overhead included
+};
+
+HeapMark MarkHeap();
+double MonotonicSeconds();
+
+// Writes seconds, folders, heap kept, path bytes and bytes per folder (heap
+// kept minus path characters, over the folders) to the standard error stream.
+void ReportScanStats(const FolderNode& root, const ScanTotals& totals, HeapMark before,
+                     double seconds);

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Runs the benchmarks and prints a table of ratios measured in the same run.
+#   bench/run.sh [BUILD_DIR]
+# Trees are generated once (seeded, sparse files) and kept under BUILD_DIR.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(mkdir -p "${1:-$root/build}" && cd "${1:-$root/build}" && pwd)
+runs=${BENCH_RUNS:-3}
+
+bash "$root/scripts/setup.sh"
+bash "$root/scripts/configure.sh" "$build"
+[ -f "$build/bench/build.ninja" ] ||
+  cmake -S "$root" -B "$build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUMAP_SANITIZER=none >/dev/null
+cmake --build "$build/bench" >/dev/null
+cmake --build "$build/win32" >/dev/null
+
+data=$build/bench-data
+mkdir -p "$data"
+"$build/bench/bench/make-bench-tree" "$data/tree-1m" 1000000 100000 1 >/dev/null
+"$build/bench/bench/make-bench-tree" "$data/tree-100k" 100000 10000 2 >/dev/null
+
+# best_of CMD...: the smallest "seconds=" a program reports over the runs.
+best_of() {
+  local best=""
+  for _ in $(seq "$runs"); do
+    local s
+    s=$("$@" 2>&1 >/dev/null | sed -n 's/.*seconds=\([0-9.]*\).*/\1/p')
+    best=$(awk -v a="$best" -v b="$s" 'BEGIN { print (a == "" || b < a) ? b : a }')
+  done
+  echo "$best"
+}
+# wall_of CMD...: the smallest wall time of a whole process over the runs.
+wall_of() {
+  local best=""
+  for _ in $(seq "$runs"); do
+    local t0 t1
+    t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N)
+    best=$(awk -v a="$best" -v t0="$t0" -v t1="$t1" 'BEGIN { b = t1 - t0; print (a == "" || b < a) ? b : a }')
+  done
+  echo "$best"
+}
+stat_of() { "$@" 2>&1 >/dev/null | tr ' ' '\n' | sed -n "s/^$STAT=//p"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
+
+scan=$build/bench/app/vellumap-scan
+bare=$build/bench/bench/bare-walk
+tree=$data/tree-1m
+# Warm the cache and check that both walks agree on what is there.
+"$scan" --depth 0 "$tree" | head -1
+"$bare" "$tree" 2>/dev/null
+
+host_scan=$(wall_of "$scan" --depth 0 "$tree")
+host_bare=$(wall_of "$bare" "$tree")
+host_du=$(wall_of du -s --apparent-size -B1 "$tree")
+host_bpf=$(STAT=bytes_per_folder stat_of "$scan" --stats --depth 0 "$tree")
+
+# Under Wine both programs time their own walk, so Wine's start-up is left out.
+# Pinning Wine and its server to one CPU avoids cross-CPU wake-ups.
+export WINEPREFIX=$build/win32/wineprefix VELLUMAP_BUILD_DIR=$build/win32
+wine_tree="Z:$(echo "$data/tree-100k" | tr / '\\')"
+wineserver -k 2>/dev/null || true
+taskset -c 0 wineserver -p 30
+pin=(taskset -c 0 "$root/scripts/wine-run.sh")
+"${pin[@]}" "$build/win32/app/vellumap-scan.exe" --depth 0 "$wine_tree" | head -1
+"${pin[@]}" "$build/win32/bench/bare-walk.exe" "$wine_tree" 2>/dev/null
+wine_scan=$(best_of "${pin[@]}" "$build/win32/app/vellumap-scan.exe" --stats --depth 0 "$wine_tree")
+wine_bare=$(best_of "${pin[@]}" "$build/win32/bench/bare-walk.exe" "$wine_tree")
+wine_bpf=$(STAT=bytes_per_folder stat_of "${pin[@]}" "$build/win32/app/vellumap-scan.exe" --stats --depth 0 "$wine_tree")
+wineserver -k 2>/dev/null || true
+
+printf '\n%-44s %10s %10s %8s %s\n' "benchmark" "ours (s)" "base (s)" "ratio" "target"
+printf '%-44s %10s %10s %8s %s\n' "host scan vs bare walk, 1M files" "$host_scan" "$host_bare" \
+  "$(ratio "$host_scan" "$host_bare")" "<= 1.15x"
+printf '%-44s %10s %10s %8s %s\n' "host scan vs du --apparent-size, 1M files" "$host_scan" "$host_du" \
+  "$(ratio "$host_scan" "$host_du")" "< 1.00x"
+printf '%-44s %10s %10s %8s %s\n' "Wine scan vs FindFirstFileA walk, 100k" "$wine_scan" "$wine_bare" \
+  "$(ratio "$wine_scan" "$wine_bare")" "<= 1.15x"
+printf '%-44s %10s\n' "host bytes per folder (64-bit)" "$host_bpf"
+printf '%-44s %10s %21s %s\n' "i686 bytes per folder" "$wine_bpf" "" "<= 96"
