@@ -28,15 +28,17 @@ int64_t FolderCount(const FolderNode& node) {
 
 HeapMark MarkHeap() {
 #ifdef _WIN32
-    // Every block of the process heap, which serves malloc and new here.
+    // Every busy block of every heap: the C runtime may keep a heap of its own.
     uint64_t bytes = 0;
-    HANDLE heap = GetProcessHeap();
-    if (HeapLock(heap)) {
+    HANDLE heaps[64];
+    const DWORD count = GetProcessHeaps(64, heaps);
+    for (DWORD i = 0; i < count && i < 64; ++i) {
+        if (!HeapLock(heaps[i])) continue;
         PROCESS_HEAP_ENTRY entry{};
-        while (HeapWalk(heap, &entry)) {
+        while (HeapWalk(heaps[i], &entry)) {
             if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) bytes += entry.cbData + entry.cbOverhead;
         }
-        HeapUnlock(heap);
+        HeapUnlock(heaps[i]);
     }
     return {bytes};
 #else

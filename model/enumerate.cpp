@@ -9,17 +9,19 @@ std::atomic<bool> cancelScan{false};
 
 namespace {
 
-void AppendChildPath(FolderNode* child, const TextString& parent, const char* name) {
-    child->path.Release();
-    child->path.Assign(parent.Text());
-    child->path.Append("\\");
-    child->path.Append(name);
+// Writes parent, backslash, name into full, a buffer reused across entries,
+// so that each node's own path is then allocated once at its exact size.
+void JoinChildPath(FilePath* full, const TextString& parent, const char* name) {
+    full->Assign(parent.Text());
+    full->Append("\\");
+    full->Append(name);
 }
 
 // Reads the folder's own listing: file sizes into its figures, one blank child
 // per subfolder. Kept out of line so that the listing's buffers are not on the
 // stack while the descent recurses.
 __attribute__((noinline)) void ListFolder(FolderNode* node, ScanTotals* totals) {
+    FilePath full;
     FolderListing listing(node->path);
     while (listing.Next()) {
         if (!listing.IsFolder()) {
@@ -28,7 +30,10 @@ __attribute__((noinline)) void ListFolder(FolderNode* node, ScanTotals* totals) 
             totals->totalFiles += 1;
         } else if (!listing.IsSelfOrParent()) {
             totals->totalFolders += 1;
-            AppendChildPath(node->AddChild(folderTemplate), node->path, listing.Name());
+            JoinChildPath(&full, node->path, listing.Name());
+            FolderNode* child = node->AddChild(folderTemplate);
+            child->path.Release();
+            child->path.Assign(full.Text());
         }
     }
 }
@@ -55,9 +60,7 @@ __attribute__((noinline)) void RelistFolder(FolderNode* node, double* runningTot
             *runningTotal += listing.Size();
             continue;
         }
-        full.Assign(node->path.Text());
-        full.Append("\\");
-        full.Append(listing.Name());
+        JoinChildPath(&full, node->path, listing.Name());
         if (FolderNode* known = FindFolderChild(node, full)) {
             known->seen = true;
             continue;
