@@ -9,6 +9,7 @@ void FolderNode::ShowFiles() {
     double p = position;
     for (int32_t i = 0; FolderNode* child = ChildAt(i); ++i) p += child->Size();
 
+    const int32_t firstFile = ChildCount();
     StringList names;
     ListDirectory(path, &names, false);
     FilePath full;
@@ -24,7 +25,11 @@ void FolderNode::ShowFiles() {
         file->filesSize = static_cast<double>(static_cast<uint64_t>(size));
         p += file->filesSize;
     }
-    SortChildren(this, nullptr, 0);
+    // Only the new file nodes are sorted: the folders are in order already, and
+    // an unstable sort could swap two of equal size without laying out their
+    // subtrees again.
+    SortChildRange(this, firstFile);
+    LayOutChildren(this);
     filesShown = true;
 }
 

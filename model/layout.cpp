@@ -21,13 +21,23 @@ int CompareNodes(const void* a, const void* b) {
     return 0;
 }
 
-bool SortChildren(FolderNode* node, FolderNode*, int32_t) {
-    if (node->children == nullptr) return false;
-    qsort(node->children->Items(), node->children->Count(), sizeof(FolderNode), CompareNodes);
+void LayOutChildren(FolderNode* node) {
     double p = node->position;
     for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) {
         child->position = p;
         p += child->Size();
     }
+}
+
+bool SortChildren(FolderNode* node, FolderNode*, int32_t) {
+    if (node->children == nullptr) return false;
+    qsort(node->children->Items(), node->children->Count(), sizeof(FolderNode), CompareNodes);
+    LayOutChildren(node);
     return false;
+}
+
+void SortChildRange(FolderNode* node, int32_t first) {
+    const int32_t count = node->ChildCount();
+    if (first < 0 || first >= count) return;
+    qsort(node->ChildAt(first), count - first, sizeof(FolderNode), CompareNodes);
 }

@@ -1,0 +1,114 @@
+#include "scan/disk_document.h"
+
+#include "foundation/status_output.h"
+#include "platform/thread.h"
+
+std::mutex scanLock;
+
+void ScanRequest::SetPath(const TextString& newPath) {
+    std::lock_guard<std::mutex> guard(lock);
+    path.Assign(newPath.Text());
+}
+
+TextString ScanRequest::Path() const {
+    std::lock_guard<std::mutex> guard(lock);
+    return path;
+}
+
+DiskDocument::DiskDocument() {
+    request.document = this;
+    // Children are byte copies of the templates, which must therefore own no
+    // character block.
+    folderTemplate.path.Release();
+    fileTemplate.path.Release();
+    computerTemplate.path.Release();
+}
+
+DiskDocument::~DiskDocument() {
+    StopScans();
+    view.reset();
+    delete root;
+}
+
+void DiskDocument::SetRoot(FolderNode* newRoot) {
+    TreeLock tree = TakeTree();
+    delete root;
+    root = newRoot;
+    complete = false;
+}
+
+void DiskDocument::StartScan(const TextString* path) {
+    TextString source;
+    if (path != nullptr) {
+        source.Assign(path);
+    } else if (TreeLock tree = TryTakeTree()) {
+        if (root) source.Assign(&root->path);
+    } else {
+        // A scan holds the tree: the request that started it names the path.
+        source = request.Path();
+    }
+    // An empty request is not written, so no waiting thread reads it.
+    if (source.Length() == 0) return;
+    request.SetPath(source);
+    {
+        std::lock_guard<std::mutex> guard(activityMutex);
+        ++runningScans;
+    }
+    ThreadHandle* thread = StartThread(
+        [](void* r) { ScanThread(static_cast<ScanRequest*>(r)); }, &request,
+        kScanThreadStackBytes);
+    if (thread == nullptr) {
+        ScanThreadEnded();
+        return;
+    }
+    DetachThread(thread);
+}
+
+void DiskDocument::StartScan(const char* path) {
+    const TextString text(path);
+    StartScan(&text);
+}
+
+void DiskDocument::CancelScan() {
+    cancelScan = true;
+    SetStatusText(0, "Scan cancelled");
+}
+
+void DiskDocument::Resize(int width, int height) {
+    if (!view) return;
+    if (TreeLock tree = TryTakeTree()) {
+        view->Resize(width, height);
+    } else {
+        view->Place(width, height);  // the scan's completion repaints
+    }
+}
+
+void DiskDocument::FitView(FolderNode* node) {
+    if (view) view->Fit(node);
+}
+
+void DiskDocument::OnScanCompleted() {
+    TreeLock tree = TryTakeTree();
+    // A newer scan holds the tree: it fits its own tree when it completes.
+    if (!tree || !complete) return;
+    FitView(root);
+}
+
+bool DiskDocument::ScansRunning() const {
+    std::lock_guard<std::mutex> guard(activityMutex);
+    return runningScans > 0;
+}
+
+void DiskDocument::StopScans() {
+    std::unique_lock<std::mutex> guard(activityMutex);
+    if (runningScans > 0) cancelScan = true;
+    activityEnded.wait(guard, [this] { return runningScans == 0; });
+}
+
+void DiskDocument::ScanThreadEnded() {
+    // The last touch of the document by a scan thread: once the count is zero
+    // the document may be destroyed.
+    std::lock_guard<std::mutex> guard(activityMutex);
+    --runningScans;
+    activityEnded.notify_all();
+}

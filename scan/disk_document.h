@@ -1,0 +1,109 @@
+#pragma once
+// The one scan document: it owns the tree's root and the view state, keeps the
+// counts and the reference size of the last scan, and runs scans, each on a
+// thread of its own.
+//
+// The tree belongs to one thread at a time. A scan thread takes it (waiting at
+// most for one user-interface operation) from the moment it holds scanLock
+// until its layout walk is done; the user-interface thread only ever tries to
+// take it, and skips its work while a scan holds it.
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "foundation/text_string.h"
+#include "model/folder_node.h"
+#include "model/scan_state.h"
+#include "scan/document_view.h"
+
+class DiskDocument;
+
+// Serialises scans: held by a scan thread for its whole scan.
+extern std::mutex scanLock;
+
+// The deepest recursion of a scan is one enumeration frame per folder level;
+// paths end at 1,023 characters, so this leaves ample room.
+constexpr size_t kScanThreadStackBytes = 1 << 20;
+
+// The hand-over from StartScan to the scan threads. A thread reads the path
+// only once it holds scanLock, so a thread that had to wait scans the latest
+// request.
+class ScanRequest {
+public:
+    void SetPath(const TextString& path);
+    TextString Path() const;
+
+    DiskDocument* document = nullptr;  // set once, by the document that owns it
+
+private:
+    mutable std::mutex lock;
+    TextString path;
+};
+
+using TreeLock = std::unique_lock<std::mutex>;
+
+class DiskDocument : public ScanTotals {
+public:
+    DiskDocument();
+    // Stops and waits for this document's scans, then frees view and tree.
+    ~DiskDocument();
+    DiskDocument(const DiskDocument&) = delete;
+    DiskDocument& operator=(const DiskDocument&) = delete;
+
+    void AttachView(std::unique_ptr<DocumentView> newView) { view = std::move(newView); }
+    DocumentView* View() const { return view.get(); }
+    void SetScanListener(ScanListener* listener) { scanListener = listener; }
+    // Replaces the root (start-up gives a blank "C:" folder); takes ownership.
+    void SetRoot(FolderNode* newRoot);
+
+    // Scans the path, or the current root's path again when none is given,
+    // on a new thread; returns at once.
+    void StartScan(const TextString* path);
+    void StartScan(const char* path);
+    // Asks a running scan to stop; does not wait for it.
+    void CancelScan();
+    // User-interface thread. Resize takes the tree itself; FitView is called
+    // with the tree held.
+    void Resize(int width, int height);
+    void FitView(FolderNode* node);
+    // Runs on the user-interface thread when a scan has completed.
+    void OnScanCompleted();
+
+    // User-interface side: the tree if no scan holds it, else an empty lock.
+    TreeLock TryTakeTree() { return TreeLock(treeMutex, std::try_to_lock); }
+    // Scan side: waits for the user-interface operation that holds it.
+    TreeLock TakeTree() { return TreeLock(treeMutex); }
+
+    // Read while holding the tree.
+    FolderNode* Root() const { return root; }
+    bool IsComplete() const { return complete; }
+
+    bool ScansRunning() const;
+    // Raises the cancel flag and blocks until every scan thread of this
+    // document has ended. Only for callers that need not serve the scan
+    // thread's status messages meanwhile.
+    void StopScans();
+
+private:
+    friend void ScanThread(ScanRequest* request);
+
+    void ScanLocked(const TextString& path);
+    void ScanThreadEnded();
+
+    std::unique_ptr<DocumentView> view;
+    FolderNode* root = nullptr;
+    bool complete = false;
+
+    ScanListener* scanListener = nullptr;
+    ScanRequest request;
+    std::mutex treeMutex;
+
+    mutable std::mutex activityMutex;
+    std::condition_variable activityEnded;
+    int runningScans = 0;
+};
+
+// The scan thread's procedure.
+void ScanThread(ScanRequest* request);

@@ -1,0 +1,64 @@
+// The scan thread: one per request, serialised by scanLock.
+
+#include "foundation/number_format.h"
+#include "foundation/status_output.h"
+#include "model/drives.h"
+#include "model/layout.h"
+#include "scan/disk_document.h"
+
+namespace {
+
+// After a cancel a folder's sums miss the part of the child that was being
+// enumerated; summing again from the children keeps every child inside its
+// parent's span, so the partial map is drawn and hit-tested like a whole one.
+bool SettleSums(FolderNode* node, FolderNode*, int32_t) {
+    double folders = 0.0;
+    for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) {
+        if (child->Kind() != NodeKind::File) folders += child->Size();
+    }
+    node->foldersSize = folders;
+    return false;
+}
+
+}  // namespace
+
+void DiskDocument::ScanLocked(const TextString& path) {
+    TreeLock tree = TakeTree();
+    if (view) view->TreeTaken();
+    double runningTotal = 0.0;
+    if (root != nullptr && complete && root->path.Compare(path) == 0) {
+        root->Refresh(&runningTotal, 0.0, this);
+    } else {
+        delete root;
+        root = new FolderNode;
+        root->path.Assign(path.Text());
+        totalFiles = 0;
+        totalFolders = 0;
+        referenceSize = UsedSpace(path);
+        root->Enumerate(&runningTotal, this);
+        if (cancelScan) root->Walk(SettleSums, nullptr, 0, nullptr, nullptr, true);
+    }
+    root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    complete = !cancelScan;
+}
+
+void ScanThread(ScanRequest* request) {
+    DiskDocument* d = request->document;
+    cancelScan = true;  // a scan still running stops early
+    {
+        std::lock_guard<std::mutex> scan(scanLock);
+        const TextString path = request->Path();
+        if (path.Length() > 0) {
+            cancelScan = false;
+            SetScanControls(true);
+            d->ScanLocked(path);
+            if (d->complete) {
+                SetStatusText(0, " 100%%   Files: %s   Directories: %s",
+                              GroupThousands(d->totalFiles), GroupThousands(d->totalFolders));
+                if (d->scanListener) d->scanListener->ScanCompleted();
+            }
+        }
+    }
+    SetScanControls(false);
+    d->ScanThreadEnded();
+}

@@ -1,0 +1,306 @@
+// Sibling order, layout, tree walks and the progress percentage.
+#include "model/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/node_array.h"
+#include "model/progress.h"
+#include "model_test_support.h"
+
+namespace {
+
+constexpr double kTwo24 = 16777216.0;
+
+// A child of the given class and size, named by its index.
+FolderNode* AddSized(FolderNode* parent, bool file, double size) {
+    FolderNode* child = parent->AddChild(file ? static_cast<const FolderNode&>(fileTemplate)
+                                              : folderTemplate);
+    child->path.Assign(std::to_string(parent->ChildCount() - 1).c_str());
+    if (file) {
+        child->filesSize = size;
+    } else {
+        // A folder's size is split between its own files and its subfolders.
+        child->filesSize = std::floor(size / 3);
+        child->foldersSize = size - child->filesSize;
+    }
+    return child;
+}
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+TEST(CompareNodesTest, FoldersFirstThenLargerFirstInSinglePrecision) {
+    const struct {
+        bool aFile;
+        double a;
+        bool bFile;
+        double b;
+        int sign;
+    } cases[] = {
+        {false, 1, true, 1e12, -1},  // a folder, however small, before any file
+        {true, 1e12, false, 0, 1},
+        {false, 10, false, 5, -1},
+        {false, 5, false, 10, 1},
+        {true, 0, true, 1, 1},
+        {false, 7, false, 7, 0},
+        {true, kTwo24, true, kTwo24 + 1, 0},  // one float apart is not enough
+        {true, kTwo24 + 2, true, kTwo24, -1},
+        {false, 4294967296.0, false, 4294967297.0, 0},
+        {false, 5368709127.0, false, 5368709120.0, 0},
+        {false, 1e15, false, 1e15 + 1e9, 1},
+        {true, 0, true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << (c.aFile ? " file" : " folder") << " vs " << c.b
+                                        << (c.bFile ? " file" : " folder"));
+        FolderNode parent;
+        AddSized(&parent, c.aFile, c.a);
+        AddSized(&parent, c.bFile, c.b);
+        EXPECT_EQ(Sign(CompareNodes(parent.ChildAt(0), parent.ChildAt(1))), c.sign);
+        EXPECT_EQ(Sign(CompareNodes(parent.ChildAt(1), parent.ChildAt(0))), -c.sign);
+    }
+}
+
+TEST(CompareNodesTest, AComputerSortsWithTheFolders) {
+    FolderNode parent;
+    AddSized(&parent, true, 100);
+    // The computer template owns its name, so a blank folder gets the tag.
+    FolderNode* computer = parent.AddChild(folderTemplate);
+    computer->kind = NodeKind::Computer;
+    computer->foldersSize = 1;
+    EXPECT_GT(CompareNodes(parent.ChildAt(0), parent.ChildAt(1)), 0);
+}
+
+// Random sibling sets with many equal and near-equal sizes: whatever qsort
+// does with them, the order and the layout must hold.
+TEST(CompareNodesTest, SortedSiblingsAreOrderedAndTile) {
+    std::mt19937 random(4242);
+    const double pool[] = {0,          1,          2,           1023,         1024,
+                           kTwo24 - 1, kTwo24,     kTwo24 + 1,  kTwo24 + 2,   4294967295.0,
+                           4294967296.0, 4294967297.0, 5368709127.0, 1e15,      1e15 + 1};
+    const int poolSize = sizeof pool / sizeof pool[0];
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        FolderNode parent;
+        parent.position = 1000.0 * round;
+        const int n = 1 + random() % 60;
+        for (int i = 0; i < n; ++i) {
+            const double size = random() % 3 == 0 ? pool[random() % poolSize]
+                                                  : static_cast<double>(random() % 5000);
+            AddSized(&parent, random() % 2 == 0, size);
+        }
+
+        // The comparator itself: antisymmetric and transitive on this set.
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) {
+                const int ij = Sign(CompareNodes(parent.ChildAt(i), parent.ChildAt(j)));
+                ASSERT_EQ(ij, -Sign(CompareNodes(parent.ChildAt(j), parent.ChildAt(i))));
+                const int k = random() % n;
+                const int jk = Sign(CompareNodes(parent.ChildAt(j), parent.ChildAt(k)));
+                if (ij == jk && ij != 0) {
+                    ASSERT_EQ(Sign(CompareNodes(parent.ChildAt(i), parent.ChildAt(k))), ij);
+                }
+            }
+        }
+
+        double total = 0.0;
+        std::vector<std::string> names;
+        for (int i = 0; i < n; ++i) {
+            total += parent.ChildAt(i)->Size();
+            names.push_back(parent.ChildAt(i)->path.Text());
+        }
+
+        EXPECT_FALSE(SortChildren(&parent, nullptr, 0));
+
+        ASSERT_EQ(parent.ChildCount(), n);
+        double at = parent.position;
+        std::vector<std::string> after;
+        for (int i = 0; i < n; ++i) {
+            const FolderNode* child = parent.ChildAt(i);
+            after.push_back(child->path.Text());
+            ASSERT_EQ(child->position, at);
+            at += child->Size();
+            if (i == 0) continue;
+            const FolderNode* before = parent.ChildAt(i - 1);
+            const bool beforeFile = before->Kind() == NodeKind::File;
+            const bool thisFile = child->Kind() == NodeKind::File;
+            ASSERT_FALSE(beforeFile && !thisFile) << "a file before a folder at " << i;
+            if (beforeFile == thisFile) {
+                ASSERT_GE(static_cast<float>(before->Size()), static_cast<float>(child->Size()))
+                    << "at " << i;
+            }
+        }
+        EXPECT_EQ(at, parent.position + total);
+        // Whole records moved: every child is still there exactly once.
+        std::sort(names.begin(), names.end());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(names, after);
+    }
+}
+
+TEST(SortChildrenTest, LaysOutFromTheNodesPositionAndLeavesLeavesAlone) {
+    FolderNode leaf;
+    leaf.position = 5.0;
+    EXPECT_FALSE(SortChildren(&leaf, nullptr, 3));
+    EXPECT_EQ(leaf.ChildCount(), 0);
+    EXPECT_EQ(leaf.position, 5.0);
+
+    FolderNode parent;
+    parent.position = 123.0;
+    AddSized(&parent, true, 50);
+    AddSized(&parent, false, 10);
+    AddSized(&parent, true, 0);
+    AddSized(&parent, false, 300);
+    for (int i = 0; i < 4; ++i) parent.ChildAt(i)->position = -1.0;  // stale positions go
+
+    SortChildren(&parent, nullptr, 0);
+
+    const struct {
+        const char* name;
+        double position;
+    } expected[] = {{"3", 123}, {"1", 423}, {"0", 433}, {"2", 483}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(parent.ChildAt(i)->path.Text(), expected[i].name);
+        EXPECT_EQ(parent.ChildAt(i)->position, expected[i].position);
+    }
+}
+
+// Walk visitors are plain functions, so what they see goes through globals.
+struct Visit {
+    std::string node;
+    std::string parent;
+    int32_t depth;
+    bool operator==(const Visit& o) const {
+        return node == o.node && parent == o.parent && depth == o.depth;
+    }
+};
+std::vector<Visit> visits;
+std::string stopAt;
+
+bool Record(FolderNode* node, FolderNode* parent, int32_t depth) {
+    visits.push_back({node->path.Text(), parent ? parent->path.Text() : "-", depth});
+    return stopAt == node->path.Text();
+}
+
+bool AcceptAll(FolderNode* node, FolderNode* parent, int32_t depth) {
+    Record(node, parent, depth);
+    return true;
+}
+
+class WalkTest : public testing::Test {
+protected:
+    // R -> [A -> [A1 -> [A1x], A2], B]
+    void SetUp() override {
+        visits.clear();
+        stopAt.clear();
+        root.path.Assign("R");
+        root.AddChild(folderTemplate)->path.Assign("A");
+        root.AddChild(folderTemplate)->path.Assign("B");
+        FolderNode* a = root.ChildAt(0);
+        a->AddChild(folderTemplate)->path.Assign("A1");
+        a->AddChild(folderTemplate)->path.Assign("A2");
+        a->ChildAt(0)->AddChild(folderTemplate)->path.Assign("A1x");
+    }
+    void TearDown() override {
+        visits.clear();
+        stopAt.clear();
+    }
+
+    FolderNode root;
+    FolderNode* found = reinterpret_cast<FolderNode*>(1);
+    FolderNode* foundParent = reinterpret_cast<FolderNode*>(1);
+};
+
+TEST_F(WalkTest, VisitsEveryNodeWithParentAndDepthInEitherOrder) {
+    const std::vector<Visit> pre = {{"R", "-", 0},  {"A", "R", 1},  {"A1", "A", 2},
+                                    {"A1x", "A1", 3}, {"A2", "A", 2}, {"B", "R", 1}};
+    const std::vector<Visit> post = {{"A1x", "A1", 3}, {"A1", "A", 2}, {"A2", "A", 2},
+                                     {"A", "R", 1},    {"B", "R", 1},  {"R", "-", 0}};
+    EXPECT_FALSE(root.Walk(Record, nullptr, 0, &found, &foundParent, false));
+    EXPECT_EQ(visits, pre);
+    visits.clear();
+    EXPECT_FALSE(root.Walk(Record, nullptr, 0, &found, &foundParent, true));
+    EXPECT_EQ(visits, post);
+    // Nothing found: the out parameters are not touched.
+    EXPECT_EQ(found, reinterpret_cast<FolderNode*>(1));
+    EXPECT_EQ(foundParent, reinterpret_cast<FolderNode*>(1));
+}
+
+TEST_F(WalkTest, AcceptingVisitorStopsAtTheFirstNodeOfTheOrder) {
+    EXPECT_TRUE(root.Walk(AcceptAll, nullptr, 0, &found, &foundParent, false));
+    EXPECT_EQ(found, &root);
+    EXPECT_EQ(foundParent, nullptr);
+    EXPECT_EQ(visits.size(), 1u);
+
+    visits.clear();
+    EXPECT_TRUE(root.Walk(AcceptAll, nullptr, 0, &found, &foundParent, true));
+    // The first leaf down the first children; the visitor saw nothing else.
+    EXPECT_EQ(found, root.ChildAt(0)->ChildAt(0)->ChildAt(0));
+    EXPECT_EQ(foundParent, root.ChildAt(0)->ChildAt(0));
+    EXPECT_EQ(visits, (std::vector<Visit>{{"A1x", "A1", 3}}));
+}
+
+TEST_F(WalkTest, StopsInsideTheTreeAndReportsTheParent) {
+    stopAt = "A2";
+    EXPECT_TRUE(root.Walk(Record, nullptr, 0, &found, &foundParent, false));
+    EXPECT_EQ(found, root.ChildAt(0)->ChildAt(1));
+    EXPECT_EQ(foundParent, root.ChildAt(0));
+    EXPECT_EQ(visits.back().node, "A2");
+    EXPECT_EQ(visits.size(), 5u);  // B never visited
+
+    // Null out parameters are allowed.
+    visits.clear();
+    EXPECT_TRUE(root.Walk(Record, nullptr, 0, nullptr, nullptr, true));
+    EXPECT_EQ(visits.size(), 3u);  // A1x, A1, A2
+
+    // A walk may start below the root with a given parent and depth.
+    visits.clear();
+    stopAt.clear();
+    root.ChildAt(0)->Walk(Record, &root, 1, nullptr, nullptr, false);
+    EXPECT_EQ(visits.front(), (Visit{"A", "R", 1}));
+    EXPECT_EQ(visits.back(), (Visit{"A2", "A", 2}));
+}
+
+TEST(ProgressPercentTest, WholePercentOfTheReference) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double total;
+        double reference;
+        int percent;
+    } cases[] = {
+        {1234, 10000, 12},
+        {0, 10000, 0},
+        {10000, 10000, 100},
+        {9999, 10000, 99},  // cut, not rounded
+        {25000, 10000, 250},
+        {460, 0, 0},
+        {460, -5, 0},
+        {460, nan, 0},
+        {-10, 100, 0},
+        {1e300, 1e-300, INT_MAX},  // saturates instead of overflowing
+        {DBL_MAX, 1, INT_MAX},
+        {inf, 1, INT_MAX},
+        {2147483646, 100, 2147483646},
+        {2147483647, 100, INT_MAX},
+        {5, inf, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.total << " of " << c.reference);
+        EXPECT_EQ(ProgressPercent(c.total, c.reference), c.percent);
+    }
+    // The result of NaN progress is unspecified but must be a value, not UB.
+    const int p = ProgressPercent(nan, 100);
+    EXPECT_TRUE(p == 0 || p == INT_MAX);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+// Helpers shared by the model tests.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/status_output.h"
+#include "model/folder_node.h"
+#include "model/layout.h"
+#include "model/scan_state.h"
+
+// The scan's switches are program-wide: every test leaves them as it found them.
+class ModelTest : public testing::Test {
+protected:
+    void TearDown() override {
+        cancelScan = false;
+        SetStatusSink(nullptr);
+    }
+};
+
+// A scan as the program runs one: enumerate, then sort and lay out every
+// folder. Returns the running total it ends with.
+inline double ScanAndSort(FolderNode* root, ScanTotals* totals, double start = 0.0) {
+    double runningTotal = start;
+    root->Enumerate(&runningTotal, totals);
+    root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    return runningTotal;
+}
+
+// The child whose DisplayName is name, or null.
+inline FolderNode* ChildNamed(const FolderNode& node, const std::string& name) {
+    for (int32_t i = 0; FolderNode* child = node.ChildAt(i); ++i) {
+        if (name == child->DisplayName()) return child;
+    }
+    return nullptr;
+}
+
+// The path a scan gives a node below root: the names joined with "\" in both builds.
+inline std::string ScanPath(const std::string& root, const std::string& relative) {
+    std::string path = root + "\\" + relative;
+    for (char& c : path) c = c == '/' ? '\\' : c;
+    return path;
+}
+
+// Children tile their parent's span: the first starts at the parent's
+// position, each next one where the one before ends, and the folders among
+// them add up to foldersSize.
+inline testing::AssertionResult ChildrenTile(const FolderNode& node, bool wholeSubtree) {
+    double expected = node.position;
+    double folders = 0.0;
+    for (int32_t i = 0; FolderNode* child = node.ChildAt(i); ++i) {
+        if (child->position != expected) {
+            return testing::AssertionFailure()
+                   << "child " << i << " of " << node.path.Text() << " at " << child->position
+                   << ", expected " << expected;
+        }
+        expected += child->Size();
+        if (child->Kind() != NodeKind::File) folders += child->Size();
+        if (wholeSubtree) {
+            testing::AssertionResult inner = ChildrenTile(*child, true);
+            if (!inner) return inner;
+        }
+    }
+    if (folders != node.foldersSize) {
+        return testing::AssertionFailure() << node.path.Text() << ": children add up to "
+                                           << folders << ", foldersSize " << node.foldersSize;
+    }
+    return testing::AssertionSuccess();
+}

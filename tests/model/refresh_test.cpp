@@ -1,0 +1,267 @@
+// Refreshing a scanned tree, and showing and hiding a folder's own files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model_test_support.h"
+#include "tests/support/fixture_tree.h"
+
+namespace {
+
+class RefreshTest : public ModelTest {
+protected:
+    void SetUp() override {
+        tree.AddFile("a.txt", 100);
+        tree.AddFolder("Keep");
+        tree.AddFile("Keep/k.bin", 10);
+        tree.AddFolder("Keep/Inner");
+        tree.AddFile("Keep/Inner/i.bin", 5);
+        tree.AddFolder("Gone");
+        tree.AddFile("Gone/g.bin", 20);
+        root.path.Assign(tree.Root().c_str());
+        ScanAndSort(&root, &totals);
+    }
+
+    // Children tile their parent's span in some order (a refresh lays them
+    // out without sorting).
+    static testing::AssertionResult TilesInAnyOrder(const FolderNode& node) {
+        std::vector<std::pair<double, double>> spans;
+        for (int32_t i = 0; FolderNode* child = node.ChildAt(i); ++i) {
+            spans.emplace_back(child->position, child->Size());
+        }
+        std::sort(spans.begin(), spans.end());
+        double at = node.position;
+        for (const auto& span : spans) {
+            if (span.first != at) {
+                return testing::AssertionFailure()
+                       << node.path.Text() << ": a child at " << span.first << ", expected " << at;
+            }
+            at += span.second;
+        }
+        if (at != node.position + node.foldersSize) {
+            return testing::AssertionFailure() << node.path.Text() << ": children end at " << at;
+        }
+        return testing::AssertionSuccess();
+    }
+
+    FixtureTree tree;
+    FolderNode root;
+    ScanTotals totals;
+};
+
+TEST_F(RefreshTest, KeepsKnownFoldersAddsNewOnesAndDropsVanishedOnes) {
+    ASSERT_EQ(root.Size(), 135.0);
+    ASSERT_EQ(totals.totalFiles, 4);
+    ASSERT_EQ(totals.totalFolders, 3);
+    root.ShowFiles();
+    ASSERT_EQ(root.ChildCount(), 3);  // Gone, Keep, a.txt
+
+    tree.Remove("Gone");
+    tree.AddFile("Keep/k2.bin", 2);  // a kept folder changes
+    tree.AddFolder("New");
+    tree.AddFile("New/n.bin", 30);
+    tree.AddFolder("New/Deep");
+    tree.AddFile("New/Deep/d.bin", 40);
+    tree.AddFile("b.txt", 1);
+
+    double runningTotal = 0.0;
+    root.Refresh(&runningTotal, 500.0, &totals);
+
+    EXPECT_EQ(root.Size(), 101.0 + 17.0 + 70.0);
+    EXPECT_EQ(root.filesSize, 101.0);
+    EXPECT_EQ(runningTotal, root.Size());  // every byte passes the total once
+    EXPECT_EQ(root.position, 500.0);
+    EXPECT_FALSE(root.filesShown);
+    ASSERT_EQ(root.ChildCount(), 2);  // no file nodes, no Gone
+    EXPECT_EQ(ChildNamed(root, "Gone"), nullptr);
+    EXPECT_EQ(ChildNamed(root, "a.txt"), nullptr);
+
+    // The known node stays: its file count is the one its enumeration found.
+    const FolderNode* keep = ChildNamed(root, "Keep");
+    ASSERT_NE(keep, nullptr);
+    EXPECT_EQ(keep->fileCount, 1);
+    EXPECT_EQ(keep->filesSize, 12.0);
+    EXPECT_EQ(keep->Size(), 17.0);
+    ASSERT_EQ(keep->ChildCount(), 1);
+    EXPECT_EQ(keep->ChildAt(0)->Size(), 5.0);
+
+    const FolderNode* added = ChildNamed(root, "New");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(std::string(added->path.Text()), ScanPath(tree.Root(), "New"));
+    EXPECT_EQ(added->fileCount, 1);
+    EXPECT_EQ(added->Size(), 70.0);
+    ASSERT_EQ(added->ChildCount(), 1);
+    EXPECT_EQ(std::string(added->ChildAt(0)->path.Text()), ScanPath(tree.Root(), "New/Deep"));
+    EXPECT_EQ(added->ChildAt(0)->Size(), 40.0);
+
+    // The totals grow by what is inside the new folder only.
+    EXPECT_EQ(totals.totalFiles, 4 + 2);
+    EXPECT_EQ(totals.totalFolders, 3 + 1);
+
+    EXPECT_TRUE(TilesInAnyOrder(root));
+    EXPECT_TRUE(TilesInAnyOrder(*keep));
+    EXPECT_TRUE(TilesInAnyOrder(*added));
+
+    // The files can be shown again, and a sort restores the usual layout.
+    root.ShowFiles();
+    EXPECT_TRUE(root.filesShown);
+    ASSERT_EQ(root.ChildCount(), 4);
+    EXPECT_STREQ(root.ChildAt(2)->DisplayName(), "a.txt");
+    EXPECT_STREQ(root.ChildAt(3)->DisplayName(), "b.txt");
+    root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    EXPECT_TRUE(ChildrenTile(root, true));
+}
+
+TEST_F(RefreshTest, UnchangedTreeKeepsItsFiguresAndShownFilesGo) {
+    FolderNode* keep = ChildNamed(root, "Keep");
+    ASSERT_NE(keep, nullptr);
+    keep->ShowFiles();
+    ASSERT_EQ(keep->ChildCount(), 2);
+    const ScanTotals before = totals;
+
+    double runningTotal = 0.0;
+    root.Refresh(&runningTotal, 0.0, &totals);
+
+    EXPECT_EQ(root.Size(), 135.0);
+    EXPECT_EQ(runningTotal, 135.0);
+    EXPECT_EQ(totals.totalFiles, before.totalFiles);
+    EXPECT_EQ(totals.totalFolders, before.totalFolders);
+    keep = ChildNamed(root, "Keep");
+    ASSERT_NE(keep, nullptr);
+    EXPECT_FALSE(keep->filesShown);
+    EXPECT_EQ(keep->ChildCount(), 1);  // the file node went, Inner stayed
+    EXPECT_EQ(keep->Size(), 15.0);
+    EXPECT_TRUE(TilesInAnyOrder(root));
+}
+
+TEST_F(RefreshTest, CancelledRefreshChangesNothing) {
+    tree.Remove("Gone");
+    cancelScan = true;
+    double runningTotal = 0.0;
+    root.Refresh(&runningTotal, 99.0, &totals);
+    EXPECT_EQ(root.Size(), 135.0);
+    EXPECT_EQ(root.ChildCount(), 2);
+    EXPECT_EQ(root.position, 0.0);
+    EXPECT_EQ(runningTotal, 0.0);
+}
+
+class ShowFilesTest : public ModelTest {
+protected:
+    FixtureTree tree;
+    FolderNode root;
+    ScanTotals totals;
+};
+
+TEST_F(ShowFilesTest, FilesFollowTheFoldersLargestFirst) {
+    tree.AddFile("small.txt", 3);
+    tree.AddFile("large.bin", 3000);
+    tree.AddFile(".profile", 7);  // counted, never shown
+    tree.AddFile("empty", 0);
+    tree.AddFolder("Big");
+    tree.AddFile("Big/x", 5000);
+    tree.AddFolder("Small");
+    tree.AddFile("Small/y", 1);
+    root.path.Assign(tree.Root().c_str());
+    ScanAndSort(&root, &totals, 10.0);
+    ASSERT_EQ(root.fileCount, 4);
+    ASSERT_EQ(root.filesSize, 3010.0);
+
+    root.ShowFiles();
+
+    EXPECT_TRUE(root.filesShown);
+    const struct {
+        const char* name;
+        NodeKind kind;
+        double size;
+    } expected[] = {{"Big", NodeKind::Folder, 5000},
+                    {"Small", NodeKind::Folder, 1},
+                    {"large.bin", NodeKind::File, 3000},
+                    {"small.txt", NodeKind::File, 3},
+                    {"empty", NodeKind::File, 0}};
+    ASSERT_EQ(root.ChildCount(), 5);
+    double at = 10.0;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const FolderNode* child = root.ChildAt(i);
+        EXPECT_STREQ(child->DisplayName(), expected[i].name);
+        EXPECT_EQ(child->Kind(), expected[i].kind);
+        EXPECT_EQ(child->Size(), expected[i].size);
+        EXPECT_EQ(child->position, at);
+        at += child->Size();
+    }
+    EXPECT_EQ(std::string(root.ChildAt(2)->path.Text()), ScanPath(tree.Root(), "large.bin"));
+    // Nothing else changed.
+    EXPECT_EQ(root.filesSize, 3010.0);
+    EXPECT_EQ(root.foldersSize, 5001.0);
+    EXPECT_EQ(root.fileCount, 4);
+
+    // A second call adds nothing, even when files have appeared since.
+    tree.AddFile("later.txt", 9);
+    root.ShowFiles();
+    EXPECT_EQ(root.ChildCount(), 5);
+
+    // Collapsing takes the files away and leaves the folders as they were.
+    root.CollapseFiles();
+    EXPECT_FALSE(root.filesShown);
+    ASSERT_EQ(root.ChildCount(), 2);
+    EXPECT_STREQ(root.ChildAt(0)->DisplayName(), "Big");
+    EXPECT_EQ(root.ChildAt(0)->position, 10.0);
+    EXPECT_STREQ(root.ChildAt(1)->DisplayName(), "Small");
+    EXPECT_EQ(root.ChildAt(1)->position, 5010.0);
+    EXPECT_EQ(root.ChildAt(0)->ChildCount(), 0);
+
+    // Nothing to collapse a second time.
+    root.CollapseFiles();
+    EXPECT_EQ(root.ChildCount(), 2);
+    EXPECT_FALSE(root.filesShown);
+}
+
+TEST_F(ShowFilesTest, NothingWhenTheScanFoundNoFiles) {
+    tree.AddFolder("Sub");
+    tree.AddFile("Sub/only.bin", 4);
+    root.path.Assign(tree.Root().c_str());
+    ScanAndSort(&root, &totals);
+
+    tree.AddFile("appeared.txt", 8);  // after the scan: the scan's count rules
+    root.ShowFiles();
+    EXPECT_FALSE(root.filesShown);
+    EXPECT_EQ(root.ChildCount(), 1);
+
+    // A folder that had files shows them from its own position.
+    FolderNode* sub = root.ChildAt(0);
+    sub->ShowFiles();
+    EXPECT_TRUE(sub->filesShown);
+    ASSERT_EQ(sub->ChildCount(), 1);
+    EXPECT_EQ(sub->ChildAt(0)->Kind(), NodeKind::File);
+    EXPECT_EQ(sub->ChildAt(0)->position, sub->position);
+    EXPECT_EQ(sub->ChildAt(0)->Size(), 4.0);
+}
+
+TEST_F(ShowFilesTest, FolderWithOnlyDotFilesShowsNone) {
+    tree.AddFile(".hidden", 6);
+    root.path.Assign(tree.Root().c_str());
+    ScanAndSort(&root, &totals);
+    ASSERT_EQ(root.fileCount, 1);
+
+    root.ShowFiles();
+    EXPECT_EQ(root.ChildCount(), 0);
+    EXPECT_EQ(root.Size(), 6.0);
+}
+
+TEST_F(ShowFilesTest, LargeFileSizeIsExact) {
+    tree.AddFolder("f");
+    tree.AddFile("f/huge.bin", (uint64_t{5} << 30) + 7);
+    root.path.Assign(tree.Root().c_str());
+    ScanAndSort(&root, &totals);
+    FolderNode* f = root.ChildAt(0);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->filesSize, 5368709127.0);
+    f->ShowFiles();
+    ASSERT_EQ(f->ChildCount(), 1);
+    EXPECT_EQ(f->ChildAt(0)->filesSize, 5368709127.0);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#include "view/map_commands.h"
+
+#include "foundation/number_format.h"
+#include "foundation/status_output.h"
+
+void OnHover(ZoomView& view, int32_t x, int32_t y) {
+    DiskDocument& document = *view.document;
+    const TreeLock tree = document.TryTakeTree();
+    if (!tree) return;
+    FolderNode* node = nullptr;
+    const bool hit = view.NodeAt(x, y, &node, nullptr);
+    if (document.Root() == nullptr) return;
+    if (hit) {
+        view.hoverText.Assign(node->DisplayName());
+        view.labelX = x;
+        view.labelY = y;
+        SetStatusText(0, "Files=%d     Directories=%d    Size=%s ", static_cast<int>(node->fileCount),
+                      static_cast<int>(node->ChildCount()), SizeText(node->Size()));
+        SetStatusText(1, "%s", node->path.Text());
+    } else {
+        view.hoverText.Release();
+        view.labelX = ZoomView::kNoLabel;
+        view.labelY = ZoomView::kNoLabel;
+        SetStatusText(0, "Files: %s   Directories: %s", GroupThousands(document.totalFiles),
+                      GroupThousands(document.totalFolders));
+        SetStatusText(1, "%s", document.Root()->path.Text());
+    }
+    view.RepaintLabel();
+}
+
+void OnLeftClick(ZoomView& view, int32_t x, int32_t y) {
+    const TreeLock tree = view.document->TryTakeTree();
+    if (!tree) return;
+    FolderNode* node = nullptr;
+    const bool hit = view.NodeAt(x, y, &node, nullptr);
+    if (view.document->Root() == nullptr) return;
+    view.Fit(hit ? node : view.document->Root());
+}
+
+bool SelectAt(ZoomView& view, int32_t x, int32_t y, NodeKind* kind) {
+    const TreeLock tree = view.document->TryTakeTree();
+    if (!tree) return false;
+    FolderNode* node = nullptr;
+    if (!view.NodeAt(x, y, &node, nullptr)) return false;
+    if (node->Kind() == NodeKind::Folder) view.selected = node;
+    if (kind) *kind = node->Kind();
+    return true;
+}
+
+void FitSelected(ZoomView& view) {
+    const TreeLock tree = view.document->TryTakeTree();
+    if (tree && view.selected) view.Fit(view.selected);
+}
+
+void ShowFilesCommand(ZoomView& view) {
+    const TreeLock tree = view.document->TryTakeTree();
+    if (!tree || !view.selected) return;
+    view.selected->ShowFiles();
+    view.RepaintMap();
+}
+
+void CollapseFilesCommand(ZoomView& view) {
+    const TreeLock tree = view.document->TryTakeTree();
+    if (!tree || !view.selected) return;
+    view.selected->CollapseFiles();
+    view.RepaintMap();
+}
