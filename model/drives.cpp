@@ -41,12 +41,17 @@ double UsedSpace(const TextString& path) {
 }
 
 double EnumerateDrives(FolderNode* computer, double* runningTotal, ScanTotals* totals) {
+    StringList drives;
+    ListDrives(&drives);
+    return EnumerateDriveList(computer, drives, runningTotal, totals);
+}
+
+double EnumerateDriveList(FolderNode* computer, const StringList& drives, double* runningTotal,
+                          ScanTotals* totals) {
     folderTemplate.path.Release();
     CriticalErrorsSilenced silenced;
     computer->position = *runningTotal;
     totals->referenceSize = 0.0;
-    StringList drives;
-    ListDrives(&drives);
     for (int32_t i = 0; i < drives.Count(); ++i) {
         const TextString& drive = *drives.At(i);
         // Each drive's progress is given against its own used bytes.

@@ -38,9 +38,18 @@ __attribute__((noinline)) void ListFolder(FolderNode* node, ScanTotals* totals) 
     }
 }
 
-FolderNode* FindFolderChild(FolderNode* node, const TextString& path) {
-    for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) {
-        if (child->Kind() != NodeKind::File && child->path.Compare(path) == 0) return child;
+// The folder child with this path. The search starts after the previous
+// match: a folder lists in much the same order each time, which keeps a
+// folder of many subfolders from costing a quadratic number of comparisons.
+FolderNode* FindFolderChild(FolderNode* node, const TextString& path, int32_t* hint) {
+    const int32_t count = node->ChildCount();
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t i = (*hint + k) % count;
+        FolderNode* child = node->ChildAt(i);
+        if (child->Kind() != NodeKind::File && child->path.Compare(path) == 0) {
+            *hint = i + 1;
+            return child;
+        }
     }
     return nullptr;
 }
@@ -51,6 +60,7 @@ FolderNode* FindFolderChild(FolderNode* node, const TextString& path) {
 __attribute__((noinline)) void RelistFolder(FolderNode* node, double* runningTotal,
                                             ScanTotals* totals) {
     const double newFoldersStart = node->position + node->foldersSize;
+    int32_t searchHint = 0;
     FilePath full;
     FolderListing listing(node->path);
     while (listing.Next()) {
@@ -61,7 +71,7 @@ __attribute__((noinline)) void RelistFolder(FolderNode* node, double* runningTot
             continue;
         }
         JoinChildPath(&full, node->path, listing.Name());
-        if (FolderNode* known = FindFolderChild(node, full)) {
+        if (FolderNode* known = FindFolderChild(node, full, &searchHint)) {
             known->seen = true;
             continue;
         }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures the build trees under BUILD_DIR (default: build/):
 #   host       native, AddressSanitizer and UBSan
+#   host-tsan  native, ThreadSanitizer, for the tests of the scan thread
 #   win32      MinGW-w64 i686, statically linked, tests run under Wine
 set -euo pipefail
 
@@ -15,5 +16,6 @@ configure() {
   cmake -S "$root" -B "$build/$tree" -G Ninja "$@" >/dev/null
 }
 configure host -DVELLUMAP_SANITIZER=address
+configure host-tsan -DVELLUMAP_SANITIZER=thread
 configure win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw32.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DVELLUMAP_JPEG_ROOT="$build/deps/libjpeg-turbo"

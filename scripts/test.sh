@@ -9,14 +9,16 @@ build=${VELLUMAP_BUILD_DIR:-$root/build}
 bash "$root/scripts/setup.sh" || exit 1
 bash "$root/scripts/configure.sh" "$build" || exit 1
 
+# The ThreadSanitizer tree builds and runs only the tests of the threads.
+cmake --build "$build/host" || exit 1
+cmake --build "$build/host-tsan" --target scan_tests || exit 1
+cmake --build "$build/win32" || exit 1
+
 status=0
-for tree in host host-tsan win32; do
-  [ -d "$build/$tree" ] || continue
-  cmake --build "$build/$tree" || exit 1
-done
-for tree in host host-tsan win32; do
-  [ -d "$build/$tree" ] || continue
-  echo "== $tree tests"
-  ctest --test-dir "$build/$tree" --output-on-failure -j2 || status=1
-done
+echo "== host tests (AddressSanitizer, UBSan)"
+ctest --test-dir "$build/host" --output-on-failure -j2 || status=1
+echo "== host tests (ThreadSanitizer)"
+ctest --test-dir "$build/host-tsan" --output-on-failure -R '^scan_tests$' || status=1
+echo "== win32 tests (Wine)"
+ctest --test-dir "$build/win32" --output-on-failure -j2 || status=1
 exit $status
