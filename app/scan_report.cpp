@@ -20,7 +20,8 @@ uint64_t PathBytes(const FolderNode& node) {
 
 int64_t FolderCount(const FolderNode& node) {
     int64_t folders = node.Kind() == NodeKind::File ? 0 : 1;
-    for (int32_t i = 0; const FolderNode* child = node.ChildAt(i); ++i) folders += FolderCount(*child);
+    for (int32_t i = 0; const FolderNode* child = node.ChildAt(i); ++i)
+        folders += FolderCount(*child);
     return folders;
 }
 
@@ -58,10 +59,10 @@ void ReportScanStats(const FolderNode& root, const ScanTotals& totals, HeapMark 
     const int64_t kept = static_cast<int64_t>(after.bytesInUse - before.bytesInUse);
     const uint64_t pathBytes = PathBytes(root);
     const int64_t folders = FolderCount(root);
-    fprintf(stderr,
-            "seconds=%.3f folders=%" PRId64 " files=%" PRId32 " heap_bytes=%" PRId64
-            " path_bytes=%" PRIu64 " bytes_per_folder=%.1f\n",
-            seconds, folders, totals.totalFiles, kept, pathBytes,
-            folders > 0 ? static_cast<double>(kept - static_cast<int64_t>(pathBytes)) / folders
-                        : 0.0);
+    fprintf(
+        stderr,
+        "seconds=%.3f folders=%" PRId64 " files=%" PRId32 " heap_bytes=%" PRId64
+        " path_bytes=%" PRIu64 " bytes_per_folder=%.1f\n",
+        seconds, folders, totals.totalFiles, kept, pathBytes,
+        folders > 0 ? static_cast<double>(kept - static_cast<int64_t>(pathBytes)) / folders : 0.0);
 }

@@ -30,8 +30,8 @@ void Walk(const std::string& folder, Counts* counts) {
             Walk(folder + "\\" + n, counts);
         } else {
             ++counts->files;
-            counts->bytes += (static_cast<unsigned long long>(entry.nFileSizeHigh) << 32) |
-                             entry.nFileSizeLow;
+            counts->bytes +=
+                (static_cast<unsigned long long>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
         }
     } while (FindNextFileA(search, &entry));
     FindClose(search);

@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
     paths.reserve(folders + 1);
     for (long i = 0; i < folders; ++i) {
         size_t parent = std::uniform_int_distribution<size_t>(0, paths.size() - 1)(random);
-        while (depth[parent] >= 12) parent = std::uniform_int_distribution<size_t>(0, parent)(random);
+        while (depth[parent] >= 12)
+            parent = std::uniform_int_distribution<size_t>(0, parent)(random);
         paths.push_back(paths[parent] + "/d" + std::to_string(i));
         depth.push_back(depth[parent] + 1);
         if (mkdir(paths.back().c_str(), 0755) != 0) {

@@ -69,7 +69,7 @@ public:
     bool seen = false;        // marks children that a refresh found again
     NodeKind kind;
     NodeArray* children = nullptr;
-    int32_t fileCount = 0;  // files found directly in this folder by its last full enumeration
+    int32_t fileCount = 0;     // files found directly in this folder by its last full enumeration
     double filesSize = 0.0;    // bytes of the folder's own files; a file node's own size
     double foldersSize = 0.0;  // sum of the folder children's Size
     double position = 0.0;     // start of the node's span along the map axis, in bytes

@@ -1,11 +1,11 @@
-#include "platform/file_search.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <climits>
 #include <cstring>
+
+#include "platform/file_search.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ bool ReadEntry(DIR* directory, WIN32_FIND_DATAA* entry) {
 
 HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* entry) {
     char folder[PATH_MAX];
-    if (pattern == nullptr || entry == nullptr || !FolderOfPattern(pattern, folder, sizeof folder)) {
+    if (pattern == nullptr || entry == nullptr ||
+        !FolderOfPattern(pattern, folder, sizeof folder)) {
         return INVALID_HANDLE_VALUE;
     }
     DIR* directory = opendir(folder);

@@ -1,9 +1,9 @@
-#include "platform/file_status.h"
-
 #include <sys/stat.h>
 
 #include <climits>
 #include <cstring>
+
+#include "platform/file_status.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "platform/volumes.h"
-
 #include <mntent.h>
 #include <sys/statvfs.h>
 
@@ -9,6 +7,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/volumes.h"
 
 namespace {
 

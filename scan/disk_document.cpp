@@ -54,9 +54,8 @@ void DiskDocument::StartScan(const TextString* path) {
         std::lock_guard<std::mutex> guard(activityMutex);
         ++runningScans;
     }
-    ThreadHandle* thread = StartThread(
-        [](void* r) { ScanThread(static_cast<ScanRequest*>(r)); }, &request,
-        kScanThreadStackBytes);
+    ThreadHandle* thread = StartThread([](void* r) { ScanThread(static_cast<ScanRequest*>(r)); },
+                                       &request, kScanThreadStackBytes);
     if (thread == nullptr) {
         ScanThreadEnded();
         return;

@@ -14,8 +14,9 @@ void OnHover(ZoomView& view, int32_t x, int32_t y) {
         view.hoverText.Assign(node->DisplayName());
         view.labelX = x;
         view.labelY = y;
-        SetStatusText(0, "Files=%d     Directories=%d    Size=%s ", static_cast<int>(node->fileCount),
-                      static_cast<int>(node->ChildCount()), SizeText(node->Size()));
+        SetStatusText(0, "Files=%d     Directories=%d    Size=%s ",
+                      static_cast<int>(node->fileCount), static_cast<int>(node->ChildCount()),
+                      SizeText(node->Size()));
         SetStatusText(1, "%s", node->path.Text());
     } else {
         view.hoverText.Release();

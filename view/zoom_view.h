@@ -52,8 +52,7 @@ public:
     // Visits the drawable nodes of the subtree, children before their
     // parent; a node that is not drawable has no drawable descendant, since
     // children lie within their parent's span.
-    void WalkDrawable(FolderNode* node, FolderNode* parent, int32_t depth,
-                      NodeVisitor visit) const;
+    void WalkDrawable(FolderNode* node, FolderNode* parent, int32_t depth, NodeVisitor visit) const;
 
     void Fit(FolderNode* node) override;
     void Zoom(int delta);
