@@ -30,7 +30,8 @@ void LayOutChildren(FolderNode* node) {
 }
 
 bool SortChildren(FolderNode* node, FolderNode*, int32_t) {
-    if (node->children == nullptr) return false;
+    // A trimmed empty block is null, which qsort may not be given.
+    if (node->ChildCount() == 0) return false;
     qsort(node->children->Items(), node->children->Count(), sizeof(FolderNode), CompareNodes);
     LayOutChildren(node);
     return false;

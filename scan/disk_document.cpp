@@ -99,9 +99,11 @@ bool DiskDocument::ScansRunning() const {
 }
 
 void DiskDocument::StopScans() {
+    closing = true;
     std::unique_lock<std::mutex> guard(activityMutex);
     if (runningScans > 0) cancelScan = true;
     activityEnded.wait(guard, [this] { return runningScans == 0; });
+    closing = false;
 }
 
 void DiskDocument::ScanThreadEnded() {

@@ -8,6 +8,7 @@
 // until its layout walk is done; the user-interface thread only ever tries to
 // take it, and skips its work while a scan holds it.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -82,7 +83,8 @@ public:
 
     bool ScansRunning() const;
     // Raises the cancel flag and blocks until every scan thread of this
-    // document has ended. Only for callers that need not serve the scan
+    // document has ended, the ones still waiting for scanLock included (they
+    // end without scanning). Only for callers that need not serve the scan
     // thread's status messages meanwhile.
     void StopScans();
 
@@ -100,6 +102,9 @@ private:
     ScanRequest request;
     std::mutex treeMutex;
 
+    // Set while StopScans waits: a thread that still waits for scanLock then
+    // ends without scanning, since its own start clears the cancel flag.
+    std::atomic<bool> closing{false};
     mutable std::mutex activityMutex;
     std::condition_variable activityEnded;
     int runningScans = 0;

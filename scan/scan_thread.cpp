@@ -9,8 +9,9 @@
 namespace {
 
 // After a cancel a folder's sums miss the part of the child that was being
-// enumerated; summing again from the children keeps every child inside its
-// parent's span, so the partial map is drawn and hit-tested like a whole one.
+// enumerated (also inside a folder that a refresh found new); summing again from the children keeps
+// every child inside its parent's span, so the partial map is drawn and hit-tested like a whole
+// one.
 bool SettleSums(FolderNode* node, FolderNode*, int32_t) {
     double folders = 0.0;
     for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) {
@@ -36,8 +37,8 @@ void DiskDocument::ScanLocked(const TextString& path) {
         totalFolders = 0;
         referenceSize = UsedSpace(path);
         root->Enumerate(&runningTotal, this);
-        if (cancelScan) root->Walk(SettleSums, nullptr, 0, nullptr, nullptr, true);
     }
+    if (cancelScan) root->Walk(SettleSums, nullptr, 0, nullptr, nullptr, true);
     root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
     complete = !cancelScan;
 }
@@ -48,7 +49,7 @@ void ScanThread(ScanRequest* request) {
     {
         std::lock_guard<std::mutex> scan(scanLock);
         const TextString path = request->Path();
-        if (path.Length() > 0) {
+        if (path.Length() > 0 && !d->closing) {
             cancelScan = false;
             SetScanControls(true);
             d->ScanLocked(path);

@@ -114,7 +114,8 @@ bool ZoomView::Scroll(int request, int thumb) {
                              : request == kLineDown ? kLineStep
                              : request == kPageUp   ? -kPageStep
                                                     : kPageStep;
-            shift = (height * step / kStepUnit) / scale;
+            // A view without rows has a scale of zero: nothing to move by.
+            if (scale > 0.0) shift = (height * step / kStepUnit) / scale;
             break;
         }
         case kThumbPosition:
@@ -165,7 +166,8 @@ ZoomView::ScrollBarState ZoomView::ScrollBar() const {
     if (document->Root() == nullptr || !(total > kSmallestFitted)) return {kScrollRange, 0};
     const int position = Saturate(top / total * kScrollRange);
     double page = std::trunc(kScrollRange / ((total * scale) / height));
-    if (!(page >= kSmallestPage)) page = kSmallestPage;  // also a non-positive height
+    // A view without rows gets the smallest page, whatever the signs give.
+    if (!(page >= kSmallestPage) || height <= 0) page = kSmallestPage;
     if (page > kScrollRange) page = kScrollRange;
     return {static_cast<int>(page), position};
 }
