@@ -1,6 +1,7 @@
 #include "model/drives.h"
 
 #include <cstring>
+#include <string>
 
 #include "model/enumeration.h"
 #include "platform/volumes.h"
@@ -8,7 +9,6 @@
 namespace {
 
 constexpr DWORD kDriveListChars = 1024;
-constexpr size_t kDriveNameBytes = 64;
 
 // Keeps the system from asking for a disk while drives without media are listed.
 class CriticalErrorsSilenced {
@@ -25,11 +25,11 @@ void ListDrives(StringList* list) {
     // A list that does not fit is not written at all: nothing to read then.
     if (written < 1 || written >= kDriveListChars) return;
     for (const char* drive = buffer; *drive != '\0'; drive += strlen(drive) + 1) {
-        char name[kDriveNameBytes];
-        const size_t n = strnlen(drive, sizeof name - 1);
-        memcpy(name, drive, n);
-        name[n > 0 ? n - 1 : 0] = '\0';  // drop the trailing separator
-        list->AddText(name);
+        // The name without its trailing separator ("C:\" gives "C:"), copied
+        // whole: a host mount point may be longer than a drive name.
+        std::string name(drive);
+        name.pop_back();
+        list->AddText(name.c_str());
     }
 }
 

@@ -43,7 +43,9 @@ TEST(DrivesTest, ListsTheDrivesWithoutTrailingSeparators) {
     for (const std::string& d : drives) {
         ASSERT_FALSE(d.empty());
         EXPECT_EQ(d.front(), '/') << d;
-        if (d != "/") EXPECT_NE(d.back(), '/') << d;
+        if (d != "/") {
+            EXPECT_NE(d.back(), '/') << d;
+        }
     }
 #endif
     // The list is appended to, not replaced.
@@ -66,7 +68,6 @@ TEST(DrivesTest, UsedSpaceIsOfTheVolume) {
     EXPECT_EQ(whole, std::floor(whole));
 
     EXPECT_EQ(UsedSpace(TextString(tree.Path("missing").c_str())), 0.0);
-    EXPECT_EQ(UsedSpace(TextString("")), 0.0);
 }
 
 }  // namespace

@@ -77,7 +77,9 @@ TEST_F(EnumerateTest, ExampleFolderAfterScanAndSort) {
         EXPECT_EQ(status.texts[i].part, 0);
         EXPECT_GE(PercentOf(status.texts[i].text), last);
         last = PercentOf(status.texts[i].text);
-        if (i + 1 < status.texts.size()) EXPECT_LT(last, 100);
+        if (i + 1 < status.texts.size()) {
+            EXPECT_LT(last, 100);
+        }
     }
     EXPECT_EQ(status.texts.back().text, " 100%   Files: 5   Directories: 3");
 }

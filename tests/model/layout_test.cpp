@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -174,6 +175,42 @@ TEST(SortChildrenTest, LaysOutFromTheNodesPositionAndLeavesLeavesAlone) {
     }
 }
 
+TEST(SortChildRangeTest, SortsOnlyTheTailAndLayOutPlacesAll) {
+    const struct {
+        int32_t first;
+        const char* order;  // names after the call
+    } cases[] = {
+        {0, "4 2 0 1 3"},   // folders 4, 2, 0 by size, then files 1, 3
+        {2, "0 1 4 2 3"},   // the head stays as it was
+        {4, "0 1 2 3 4"},   // one element: nothing to do
+        {5, "0 1 2 3 4"},   // past the end
+        {-1, "0 1 2 3 4"},  // before the start
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        FolderNode parent;
+        parent.position = 50.0;
+        parent.foldersSize = 60.0;
+        AddSized(&parent, false, 10);  // 0
+        AddSized(&parent, true, 500);  // 1
+        AddSized(&parent, false, 20);  // 2
+        AddSized(&parent, true, 5);    // 3
+        AddSized(&parent, false, 30);  // 4
+        for (int32_t i = 0; i < 5; ++i) parent.ChildAt(i)->position = -1.0;
+
+        SortChildRange(&parent, c.first);
+        std::string order;
+        for (int32_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(parent.ChildAt(i)->position, -1.0);  // sorting alone lays nothing out
+            order += std::string(i ? " " : "") + parent.ChildAt(i)->path.Text();
+        }
+        EXPECT_EQ(order, c.order);
+
+        LayOutChildren(&parent);
+        EXPECT_TRUE(ChildrenTile(parent, false));
+    }
+}
+
 // Walk visitors are plain functions, so what they see goes through globals.
 struct Visit {
     std::string node;
@@ -298,7 +335,7 @@ TEST(ProgressPercentTest, WholePercentOfTheReference) {
         SCOPED_TRACE(testing::Message() << c.total << " of " << c.reference);
         EXPECT_EQ(ProgressPercent(c.total, c.reference), c.percent);
     }
-    // The result of NaN progress is unspecified but must be a value, not UB.
+    // NaN progress may give either bound, but a value, never undefined behaviour.
     const int p = ProgressPercent(nan, 100);
     EXPECT_TRUE(p == 0 || p == INT_MAX);
 }

@@ -38,9 +38,9 @@ inline FolderNode* ChildNamed(const FolderNode& node, const std::string& name) {
 
 // The path a scan gives a node below root: the names joined with "\" in both builds.
 inline std::string ScanPath(const std::string& root, const std::string& relative) {
-    std::string path = root + "\\" + relative;
-    for (char& c : path) c = c == '/' ? '\\' : c;
-    return path;
+    std::string tail = relative;
+    for (char& c : tail) c = c == '/' ? '\\' : c;
+    return root + "\\" + tail;
 }
 
 // Children tile their parent's span: the first starts at the parent's

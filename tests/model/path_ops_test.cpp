@@ -130,7 +130,9 @@ TEST(PathOpsTest, FileSizeAndIsDirectoryOnRealEntries) {
         SCOPED_TRACE(c.path);
         TextString path(c.path.c_str());
         EXPECT_EQ(IsDirectory(path), c.folder);
-        if (c.size >= 0) EXPECT_EQ(FileSize(&path), c.size);
+        if (c.size >= 0) {
+            EXPECT_EQ(FileSize(&path), c.size);
+        }
     }
 }
 

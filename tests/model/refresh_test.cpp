@@ -148,6 +148,51 @@ TEST_F(RefreshTest, CancelledRefreshChangesNothing) {
     EXPECT_EQ(runningTotal, 0.0);
 }
 
+TEST_F(RefreshTest, RepeatedRefreshesFollowEachChange) {
+    // Sizes that sort the folders against their listing order.
+    const char* const names[] = {"m1", "m2", "m3", "m4", "m5", "m6"};
+    for (int i = 0; i < 6; ++i) {
+        tree.AddFolder(names[i]);
+        tree.AddFile(std::string(names[i]) + "/x.bin", 1000 * ((i * 5) % 6 + 1));
+    }
+    double runningTotal = 0.0;
+    root.Refresh(&runningTotal, 0.0, &totals);
+    root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    ASSERT_EQ(root.ChildCount(), 8);
+    const ScanTotals afterFirst = totals;
+    const double sizeAfterFirst = root.Size();
+
+    // Nothing changed: every folder is found again, none twice.
+    root.Refresh(&runningTotal, 0.0, &totals);
+    EXPECT_EQ(root.ChildCount(), 8);
+    EXPECT_EQ(root.Size(), sizeAfterFirst);
+    EXPECT_EQ(totals.totalFolders, afterFirst.totalFolders);
+    for (const char* name : names) {
+        const FolderNode* child = ChildNamed(root, name);
+        ASSERT_NE(child, nullptr) << name;
+        EXPECT_EQ(child->fileCount, 1) << name;
+    }
+
+    // A folder that was found by the last refresh can still vanish.
+    tree.Remove("Keep/Inner");
+    tree.Remove("m3");
+    root.Refresh(&runningTotal, 0.0, &totals);
+    EXPECT_EQ(root.ChildCount(), 7);
+    EXPECT_EQ(ChildNamed(root, "m3"), nullptr);
+    ASSERT_NE(ChildNamed(root, "Keep"), nullptr);
+    EXPECT_EQ(ChildNamed(root, "Keep")->ChildCount(), 0);
+    EXPECT_EQ(root.Size(), sizeAfterFirst - 5 - 1000 * ((2 * 5) % 6 + 1));
+
+    // And come back as a new folder.
+    tree.AddFolder("Keep/Inner");
+    tree.AddFile("Keep/Inner/again.bin", 9);
+    root.Refresh(&runningTotal, 0.0, &totals);
+    ASSERT_EQ(ChildNamed(root, "Keep")->ChildCount(), 1);
+    EXPECT_EQ(ChildNamed(root, "Keep")->Size(), 19.0);
+    EXPECT_EQ(totals.totalFiles, afterFirst.totalFiles + 1);
+    EXPECT_TRUE(TilesInAnyOrder(root));
+}
+
 class ShowFilesTest : public ModelTest {
 protected:
     FixtureTree tree;
@@ -217,6 +262,32 @@ TEST_F(ShowFilesTest, FilesFollowTheFoldersLargestFirst) {
     root.CollapseFiles();
     EXPECT_EQ(root.ChildCount(), 2);
     EXPECT_FALSE(root.filesShown);
+}
+
+TEST_F(ShowFilesTest, FoldersOfEqualSizeKeepTheirPlaces) {
+    // An unstable sort of all children would shuffle these (and leave their
+    // subtrees laid out where they were); a few are enough to upset the
+    // system's qsort under Wine.
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "eq" + std::to_string(i);
+        tree.AddFolder(name);
+        tree.AddFolder(name + "/inner");
+        tree.AddFile(name + "/inner/x", 64);
+    }
+    tree.AddFile("a", 1);
+    tree.AddFile("b", 1);
+    root.path.Assign(tree.Root().c_str());
+    ScanAndSort(&root, &totals);
+    std::vector<std::string> before;
+    for (int32_t i = 0; i < root.ChildCount(); ++i) before.push_back(root.ChildAt(i)->path.Text());
+
+    root.ShowFiles();
+
+    ASSERT_EQ(root.ChildCount(), 6);
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(before[i], root.ChildAt(i)->path.Text()) << "at " << i;
+    }
+    EXPECT_TRUE(ChildrenTile(root, true));
 }
 
 TEST_F(ShowFilesTest, NothingWhenTheScanFoundNoFiles) {

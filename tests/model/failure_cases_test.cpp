@@ -1,0 +1,341 @@
+// Scans of trees that fight back: folders that vanish or cannot be read,
+// awkward names, huge files, long paths, deep trees and link cycles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "foundation/folder_listing.h"
+#include "model_test_support.h"
+#include "platform/thread.h"
+#include "tests/support/fixture_tree.h"
+#include "tests/support/recording_status.h"
+
+#ifndef _WIN32
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The longest folder path whose search pattern ("path\*") fits.
+constexpr size_t kLongestListedPath = FolderListing::kPatternBytes - 3;
+
+class FailureCasesTest : public ModelTest {
+protected:
+    FixtureTree tree;
+    FolderNode root;
+    ScanTotals totals;
+};
+
+TEST_F(FailureCasesTest, FolderDeletedBetweenListingAndDescent) {
+    for (const char* name : {"s0", "s1", "s2"}) {
+        tree.AddFolder(name);
+        tree.AddFile(std::string(name) + "/data.bin", 100);
+    }
+    root.path.Assign(tree.Root().c_str());
+    // The first line is the first sibling's: the second one is listed but not
+    // yet entered then.
+    std::string removed;
+    RecordingStatus status;
+    status.onText = [&](size_t index, const std::string&) {
+        if (index != 0) return;
+        removed = root.ChildAt(1)->DisplayName();
+        tree.Remove(removed);
+    };
+    ScopedStatusSink sink(&status);
+
+    double runningTotal = 0.0;
+    EXPECT_EQ(root.Enumerate(&runningTotal, &totals), 200.0);
+
+    ASSERT_EQ(root.ChildCount(), 3);
+    const FolderNode* gone = root.ChildAt(1);
+    EXPECT_STREQ(gone->DisplayName(), removed.c_str());
+    EXPECT_EQ(gone->Size(), 0.0);
+    EXPECT_EQ(gone->fileCount, 0);
+    EXPECT_EQ(gone->children, nullptr);
+    EXPECT_EQ(root.ChildAt(2)->Size(), 100.0);  // the scan went on
+    EXPECT_EQ(totals.totalFolders, 3);
+    EXPECT_EQ(totals.totalFiles, 2);
+    EXPECT_EQ(runningTotal, 200.0);
+    EXPECT_EQ(status.texts.size(), 4u);
+}
+
+#ifndef _WIN32
+// Root reads everything, so the scan runs in a child process that has dropped
+// to an unprivileged user; the child reports through its exit code.
+TEST_F(FailureCasesTest, UnreadableFolderCountsWithZeroSizes) {
+    tree.AddFolder("open");
+    tree.AddFile("open/a.bin", 10);
+    tree.AddFolder("locked");
+    tree.AddFile("locked/secret.bin", 1000);
+    tree.AddFolder("locked/inner");
+    ASSERT_EQ(chmod(tree.Root().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(tree.Path("locked").c_str(), 0), 0);
+
+    const pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(77);
+        if (access(tree.Path("locked").c_str(), R_OK) == 0) _exit(78);  // still privileged
+        FolderNode scanned;
+        ScanTotals counts;
+        scanned.path.Assign(tree.Root().c_str());
+        ScanAndSort(&scanned, &counts);
+        const FolderNode* locked = ChildNamed(scanned, "locked");
+        const FolderNode* open = ChildNamed(scanned, "open");
+        int failed = 0;
+        if (locked == nullptr || open == nullptr) _exit(1);
+        if (locked->Size() != 0.0 || locked->fileCount != 0) failed |= 2;
+        if (locked->children != nullptr) failed |= 4;
+        if (counts.totalFolders != 2) failed |= 8;
+        if (counts.totalFiles != 1 || open->Size() != 10.0) failed |= 16;
+        if (scanned.Size() != 10.0 || !ChildrenTile(scanned, true)) failed |= 32;
+        _exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the scanning process died";
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop to an unprivileged user";
+    if (WEXITSTATUS(status) == 78) GTEST_SKIP() << "the unprivileged user can still read";
+    // Bits: 1 nodes missing, 2 locked has sizes, 4 locked has children,
+    // 8 folder count, 16 the readable folder, 32 root size or layout.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(FailureCasesTest, LinkCycleIsAFileNeverEntered) {
+    tree.AddFolder("sub");
+    tree.AddFile("sub/f.bin", 10);
+    ASSERT_EQ(symlink("..", tree.Path("sub/loop").c_str()), 0);
+    root.path.Assign(tree.Root().c_str());
+
+    ScanAndSort(&root, &totals);
+
+    const FolderNode* sub = ChildNamed(root, "sub");
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->fileCount, 2);
+    EXPECT_EQ(sub->filesSize, 10.0 + 2.0);  // the link's own size: its target text
+    EXPECT_EQ(sub->children, nullptr);
+    EXPECT_EQ(totals.totalFolders, 1);
+    EXPECT_EQ(totals.totalFiles, 2);
+}
+#endif
+
+TEST_F(FailureCasesTest, AwkwardNamesAreKeptExactly) {
+    // Spaces, format characters, and a byte above 0x7F (an ANSI e-acute in
+    // the Windows build; any byte sequence is a name on the host).
+    const std::string folders[] = {"with space", "100% done", "caf\xE9", " lead"};
+    const std::string files[] = {"a b.txt", "%s%n%d.txt", "r\xE9sum\xE9.doc", "50%"};
+    for (size_t i = 0; i < 4; ++i) {
+        tree.AddFolder(folders[i]);
+        tree.AddFile(folders[i] + "/" + files[i], 10 * (i + 1));
+        tree.AddFile(files[i], 1000 * (i + 1));
+    }
+    root.path.Assign(tree.Root().c_str());
+    RecordingStatus status;
+    ScopedStatusSink sink(&status);
+
+    ScanAndSort(&root, &totals);
+
+    EXPECT_EQ(totals.totalFolders, 4);
+    EXPECT_EQ(totals.totalFiles, 8);
+    EXPECT_EQ(root.Size(), 10000.0 + 100.0);
+    EXPECT_EQ(status.texts.back().text, " 0%   Files: 8   Directories: 4");
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(folders[i]);
+        const FolderNode* folder = ChildNamed(root, folders[i]);
+        ASSERT_NE(folder, nullptr);
+        EXPECT_EQ(std::string(folder->path.Text()), ScanPath(tree.Root(), folders[i]));
+        EXPECT_EQ(folder->Size(), 10.0 * (i + 1));
+        EXPECT_EQ(folder->fileCount, 1);
+    }
+
+    root.ShowFiles();
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(files[i]);
+        const FolderNode* file = ChildNamed(root, files[i]);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->Kind(), NodeKind::File);
+        EXPECT_EQ(file->Size(), 1000.0 * (i + 1));
+    }
+}
+
+TEST_F(FailureCasesTest, SizesPastThirtyTwoBitsAreExact) {
+    const struct {
+        const char* folder;
+        uint64_t size;
+    } cases[] = {
+        {"just-below", 0xFFFFFFFFull},
+        {"four-gib", 0x100000000ull},
+        {"five-gib-and-seven", (uint64_t{5} << 30) + 7},
+    };
+    double total = 0.0;
+    for (const auto& c : cases) {
+        tree.AddFolder(c.folder);
+        tree.AddFile(std::string(c.folder) + "/sparse.bin", c.size);
+        total += static_cast<double>(c.size);
+    }
+    root.path.Assign(tree.Root().c_str());
+
+    ScanAndSort(&root, &totals);
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const FolderNode* folder = ChildNamed(root, c.folder);
+        ASSERT_NE(folder, nullptr);
+        EXPECT_EQ(folder->filesSize, static_cast<double>(c.size));
+    }
+    EXPECT_EQ(ChildNamed(root, "five-gib-and-seven")->filesSize, 5368709127.0);
+    EXPECT_EQ(root.Size(), total);
+    EXPECT_STREQ(root.ChildAt(0)->DisplayName(), "five-gib-and-seven");
+    EXPECT_TRUE(ChildrenTile(root, true));
+}
+
+struct Chain {
+    std::string deepest;  // relative path of the last folder made
+    int folders = 0;
+    int files = 0;
+};
+
+// Makes folders down a chain, each holding a file, for as long as the system
+// allows and full paths stay within maxPath.
+Chain MakeChain(FixtureTree* tree, const std::string& name, size_t maxPath, int maxLevels,
+                uint64_t fileSize) {
+    Chain chain;
+    while (chain.folders < maxLevels) {
+        const std::string next = chain.deepest.empty() ? name : chain.deepest + "/" + name;
+        if (tree->Path(next).size() > maxPath) break;
+        try {
+            tree->AddFolder(next);
+            chain.deepest = next;
+            ++chain.folders;
+            tree->AddFile(next + "/f", fileSize);
+            ++chain.files;
+        } catch (const std::runtime_error&) {
+            break;  // beyond what the system allows
+        }
+    }
+    return chain;
+}
+
+#ifndef _WIN32
+TEST_F(FailureCasesTest, LongPathsStopExactlyAtThePatternBuffer) {
+    const std::string chainName(200, 'n');
+    // Stops with room for one more name of 20 to 220 characters below.
+    const Chain chain = MakeChain(&tree, chainName, 1000, 100, 1);
+    const int levels = chain.folders;
+    const std::string& deepest = chain.deepest;
+    ASSERT_GE(levels, 3);
+    ASSERT_EQ(chain.files, levels);
+    const size_t at = tree.Path(deepest).size();
+    // "fits" ends exactly at the longest listable path, "over" one past it.
+    const std::string fits = deepest + "/" + std::string(kLongestListedPath - at - 1, 'F');
+    const std::string over = deepest + "/" + std::string(kLongestListedPath - at, 'O');
+    ASSERT_EQ(tree.Path(fits).size(), kLongestListedPath);
+    tree.AddFolder(fits);
+    tree.AddFile(fits + "/f", 3);
+    tree.AddFolder(over);
+    tree.AddFile(over + "/g", 1000);  // past the buffer: counted nowhere
+    tree.AddFolder(over + "/" + chainName);
+    tree.AddFile(over + "/" + chainName + "/h", 1000);
+    root.path.Assign(tree.Root().c_str());
+
+    ScanAndSort(&root, &totals);
+
+    EXPECT_EQ(totals.totalFolders, levels + 2);
+    EXPECT_EQ(totals.totalFiles, levels + 1);
+    EXPECT_EQ(root.Size(), levels + 3.0);
+    EXPECT_TRUE(ChildrenTile(root, true));
+    // Down the chain, each level holds its own byte and everything below.
+    FolderNode* node = &root;
+    for (int level = 0; level < levels; ++level) {
+        ASSERT_EQ(node->ChildCount(), 1) << "level " << level;
+        node = node->ChildAt(0);
+        EXPECT_EQ(node->Size(), levels - level + 3.0);
+        EXPECT_EQ(node->fileCount, 1);
+    }
+    EXPECT_EQ(std::string(node->path.Text()), ScanPath(tree.Root(), deepest));
+    ASSERT_EQ(node->ChildCount(), 2);
+    const FolderNode* fitting = node->ChildAt(0);
+    const FolderNode* overlong = node->ChildAt(1);
+    EXPECT_EQ(fitting->path.Length(), kLongestListedPath);
+    EXPECT_EQ(fitting->Size(), 3.0);
+    EXPECT_EQ(fitting->fileCount, 1);
+    EXPECT_EQ(overlong->path.Length(), kLongestListedPath + 1);
+    EXPECT_EQ(overlong->Size(), 0.0);
+    EXPECT_EQ(overlong->fileCount, 0);
+    EXPECT_EQ(overlong->children, nullptr);
+
+    // Files can be shown at the limit too.
+    node->ChildAt(0)->ShowFiles();
+    ASSERT_EQ(node->ChildAt(0)->ChildCount(), 1);
+    EXPECT_EQ(node->ChildAt(0)->ChildAt(0)->Size(), 3.0);
+}
+#else
+TEST_F(FailureCasesTest, LongPathsEndSanely) {
+    // Wine refuses paths past MAX_PATH, so the chain is as long as it allows.
+    const std::string chainName(200, 'n');
+    const Chain chain = MakeChain(&tree, chainName, 4000, 100, 1);
+    ASSERT_GE(chain.folders, 1);
+    root.path.Assign(tree.Root().c_str());
+
+    ScanAndSort(&root, &totals);
+
+    EXPECT_EQ(totals.totalFolders, chain.folders);
+    EXPECT_EQ(totals.totalFiles, chain.files);
+    EXPECT_EQ(root.Size(), static_cast<double>(chain.files));
+    EXPECT_TRUE(ChildrenTile(root, true));
+}
+#endif
+
+// The scan thread's stack.
+constexpr size_t kScanStackBytes = 1 << 20;
+
+struct DeepScan {
+    FolderNode* root;
+    ScanTotals totals;
+    double size = -1.0;
+    int depth = 0;      // folders down the first children
+    bool tiled = false;
+};
+
+void RunDeepScan(void* argument) {
+    auto* scan = static_cast<DeepScan*>(argument);
+    scan->size = ScanAndSort(scan->root, &scan->totals);
+    for (FolderNode* node = scan->root->ChildAt(0); node; node = node->ChildAt(0)) ++scan->depth;
+    scan->tiled = static_cast<bool>(ChildrenTile(*scan->root, true));
+    scan->root->Release();  // freeing recurses as deep as scanning
+}
+
+TEST_F(FailureCasesTest, DeepTreeOnTheScanThreadsStack) {
+    const Chain chain = MakeChain(&tree, "a", 100000, 500, 1);
+#ifdef _WIN32
+    ASSERT_GE(chain.folders, 50);  // as deep as MAX_PATH allows
+    const int listed = chain.files;
+    const int counted = chain.folders;
+#else
+    ASSERT_EQ(chain.files, 500);
+    // Folder d (root 0) is listed while its path, root + 2 * d, fits the pattern.
+    const int listed =
+        std::min<int>(500, static_cast<int>((kLongestListedPath - tree.Root().size()) / 2));
+    const int counted = std::min(500, listed + 1);
+#endif
+    root.path.Assign(tree.Root().c_str());
+    DeepScan scan{&root};
+
+    ThreadHandle* thread = StartThread(RunDeepScan, &scan, kScanStackBytes);
+    ASSERT_NE(thread, nullptr);
+    JoinThread(thread);
+
+    EXPECT_EQ(scan.totals.totalFolders, counted);
+    EXPECT_EQ(scan.totals.totalFiles, listed);  // one per listed folder below the root
+    EXPECT_EQ(scan.size, static_cast<double>(listed));
+    EXPECT_EQ(scan.depth, counted);
+    EXPECT_TRUE(scan.tiled);
+    EXPECT_EQ(root.children, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// A scan of a large generated tree, checked figure by figure against what the
+// generator wrote.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "model_test_support.h"
+#include "tests/support/fixture_tree.h"
+#include "tests/support/recording_status.h"
+#include "tests/support/tree_generator.h"
+
+namespace {
+
+class GeneratedTreeTest : public ModelTest {
+protected:
+    static void SetUpTestSuite() {
+        generated = new GeneratedTree(TreeShape{});
+        fixture = new FixtureTree;
+        const auto start = std::chrono::steady_clock::now();
+        generated->WriteTo(fixture);
+        writeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    static void TearDownTestSuite() {
+        delete fixture;
+        delete generated;
+        fixture = nullptr;
+        generated = nullptr;
+    }
+
+    // The generator's relative path of a node below the fixture root.
+    static std::string Relative(const FolderNode& node) {
+        std::string path = node.path.Text();
+        const std::string& root = fixture->Root();
+        if (path.size() <= root.size()) return std::string();
+        path.erase(0, root.size() + 1);
+        for (char& c : path) c = c == '\\' ? '/' : c;
+        return path;
+    }
+
+    static GeneratedTree* generated;
+    static FixtureTree* fixture;
+    static double writeSeconds;
+
+    FolderNode root;
+    ScanTotals totals;
+};
+
+GeneratedTree* GeneratedTreeTest::generated = nullptr;
+FixtureTree* GeneratedTreeTest::fixture = nullptr;
+double GeneratedTreeTest::writeSeconds = 0.0;
+
+TEST_F(GeneratedTreeTest, ShapeIsRealistic) {
+    EXPECT_EQ(generated->Folders().size(), 2000u);
+    EXPECT_EQ(generated->Files().size(), 20000u);
+    EXPECT_EQ(generated->MaxDepth(), 8);
+    EXPECT_GT(generated->TotalBytes(), uint64_t{4} << 30);  // the large sparse files
+    const std::map<std::string, int> counts = generated->DirectFileCounts();
+    int most = 0;
+    int empty = 0;
+    for (const auto& entry : counts) {
+        most = std::max(most, entry.second);
+        empty += entry.second == 0 ? 1 : 0;
+    }
+    EXPECT_GE(most, 100);  // some crowded folders
+    EXPECT_GT(empty, 0);   // and some without files
+    // The same seed gives the same tree.
+    const GeneratedTree again{TreeShape{}};
+    EXPECT_EQ(again.Files().back().relative, generated->Files().back().relative);
+    EXPECT_EQ(again.TotalBytes(), generated->TotalBytes());
+    RecordProperty("WriteSeconds", std::to_string(writeSeconds));
+    std::printf("writing the tree took %.1f s\n", writeSeconds);
+}
+
+TEST_F(GeneratedTreeTest, EveryFigureMatchesTheGenerator) {
+    const std::map<std::string, uint64_t> bytes = generated->SubtreeBytes();
+    const std::map<std::string, int> fileCounts = generated->DirectFileCounts();
+    root.path.Assign(fixture->Root().c_str());
+    totals.referenceSize = static_cast<double>(generated->TotalBytes());
+    RecordingStatus status;
+    ScopedStatusSink sink(&status);
+
+    EXPECT_EQ(ScanAndSort(&root, &totals), static_cast<double>(generated->TotalBytes()));
+
+    EXPECT_EQ(root.Size(), static_cast<double>(generated->TotalBytes()));
+    EXPECT_EQ(totals.totalFiles, 20000);
+    EXPECT_EQ(totals.totalFolders, 2000);
+    ASSERT_EQ(status.texts.size(), 2001u);  // one line per folder, the root's last
+    EXPECT_EQ(status.texts.back().text, " 100%   Files: 20,000   Directories: 2,000");
+
+    int visited = 0;
+    std::function<void(const FolderNode&)> check = [&](const FolderNode& node) {
+        ++visited;
+        const std::string relative = Relative(node);
+        SCOPED_TRACE(relative);
+        const auto expected = bytes.find(relative);
+        ASSERT_NE(expected, bytes.end()) << "not written by the generator";
+        EXPECT_EQ(node.Size(), static_cast<double>(expected->second));
+        EXPECT_EQ(node.fileCount, fileCounts.at(relative));
+        EXPECT_TRUE(ChildrenTile(node, false));
+        for (int32_t i = 0; const FolderNode* child = node.ChildAt(i); ++i) {
+            EXPECT_EQ(child->Kind(), NodeKind::Folder);
+            if (i > 0) {
+                EXPECT_GE(static_cast<float>(node.ChildAt(i - 1)->Size()),
+                          static_cast<float>(child->Size()));
+            }
+            check(*child);
+        }
+    };
+    check(root);
+    EXPECT_EQ(visited, 2001);
+}
+
+TEST_F(GeneratedTreeTest, ShownFilesAreTheVisibleOnesOfEachFolder) {
+    // What each folder should show: its files whose names do not start with ".".
+    std::map<std::string, int> shown;
+    std::map<std::string, uint64_t> shownBytes;
+    for (const GeneratedFile& file : generated->Files()) {
+        const std::string folder = ParentOf(file.relative);
+        const std::string name = file.relative.substr(folder.empty() ? 0 : folder.size() + 1);
+        if (name[0] == '.') continue;
+        shown[folder] += 1;
+        shownBytes[folder] += file.size;
+    }
+    root.path.Assign(fixture->Root().c_str());
+    ScanAndSort(&root, &totals);
+
+    int checked = 0;
+    std::function<void(FolderNode*)> showAll = [&](FolderNode* node) {
+        // Below first: showing the files re-sorts this node's children block.
+        for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) showAll(child);
+        const int folders = node->ChildCount();
+        node->ShowFiles();
+        const std::string relative = Relative(*node);
+        SCOPED_TRACE(relative);
+        double fileBytes = 0.0;
+        int files = 0;
+        for (int32_t i = 0; const FolderNode* child = node->ChildAt(i); ++i) {
+            const bool isFile = child->Kind() == NodeKind::File;
+            EXPECT_EQ(isFile, i >= folders) << "at " << i;
+            if (isFile) {
+                ++files;
+                fileBytes += child->Size();
+            }
+        }
+        EXPECT_EQ(files, shown[relative]);
+        EXPECT_EQ(fileBytes, static_cast<double>(shownBytes[relative]));
+        EXPECT_TRUE(ChildrenTile(*node, false));
+        ++checked;
+    };
+    showAll(&root);
+    EXPECT_EQ(checked, 2001);
+}
+
+}  // namespace
