@@ -41,7 +41,7 @@ wall_of() {
   echo "$best"
 }
 stat_of() { "$@" 2>&1 >/dev/null | tr ' ' '\n' | sed -n "s/^$STAT=//p"; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { r = a / b; printf (r < 0.01 ? "%.2gx" : "%.2fx"), r }'; }
 
 scan=$build/bench/app/vellumap-scan
 bare=$build/bench/bench/bare-walk
@@ -54,6 +54,16 @@ host_scan=$(wall_of "$scan" --depth 0 "$tree")
 host_bare=$(wall_of "$bare" "$tree")
 host_du=$(wall_of du -s --apparent-size -B1 "$tree")
 host_bpf=$(STAT=bytes_per_folder stat_of "$scan" --stats --depth 0 "$tree")
+
+# The map's pruned hit test and paint walk against full walks, over a million
+# folders in memory; the program fails when their results differ.
+geometry=$("$build/bench/bench/geometry-bench" 1000000 2000)
+echo "$geometry"
+geometry_s() { echo "$geometry" | tr ' ' '\n' | awk -F= -v k="$1" -v d="$2" '$1 == k { printf "%.3g", $2 / d }'; }
+nodeat=$(geometry_s nodeat_us 1e6)
+fullhit=$(geometry_s fullwalk_hit_us 1e6)
+drawwalk=$(geometry_s drawable_walk_ms 1e3)
+fullwalk=$(geometry_s full_walk_ms 1e3)
 
 # Under Wine both programs time their own walk, so Wine's start-up is left out.
 # Pinning Wine and its server to one CPU avoids cross-CPU wake-ups.
@@ -76,5 +86,9 @@ printf '%-44s %10s %10s %8s %s\n' "host scan vs du --apparent-size, 1M files" "$
   "$(ratio "$host_scan" "$host_du")" "< 1.00x"
 printf '%-44s %10s %10s %8s %s\n' "Wine scan vs FindFirstFileA walk, 100k" "$wine_scan" "$wine_bare" \
   "$(ratio "$wine_scan" "$wine_bare")" "<= 1.15x"
+printf '%-44s %10s %10s %8s %s\n' "host NodeAt vs full hit walk, 1M folders" "$nodeat" "$fullhit" \
+  "$(ratio "$nodeat" "$fullhit")" "< 1.00x"
+printf '%-44s %10s %10s %8s %s\n' "host paint walk vs full walk, 1M folders" "$drawwalk" "$fullwalk" \
+  "$(ratio "$drawwalk" "$fullwalk")" "< 1.00x"
 printf '%-44s %10s\n' "host bytes per folder (64-bit)" "$host_bpf"
 printf '%-44s %10s %21s %s\n' "i686 bytes per folder" "$wine_bpf" "" "<= 96"

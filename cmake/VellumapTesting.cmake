@@ -27,7 +27,9 @@ function(vellumap_add_test name)
   endif()
   if(arg_WINDOWS)
     add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh
-                                  ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
+                                  ${CMAKE_CROSSCOMPILING_EMULATOR} --own-server $<TARGET_FILE:${name}>)
+    # Its Wine session is its own: nothing else may run in the prefix meanwhile.
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   else()
     # A target name gets the cross-compiling emulator (Wine) put in front by CTest.
     add_test(NAME ${name} COMMAND ${name})

@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine with a prefix of its own (by default inside
 # the build tree), quietly and without Mono or Gecko installer dialogs.
-# Usage: wine-run.sh program.exe [arguments...]
+# Usage: wine-run.sh [--own-server] program.exe [arguments...]
+#   --own-server  for programs that open windows: Wine's desktop process binds
+#                 to the display of the session that started it, so the
+#                 program gets a Wine session of its own, ended afterwards.
 set -euo pipefail
+
+own_server=0
+if [ "${1:-}" = "--own-server" ]; then
+  own_server=1
+  shift
+fi
 
 here=$(cd "$(dirname "$0")" && pwd)
 : "${WINEPREFIX:=${VELLUMAP_BUILD_DIR:-$here/../build/win32}/wineprefix}"
@@ -21,4 +30,13 @@ if [ ! -f "$WINEPREFIX/.vellumap-ready" ]; then
   exec 9>&-
 fi
 
-exec wine "$@"
+if [ $own_server -eq 0 ]; then
+  exec wine "$@"
+fi
+wineserver -k 2>/dev/null || true
+wineserver -w
+status=0
+wine "$@" || status=$?
+wineserver -k 2>/dev/null || true
+wineserver -w
+exit $status

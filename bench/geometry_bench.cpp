@@ -1,0 +1,230 @@
+// Times the map's pruned walks against the full walks they stand for, on a
+// seeded tree of folders built in memory and fitted to a view of 1000 rows:
+//   NodeAt against a post-order Walk with HitNode, per point;
+//   WalkDrawable against a full Walk whose visitor tests IsDrawable.
+// Exits 1 when a pruned result differs from the full walk's.
+//
+//   geometry-bench [FOLDERS] [POINTS] [SEED]
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "model/folder_node.h"
+#include "model/layout.h"
+#include "scan/disk_document.h"
+#include "view/zoom_view.h"
+
+namespace {
+
+constexpr int32_t kMaxDepth = 12;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// Each folder's children as one list, indexed by folder.
+struct Shape {
+    std::vector<int32_t> first;  // children of f are kids[first[f] .. first[f + 1])
+    std::vector<int32_t> kids;
+    int32_t maxDepth = 0;
+};
+
+// Each new folder goes under an earlier one chosen in proportion to its
+// children plus one, which gives a few wide folders and many narrow ones;
+// below the depth limit it goes under a random ancestor instead.
+Shape MakeShape(int32_t folders, std::mt19937_64& random) {
+    std::vector<int32_t> parent(folders, -1);
+    std::vector<int32_t> depth(folders, 0);
+    std::vector<int32_t> slots{0};  // each folder once, and once more per child
+    slots.reserve(2 * static_cast<size_t>(folders));
+    Shape shape;
+    for (int32_t i = 1; i < folders; ++i) {
+        int32_t p = slots[std::uniform_int_distribution<size_t>(0, slots.size() - 1)(random)];
+        while (depth[p] >= kMaxDepth) {
+            const int32_t up = std::uniform_int_distribution<int32_t>(1, depth[p])(random);
+            for (int32_t k = 0; k < up; ++k)
+                p = parent[p];
+        }
+        parent[i] = p;
+        depth[i] = depth[p] + 1;
+        if (depth[i] > shape.maxDepth) shape.maxDepth = depth[i];
+        slots.push_back(p);
+        slots.push_back(i);
+    }
+    shape.first.assign(static_cast<size_t>(folders) + 1, 0);
+    for (int32_t i = 1; i < folders; ++i)
+        ++shape.first[parent[i] + 1];
+    for (int32_t f = 0; f < folders; ++f)
+        shape.first[f + 1] += shape.first[f];
+    shape.kids.resize(folders > 0 ? folders - 1 : 0);
+    std::vector<int32_t> next(shape.first.begin(), shape.first.end() - 1);
+    for (int32_t i = 1; i < folders; ++i)
+        shape.kids[next[parent[i]]++] = i;
+    return shape;
+}
+
+// A folder's own files: none in one folder of five, else a long tail.
+double OwnFiles(std::mt19937_64& random) {
+    if (random() % 5 == 0) return 0.0;
+    return std::floor(std::pow(10.0, std::uniform_real_distribution<double>(0.0, 9.0)(random)));
+}
+
+void Fill(FolderNode* node, int32_t folder, const Shape& shape, std::mt19937_64& random) {
+    const int32_t first = shape.first[folder];
+    const int32_t count = shape.first[folder + 1] - first;
+    for (int32_t k = 0; k < count; ++k)
+        node->AddChild(folderTemplate);
+    node->TrimChildren();
+    double folders = 0.0;
+    for (int32_t k = 0; k < count; ++k) {
+        FolderNode* child = node->ChildAt(k);
+        Fill(child, shape.kids[first + k], shape, random);
+        folders += child->Size();
+    }
+    node->foldersSize = folders;
+    node->filesSize = OwnFiles(random);
+}
+
+// What a walk visited: how many nodes, and a hash of which, where, in order.
+struct Trace {
+    uint64_t count = 0;
+    uint64_t hash = 1469598103934665603ull;
+    void Add(const FolderNode* node, int32_t depth) {
+        ++count;
+        hash = (hash ^ reinterpret_cast<uintptr_t>(node)) * 1099511628211ull;
+        hash = (hash ^ static_cast<uint32_t>(depth)) * 1099511628211ull;
+    }
+    bool operator==(const Trace& o) const { return count == o.count && hash == o.hash; }
+};
+
+Trace trace;
+
+bool TraceVisit(FolderNode* node, FolderNode*, int32_t depth) {
+    trace.Add(node, depth);
+    return false;
+}
+
+bool TraceIfDrawable(FolderNode* node, FolderNode*, int32_t depth) {
+    if (theView->IsDrawable(*node)) trace.Add(node, depth);
+    return false;
+}
+
+struct Point {
+    int32_t x;
+    int32_t y;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int32_t folders = argc > 1 ? atoi(argv[1]) : 1000000;
+    const int points = argc > 2 ? atoi(argv[2]) : 2000;
+    const uint64_t seed = argc > 3 ? strtoull(argv[3], nullptr, 10) : 1;
+    if (folders < 1 || points < 1) {
+        fprintf(stderr, "usage: geometry-bench [FOLDERS] [POINTS] [SEED]\n");
+        return 2;
+    }
+
+    DiskDocument document;
+    std::mt19937_64 random(seed);
+    Clock::time_point start = Clock::now();
+    const Shape shape = MakeShape(folders, random);
+    auto* root = new FolderNode;
+    Fill(root, 0, shape, random);
+    root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    document.SetRoot(root);
+    auto owned = std::make_unique<ZoomView>(&document);
+    ZoomView& view = *owned;
+    document.AttachView(std::move(owned));
+    view.Resize(1620, 1130);
+    view.Fit(root);
+    printf("folders=%d max_depth=%d build_s=%.2f height=%d\n", folders, shape.maxDepth,
+           Seconds(start), view.height);
+
+    std::vector<Point> sample(points);
+    for (Point& p : sample) {
+        p.x = std::uniform_int_distribution<int32_t>(0, view.ColumnOf(shape.maxDepth + 1))(random);
+        p.y = std::uniform_int_distribution<int32_t>(0, view.height - 1)(random);
+    }
+
+    // The reference first: one full walk a point, checked against NodeAt.
+    struct Hit {
+        bool hit = false;
+        FolderNode* node = nullptr;
+        FolderNode* parent = nullptr;
+    };
+    std::vector<Hit> expected(points);
+    int hits = 0;
+    start = Clock::now();
+    for (int i = 0; i < points; ++i) {
+        view.hoverX = sample[i].x;
+        view.hoverY = sample[i].y;
+        Hit& h = expected[i];
+        h.hit = root->Walk(HitNode, nullptr, 0, &h.node, &h.parent, true);
+        hits += h.hit;
+    }
+    const double fullHit = Seconds(start) / points;
+    int mismatches = 0;
+    for (int i = 0; i < points; ++i) {
+        Hit h;
+        h.hit = view.NodeAt(sample[i].x, sample[i].y, &h.node, &h.parent);
+        const Hit& e = expected[i];
+        if (h.hit != e.hit || h.node != e.node || h.parent != e.parent) ++mismatches;
+    }
+    // NodeAt is fast: the best of three rounds of enough passes to time well.
+    double pruned = 1e30;
+    for (int round = 0; round < 3; ++round) {
+        int passes = 0;
+        uintptr_t sink = 0;
+        start = Clock::now();
+        do {
+            for (const Point& p : sample) {
+                FolderNode* found = nullptr;
+                view.NodeAt(p.x, p.y, &found, nullptr);
+                sink += reinterpret_cast<uintptr_t>(found);
+            }
+            ++passes;
+        } while (Seconds(start) < 0.2);
+        const double perPoint = Seconds(start) / (static_cast<double>(passes) * points);
+        if (perPoint < pruned) pruned = perPoint;
+        if (sink == 1) printf(" ");  // keeps the loop
+    }
+    printf("nodeat_us=%.4f fullwalk_hit_us=%.1f ratio=%.6f points=%d hits=%d\n", pruned * 1e6,
+           fullHit * 1e6, pruned / fullHit, points, hits);
+
+    // The paint walk at the fitted view: best of five passes each.
+    Trace full;
+    Trace drawable;
+    double fullWalk = 1e30;
+    double drawableWalk = 1e30;
+    for (int round = 0; round < 5; ++round) {
+        trace = Trace();
+        start = Clock::now();
+        root->Walk(TraceIfDrawable, nullptr, 0, nullptr, nullptr, true);
+        fullWalk = std::fmin(fullWalk, Seconds(start));
+        full = trace;
+        trace = Trace();
+        start = Clock::now();
+        view.WalkDrawable(root, nullptr, 0, TraceVisit);
+        drawableWalk = std::fmin(drawableWalk, Seconds(start));
+        drawable = trace;
+        if (!(full == drawable)) ++mismatches;
+    }
+    printf("drawable_walk_ms=%.3f full_walk_ms=%.3f ratio=%.6f drawn=%llu\n", drawableWalk * 1e3,
+           fullWalk * 1e3, drawableWalk / fullWalk, static_cast<unsigned long long>(full.count));
+
+    if (mismatches != 0) {
+        fprintf(stderr, "geometry-bench: %d pruned results differ from the full walk\n",
+                mismatches);
+        return 1;
+    }
+    return 0;
+}

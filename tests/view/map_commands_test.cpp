@@ -1,0 +1,268 @@
+// The map's mouse and menu commands: what they show, fit and select, and that
+// they leave everything alone while a scan holds the tree.
+#include "view/map_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/recording_status.h"
+#include "view_test_support.h"
+
+namespace {
+
+// Holds the tree on a thread of its own, as a scan does; the commands only
+// try the lock, which on the thread that owns it would be undefined.
+class TreeHeldElsewhere {
+public:
+    explicit TreeHeldElsewhere(DiskDocument& document)
+        : holder([this, &document] {
+              const TreeLock tree = document.TakeTree();
+              taken.set_value();
+              releaseFuture.wait();
+          }) {
+        takenFuture.wait();
+    }
+    ~TreeHeldElsewhere() {
+        release.set_value();
+        holder.join();
+    }
+
+private:
+    std::promise<void> taken;
+    std::promise<void> release;
+    std::future<void> takenFuture = taken.get_future();
+    std::future<void> releaseFuture = release.get_future();
+    std::thread holder;
+};
+
+// 300 rows over ten million bytes:
+//   data        0..300   5 files of its own
+//   photos      0..180   column 1, 12 files, subfolders big 0..120 and small 120..150
+//   100%s done  180..240 column 1, 3 files, shown as a.txt 180..225 and b.txt 225..240
+class MapCommandsTest : public ViewTest {
+protected:
+    void SetUp() override {
+        auto* root = new FolderNode;
+        root->path.Assign("C:\\data");
+        root->fileCount = 5;
+        root->filesSize = 2e6;
+        FolderNode* photos = AddFolder(root, "photos", 1e6);
+        photos->fileCount = 12;
+        AddFolder(photos, "big", 4e6);
+        AddFolder(photos, "small", 1e6);
+        photos->foldersSize = 5e6;
+        FolderNode* done = AddFolder(root, "100%s done", 0.0);
+        done->fileCount = 3;
+        done->filesShown = true;
+        for (const auto& file : {std::make_pair("a.txt", 1.5e6), std::make_pair("b.txt", 5e5)}) {
+            FolderNode* node = done->AddChild(fileTemplate);
+            node->path.Assign((std::string(done->path.Text()) + "\\" + file.first).c_str());
+            node->filesSize = file.second;
+            done->filesSize += file.second;
+        }
+        root->foldersSize = 8e6;
+        root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+        document.SetRoot(root);
+        document.totalFiles = 1234567;
+        document.totalFolders = 1234;
+        view->Resize(800, 430);
+        view->Fit(root);
+        surface = RecordingSurface();
+        SetStatusSink(&status);
+    }
+
+    FolderNode* Node(const char* name) { return NodeNamed(document.Root(), name); }
+
+    RecordingStatus status;
+};
+
+TEST_F(MapCommandsTest, HoverShowsTheNodeOrTheTotals) {
+    const struct {
+        int32_t x;
+        int32_t y;
+        const char* label;  // null: no label
+        const char* counts;
+        const char* path;
+    } cases[] = {
+        {130, 90, "photos", "Files=12     Directories=2    Size=5 mb ", "C:\\data\\photos"},
+        {250, 60, "big", "Files=0     Directories=0    Size=3 mb ", "C:\\data\\photos\\big"},
+        {60, 270, "data", "Files=5     Directories=2    Size=9 mb ", "C:\\data"},
+        // A name with a conversion in it is shown as it is.
+        {130, 200, "100%s done", "Files=3     Directories=2    Size=1,953 kb ",
+         "C:\\data\\100%s done"},
+        {250, 200, "a.txt", "Files=0     Directories=0    Size=1,464 kb ",
+         "C:\\data\\100%s done\\a.txt"},
+        {500, 10, nullptr, "Files: 1,234,567   Directories: 1,234", "C:\\data"},
+        {250, 260, nullptr, "Files: 1,234,567   Directories: 1,234", "C:\\data"},
+        {130, -5, nullptr, "Files: 1,234,567   Directories: 1,234", "C:\\data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
+        view->hoverText.Assign("stale");
+        view->labelX = 1;
+        view->labelY = 2;
+        status.texts.clear();
+        surface = RecordingSurface();
+        OnHover(*view, c.x, c.y);
+        EXPECT_STREQ(view->hoverText.Text(), c.label ? c.label : "");
+        EXPECT_EQ(view->labelX, c.label ? c.x : -1000);
+        EXPECT_EQ(view->labelY, c.label ? c.y : -1000);
+        ASSERT_EQ(status.texts.size(), 2u);
+        EXPECT_EQ(status.texts[0].part, 0);
+        EXPECT_EQ(status.texts[0].text, c.counts);
+        EXPECT_EQ(status.texts[1].part, 1);
+        EXPECT_EQ(status.texts[1].text, c.path);
+        EXPECT_EQ(surface.labelRepaints, 1);
+        EXPECT_EQ(surface.repaints + surface.scrollBarUpdates, 0);
+    }
+}
+
+TEST_F(MapCommandsTest, CommandsWithoutATreeDoNothing) {
+    document.SetRoot(nullptr);
+    view->hoverText.Assign("kept");
+    OnHover(*view, 60, 100);
+    OnLeftClick(*view, 60, 100);
+    NodeKind kind = NodeKind::Computer;
+    EXPECT_FALSE(SelectAt(*view, 60, 100, &kind));
+    EXPECT_EQ(kind, NodeKind::Computer);
+    EXPECT_STREQ(view->hoverText.Text(), "kept");
+    EXPECT_TRUE(status.texts.empty());
+    EXPECT_EQ(surface.repaints + surface.labelRepaints + surface.scrollBarUpdates, 0);
+}
+
+TEST_F(MapCommandsTest, LeftClickFitsTheNodeOrTheWholeTree) {
+    const struct {
+        int32_t x;
+        int32_t y;
+        const char* fitted;
+    } cases[] = {
+        {130, 90, "photos"}, {130, 200, "100%s done"}, {250, 60, "big"},
+        {250, 230, "b.txt"}, {60, 270, "data"},        {500, 10, "data"},  // the background
+        {250, 290, "data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
+        view->Fit(document.Root());
+        surface = RecordingSurface();
+        OnLeftClick(*view, c.x, c.y);
+        const FolderNode* node = Node(c.fitted);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(view->scale, Rounded(300.0 / node->Size()));
+        EXPECT_EQ(view->top, node->position);
+        EXPECT_EQ(surface.repaints, 1);
+        EXPECT_EQ(surface.scrollBarUpdates, 1);
+    }
+}
+
+TEST_F(MapCommandsTest, SelectAtPicksFoldersOnly) {
+    const struct {
+        int32_t x;
+        int32_t y;
+        bool hit;
+        NodeKind kind;
+        const char* selected;  // after the call, from "small" before it
+    } cases[] = {
+        {130, 90, true, NodeKind::Folder, "photos"},
+        {60, 270, true, NodeKind::Folder, "data"},
+        {250, 200, true, NodeKind::File, "small"},  // a file is not a folder to act on
+        {500, 10, false, NodeKind::Computer, "small"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
+        view->selected = Node("small");
+        NodeKind kind = NodeKind::Computer;
+        EXPECT_EQ(SelectAt(*view, c.x, c.y, &kind), c.hit);
+        EXPECT_EQ(kind, c.kind);
+        EXPECT_EQ(view->selected, Node(c.selected));
+    }
+    EXPECT_TRUE(SelectAt(*view, 130, 90, nullptr));
+    EXPECT_EQ(surface.repaints + surface.labelRepaints + surface.scrollBarUpdates, 0);
+}
+
+TEST_F(MapCommandsTest, FolderMenuActsOnTheSelectedFolder) {
+    view->selected = nullptr;
+    FitSelected(*view);
+    ShowFilesCommand(*view);
+    CollapseFilesCommand(*view);
+    EXPECT_EQ(surface.repaints + surface.scrollBarUpdates, 0);
+    EXPECT_EQ(view->scale, 300.0 / 1e7);
+
+    view->selected = Node("photos");
+    FitSelected(*view);
+    EXPECT_EQ(view->scale, 300.0 / 6e6);
+    EXPECT_EQ(surface.repaints, 1);
+    EXPECT_EQ(surface.scrollBarUpdates, 1);
+
+    // A folder with no files of its own has none to show, but the map redraws.
+    view->selected = Node("big");
+    surface = RecordingSurface();
+    ShowFilesCommand(*view);
+    EXPECT_EQ(Node("big")->ChildCount(), 0);
+    EXPECT_EQ(surface.repaints, 1);
+    EXPECT_EQ(surface.scrollBarUpdates, 0);
+
+    FolderNode* done = Node("100%s done");
+    view->selected = done;
+    surface = RecordingSurface();
+    CollapseFilesCommand(*view);
+    EXPECT_EQ(done->ChildCount(), 0);
+    EXPECT_FALSE(done->filesShown);
+    EXPECT_EQ(done->Size(), 2e6);
+    EXPECT_EQ(surface.repaints, 1);
+    EXPECT_EQ(surface.scrollBarUpdates, 0);
+}
+
+TEST_F(MapCommandsTest, NothingHappensWhileAScanHoldsTheTree) {
+    FolderNode* done = Node("100%s done");
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } commands[] = {
+        {"hover on a node", [&] { OnHover(*view, 130, 90); }},
+        {"hover off the tree", [&] { OnHover(*view, 500, 10); }},
+        {"click on a node", [&] { OnLeftClick(*view, 130, 90); }},
+        {"click on the background", [&] { OnLeftClick(*view, 500, 10); }},
+        {"select",
+         [&] {
+             NodeKind kind = NodeKind::Computer;
+             EXPECT_FALSE(SelectAt(*view, 130, 90, &kind));
+             EXPECT_EQ(kind, NodeKind::Computer);
+         }},
+        {"fit selected", [&] { FitSelected(*view); }},
+        {"show files", [&] { ShowFilesCommand(*view); }},
+        {"collapse files", [&] { CollapseFilesCommand(*view); }},
+    };
+    view->Zoom(120);
+    view->top = 1000.0;
+    view->hoverX = 7;
+    view->hoverY = 8;
+    view->hoverText.Assign("kept");
+    view->labelX = 9;
+    view->labelY = 10;
+    view->selected = done;
+    const double scale = view->scale;
+    surface = RecordingSurface();
+    const TreeHeldElsewhere held(document);
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        command.run();
+        EXPECT_EQ(surface.repaints + surface.labelRepaints + surface.scrollBarUpdates, 0);
+        EXPECT_TRUE(status.texts.empty());
+        EXPECT_EQ(view->scale, scale);
+        EXPECT_EQ(view->top, 1000.0);
+        EXPECT_EQ(view->hoverX, 7);
+        EXPECT_EQ(view->hoverY, 8);
+        EXPECT_STREQ(view->hoverText.Text(), "kept");
+        EXPECT_EQ(view->labelX, 9);
+        EXPECT_EQ(view->labelY, 10);
+        EXPECT_EQ(view->selected, done);
+        EXPECT_EQ(done->ChildCount(), 2);
+    }
+}
+
+}  // namespace
