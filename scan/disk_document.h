@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -63,6 +64,7 @@ public:
     // on a new thread; returns at once.
     void StartScan(const TextString* path);
     void StartScan(const char* path);
+    void StartScan(std::nullptr_t) { StartScan(static_cast<const TextString*>(nullptr)); }
     // Asks a running scan to stop; does not wait for it.
     void CancelScan();
     // User-interface thread. Resize takes the tree itself; FitView is called

@@ -49,8 +49,10 @@ void ScanThread(ScanRequest* request) {
     {
         std::lock_guard<std::mutex> scan(scanLock);
         const TextString path = request->Path();
+        // Cleared before the closing check, so a close from here on stops
+        // this scan instead of being wiped out.
+        cancelScan = false;
         if (path.Length() > 0 && !d->closing) {
-            cancelScan = false;
             SetScanControls(true);
             d->ScanLocked(path);
             if (d->complete) {
@@ -58,8 +60,10 @@ void ScanThread(ScanRequest* request) {
                               GroupThousands(d->totalFiles), GroupThousands(d->totalFolders));
                 if (d->scanListener) d->scanListener->ScanCompleted();
             }
+            // Still under the lock, so that a scan waiting for it shows its
+            // scanning state after this one's idle state, never before.
+            SetScanControls(false);
         }
     }
-    SetScanControls(false);
     d->ScanThreadEnded();
 }

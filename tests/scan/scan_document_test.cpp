@@ -1,0 +1,277 @@
+// Which kind of scan a request starts: a full one, a refresh in place, or none.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "scan_test_support.h"
+#include "tests/support/fixture_tree.h"
+
+namespace {
+
+using namespace scan_test;
+
+enum class Prior { NoRoot, BlankRoot, BlankRootWithoutPath, Completed, Cancelled };
+enum class Request { SamePath, NoPath, CaseChanged, EmptyPath };
+enum class Outcome { Full, Refresh, Nothing };
+
+struct StateCase {
+    const char* name;
+    Prior prior;
+    Request request;
+    Outcome outcome;
+};
+
+const StateCase kStateCases[] = {
+    {"first scan of a blank root", Prior::BlankRoot, Request::SamePath, Outcome::Full},
+    {"blank root rescanned without a path", Prior::BlankRoot, Request::NoPath, Outcome::Full},
+    {"same path after completion", Prior::Completed, Request::SamePath, Outcome::Refresh},
+    {"no path after completion", Prior::Completed, Request::NoPath, Outcome::Refresh},
+    {"path differing in letter case", Prior::Completed, Request::CaseChanged, Outcome::Full},
+    {"same path after a cancel", Prior::Cancelled, Request::SamePath, Outcome::Full},
+    {"no path after a cancel", Prior::Cancelled, Request::NoPath, Outcome::Full},
+    {"no path and a root without path", Prior::BlankRootWithoutPath, Request::NoPath,
+     Outcome::Nothing},
+    {"no path and no root", Prior::NoRoot, Request::NoPath, Outcome::Nothing},
+    {"empty path after completion", Prior::Completed, Request::EmptyPath, Outcome::Nothing},
+};
+
+struct Snapshot {
+    FolderNode* root;
+    std::string rootPath;
+    int32_t files;
+    int32_t folders;
+    bool complete;
+};
+
+Snapshot Take(DiskDocument& document) {
+    TreeLock tree = document.TakeTree();
+    FolderNode* root = document.Root();
+    return {root, root ? root->path.Text() : "", document.totalFiles, document.totalFolders,
+            document.IsComplete()};
+}
+
+// The last component in capitals: the same folder under Windows, none on the host.
+std::string CaseChanged(const std::string& path) {
+    std::string changed = path;
+    for (size_t i = changed.find_last_of("\\/") + 1; i < changed.size(); ++i) {
+        changed[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(changed[i])));
+    }
+    return changed;
+}
+
+class ScanStateTest : public ScanTest {
+protected:
+    void SetUp() override {
+        tree.AddFile("r.bin", 100);
+        tree.AddFolder("Keep");
+        tree.AddFile("Keep/k.bin", 10);
+        tree.AddFolder("Keep/Inner1");
+        tree.AddFile("Keep/Inner1/i1.bin", 5);
+        tree.AddFolder("Keep/Inner2");
+        tree.AddFile("Keep/Inner2/i2.bin", 6);
+        AddGone();
+    }
+
+    void AddGone() {
+        tree.AddFolder("Gone");
+        tree.AddFile("Gone/g1.bin", 20);
+        tree.AddFile("Gone/g2.bin", 21);
+        tree.AddFolder("Gone/Sub");
+        tree.AddFile("Gone/Sub/s.bin", 3);
+    }
+
+    // A refresh keeps the counts of a vanished folder and of the scan before
+    // it, a full scan does not: the totals tell the two apart, also after a
+    // cancel at any first leaf (each leaf leaves files or folders unseen that
+    // stay on the disk).
+    void ChangeDisk() {
+        tree.Remove("Gone");
+        tree.AddFolder("New");
+        tree.AddFile("New/n1.bin", 30);
+        tree.AddFile("New/n2.bin", 31);
+        tree.AddFolder("New/Deep");
+    }
+
+    // The figures a first scan of the path gives.
+    static Snapshot FreshScan(const std::string& path, std::map<std::string, double>* sizes) {
+        DiskDocument reference;
+        reference.StartScan(path.c_str());
+        EXPECT_TRUE(WaitForScans(reference));
+        *sizes = FolderSizes(reference);
+        return Take(reference);
+    }
+
+    FixtureTree tree;
+};
+
+TEST_F(ScanStateTest, RequestStartsTheScanItsStateCallsFor) {
+    for (const StateCase& c : kStateCases) {
+        SCOPED_TRACE(c.name);
+        RecordingSink sink;
+        ScopedSink installed(&sink);
+        CountingListener listener;
+        DiskDocument document;
+        auto* view = new RecordingView;
+        document.AttachView(std::unique_ptr<DocumentView>(view));
+        document.SetScanListener(&listener);
+
+        switch (c.prior) {
+            case Prior::NoRoot:
+                break;
+            case Prior::BlankRoot:
+            case Prior::BlankRootWithoutPath: {
+                auto* blank = new FolderNode;
+                if (c.prior == Prior::BlankRoot) blank->path.Assign(tree.Root().c_str());
+                document.SetRoot(blank);
+                break;
+            }
+            case Prior::Completed:
+                document.StartScan(tree.Root().c_str());
+                ASSERT_TRUE(WaitForScans(document));
+                ASSERT_TRUE(Take(document).complete);
+                break;
+            case Prior::Cancelled:
+                sink.ArmHold();
+                document.StartScan(tree.Root().c_str());
+                ASSERT_TRUE(sink.WaitUntilHeld());
+                document.CancelScan();
+                sink.Release();
+                ASSERT_TRUE(WaitForScans(document));
+                ASSERT_FALSE(Take(document).complete);
+                {
+                    // The partial tree is drawn and hit-tested like a whole one.
+                    TreeLock held = document.TakeTree();
+                    EXPECT_TRUE(SubtreeTiles(*document.Root()));
+                }
+                break;
+        }
+        const Snapshot before = Take(document);
+        const int takenBefore = view->TreeTakenCount();
+        const int completionsBefore = listener.completions;
+        sink.Clear();
+        ChangeDisk();
+
+        std::string requested = tree.Root();
+        switch (c.request) {
+            case Request::SamePath:
+                document.StartScan(requested.c_str());
+                break;
+            case Request::NoPath:
+                document.StartScan(static_cast<const TextString*>(nullptr));
+                break;
+            case Request::CaseChanged:
+                requested = CaseChanged(requested);
+                document.StartScan(requested.c_str());
+                break;
+            case Request::EmptyPath:
+                document.StartScan("");
+                break;
+        }
+
+        if (c.outcome == Outcome::Nothing) {
+            EXPECT_FALSE(document.ScansRunning());
+            EXPECT_TRUE(sink.Texts().empty());
+            EXPECT_TRUE(sink.ScanStates().empty());
+            const Snapshot after = Take(document);
+            EXPECT_EQ(after.root, before.root);
+            EXPECT_EQ(after.files, before.files);
+            EXPECT_EQ(after.folders, before.folders);
+            EXPECT_EQ(after.complete, before.complete);
+            EXPECT_EQ(view->TreeTakenCount(), takenBefore);
+        } else {
+            ASSERT_TRUE(WaitForScans(document));
+            const std::map<std::string, double> sizes = FolderSizes(document);
+            const Snapshot after = Take(document);
+            const std::vector<std::string> texts = sink.Texts();
+            const std::vector<bool> scanStates = sink.ScanStates();
+
+            std::map<std::string, double> freshSizes;
+            const Snapshot fresh = FreshScan(requested, &freshSizes);
+
+            EXPECT_TRUE(after.complete);
+            EXPECT_EQ(after.rootPath, requested);
+            EXPECT_EQ(sizes, freshSizes);  // both kinds give the disk's sizes
+            EXPECT_EQ(view->TreeTakenCount(), takenBefore + 1);
+            EXPECT_EQ(listener.completions, completionsBefore + 1);
+            if (c.outcome == Outcome::Refresh) {
+                EXPECT_EQ(after.root, before.root);
+                // Only what lies inside a new folder is counted.
+                EXPECT_EQ(after.files, before.files + 2);
+                EXPECT_EQ(after.folders, before.folders + 1);
+                EXPECT_NE(sizes.count(ScanPath(tree.Root(), "New/Deep")), 0u);
+            } else {
+                EXPECT_EQ(after.files, fresh.files);
+                EXPECT_EQ(after.folders, fresh.folders);
+            }
+            ASSERT_FALSE(texts.empty());
+            EXPECT_EQ(texts.back(), CompletionLine(after.files, after.folders));
+            EXPECT_EQ(scanStates, (std::vector<bool>{true, false}));
+        }
+
+        // The next case starts from the original disk.
+        tree.Remove("New");
+        AddGone();
+        cancelScan = false;
+    }
+}
+
+// The new thread lowers the flag once it holds scanLock, so a cancel given
+// while it still waits is the cancel of the scan before it, not of this one.
+TEST_F(ScanStateTest, CancelBeforeTheThreadHoldsTheLockIsWipedOut) {
+    RecordingSink sink;
+    ScopedSink installed(&sink);
+    CountingListener listener;
+    DiskDocument document;
+    document.SetScanListener(&listener);
+    {
+        std::lock_guard<std::mutex> hold(scanLock);
+        document.StartScan(tree.Root().c_str());
+        ASSERT_TRUE(WaitForCancelRaised());  // the thread now waits for the lock
+        document.CancelScan();
+    }
+    ASSERT_TRUE(WaitForScans(document));
+
+    EXPECT_TRUE(Take(document).complete);
+    EXPECT_EQ(listener.completions, 1);
+    const std::vector<std::string> texts = sink.Texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts.front(), "Scan cancelled");
+    EXPECT_EQ(texts.back(), CompletionLine(7, 5));
+}
+
+// A refresh cancelled inside a new folder's enumeration must leave a tree
+// whose children lie inside their parent's span, as a cancelled full scan does.
+TEST_F(ScanStateTest, CancelledRefreshKeepsChildrenInsideTheirParent) {
+    RecordingSink sink;
+    ScopedSink installed(&sink);
+    DiskDocument document;
+    document.StartScan(tree.Root().c_str());
+    ASSERT_TRUE(WaitForScans(document));
+
+    // The refresh's first progress line comes from a leaf two levels below
+    // the new folder; the cancel there leaves its parents partly summed.
+    tree.AddFolder("Fresh");
+    tree.AddFolder("Fresh/Mid");
+    tree.AddFile("Fresh/Mid/m.bin", 5);
+    tree.AddFolder("Fresh/Mid/Leaf1");
+    tree.AddFile("Fresh/Mid/Leaf1/a.bin", 7);
+    tree.AddFolder("Fresh/Mid/Leaf2");
+    tree.AddFile("Fresh/Mid/Leaf2/b.bin", 9);
+
+    sink.ArmHold();
+    document.StartScan(tree.Root().c_str());
+    ASSERT_TRUE(sink.WaitUntilHeld());
+    document.CancelScan();
+    sink.Release();
+    ASSERT_TRUE(WaitForScans(document));
+
+    TreeLock held = document.TakeTree();
+    EXPECT_FALSE(document.IsComplete());
+    ASSERT_NE(document.Root(), nullptr);
+    EXPECT_TRUE(SubtreeTiles(*document.Root()));
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// Closing the document while its scan runs: the destructor stops the scan,
+// waits for its thread and frees the tree (the leak check sees the rest).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "scan_test_support.h"
+#include "tests/support/fixture_tree.h"
+#include "tests/support/tree_generator.h"
+#include "view/zoom_view.h"
+
+namespace {
+
+using namespace scan_test;
+
+TreeShape LargeShape() {
+    TreeShape shape;
+    shape.folders = 3000;
+    shape.files = 3000;
+    shape.largeFiles = 0;
+    return shape;
+}
+
+class ScanLifetimeTest : public ScanTest {
+protected:
+    // One large tree for the whole suite: writing it is the slow part.
+    static void SetUpTestSuite() {
+        large = new FixtureTree;
+        largeShape = new GeneratedTree(LargeShape());
+        largeShape->WriteTo(large);
+    }
+    static void TearDownTestSuite() {
+        delete largeShape;
+        delete large;
+    }
+
+    void SetUp() override {
+        small.AddFile("s.bin", 10);
+        small.AddFolder("A");
+        small.AddFile("A/a.bin", 20);
+        SetStatusSink(&sink);
+    }
+
+    // A document as the program has it: with a view on a surface.
+    static std::unique_ptr<DiskDocument> NewDocument(ScanListener* listener) {
+        auto document = std::make_unique<DiskDocument>();
+        document->AttachView(std::make_unique<ZoomView>(document.get()));
+        document->SetScanListener(listener);
+        return document;
+    }
+
+    bool AnyCompletionLine() {
+        for (const std::string& text : sink.Texts()) {
+            if (text.rfind(" 100%", 0) == 0) return true;
+        }
+        return false;
+    }
+
+    static FixtureTree* large;
+    static GeneratedTree* largeShape;
+    FixtureTree small;
+    RecordingSink sink;
+};
+
+FixtureTree* ScanLifetimeTest::large = nullptr;
+GeneratedTree* ScanLifetimeTest::largeShape = nullptr;
+
+// Closing at once: the thread may not even have started. Whatever it had
+// done, the destructor returns and a later scan is not held up by the cancel
+// the closed document left raised.
+TEST_F(ScanLifetimeTest, ClosingRightAfterTheStartReturnsAndLeavesTheNextScanWhole) {
+    CountingListener listener;
+    auto document = NewDocument(&listener);
+    document->StartScan(large->Root().c_str());
+    document.reset();
+
+    sink.Clear();
+    CountingListener nextListener;
+    auto next = NewDocument(&nextListener);
+    next->StartScan(large->Root().c_str());
+    ASSERT_TRUE(WaitForScans(*next));
+    EXPECT_EQ(nextListener.completions, 1);
+    const std::vector<std::string> texts = sink.Texts();
+    ASSERT_FALSE(texts.empty());
+    // Also the figures past a thousand are grouped.
+    ASSERT_EQ(largeShape->Files().size(), 3000u);
+    ASSERT_EQ(largeShape->Folders().size(), 3000u);
+    EXPECT_EQ(texts.back(), " 100%   Files: 3,000   Directories: 3,000");
+}
+
+// Closing while the scan is inside the tree: the cancel reaches it, it ends
+// without completing, and the destructor waited for it.
+TEST_F(ScanLifetimeTest, ClosingMidTreeStopsTheScanAndWaitsForIt) {
+    CountingListener listener;
+    auto document = NewDocument(&listener);
+    sink.ArmHold();
+    document->StartScan(large->Root().c_str());
+    ASSERT_TRUE(sink.WaitUntilHeld());
+    ASSERT_FALSE(cancelScan);
+
+    std::thread closer([&] { document.reset(); });
+    EXPECT_TRUE(WaitForCancelRaised());
+    sink.Release();
+    closer.join();
+
+    EXPECT_EQ(document, nullptr);
+    EXPECT_FALSE(sink.HoldTimedOut());
+    EXPECT_EQ(listener.completions, 0);
+    EXPECT_FALSE(AnyCompletionLine());
+    const std::vector<std::string> texts = sink.Texts();
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), IsScanLine), 1);
+    EXPECT_EQ(sink.ScanStates(), (std::vector<bool>{true, false}));
+}
+
+// Closing while a requested scan still waits for scanLock (behind another
+// document's scan, or just not yet scheduled): once it gets the lock it must
+// not scan, or closing the program waits for a whole scan of the drive.
+TEST_F(ScanLifetimeTest, ClosingStopsAScanThatStillWaitsForTheLock) {
+    CountingListener listener;
+    auto document = NewDocument(&listener);
+    std::unique_lock<std::mutex> otherScan(scanLock);
+    document->StartScan(small.Root().c_str());
+    ASSERT_TRUE(WaitForCancelRaised());  // the thread waits for the lock
+    cancelScan = false;
+
+    std::thread closer([&] { document.reset(); });
+    EXPECT_TRUE(WaitForCancelRaised());  // the destructor has asked for the stop
+    otherScan.unlock();
+    closer.join();
+
+    EXPECT_EQ(listener.completions, 0);
+    EXPECT_FALSE(AnyCompletionLine());
+}
+
+}  // namespace

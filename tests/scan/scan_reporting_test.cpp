@@ -1,0 +1,258 @@
+// What a scan tells the user interface: the status texts in order, the
+// scanning switch, the completion and the view's hand-over of the tree; and
+// that the user-interface side skips its work while a scan holds the tree.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scan_test_support.h"
+#include "tests/support/fixture_tree.h"
+#include "view/map_commands.h"
+#include "view/zoom_view.h"
+
+namespace {
+
+using namespace scan_test;
+
+// A folder with two subfolders and one file in each of the three.
+class ScanReportingTest : public ScanTest {
+protected:
+    void SetUp() override {
+        tree.AddFile("r.bin", 1000);
+        tree.AddFolder("X");
+        tree.AddFile("X/x.bin", 3000);
+        tree.AddFolder("Y");
+        tree.AddFile("Y/y.bin", 2000);
+        SetStatusSink(&sink);
+    }
+
+    void ScanToEnd(DiskDocument* document) {
+        document->StartScan(tree.Root().c_str());
+        ASSERT_TRUE(WaitForScans(*document));
+    }
+
+    // Progress lines match with any percentage.
+    static testing::AssertionResult ProgressLines(const std::vector<std::string>& texts,
+                                                  const std::vector<std::string>& counts) {
+        if (texts.size() < counts.size()) {
+            return testing::AssertionFailure() << texts.size() << " texts";
+        }
+        for (size_t i = 0; i < counts.size(); ++i) {
+            if (ScanLineCounts(texts[i]) != counts[i]) {
+                return testing::AssertionFailure()
+                       << "text " << i << " is \"" << texts[i] << "\", expected " << counts[i];
+            }
+        }
+        return testing::AssertionSuccess();
+    }
+
+    FixtureTree tree;
+    RecordingSink sink;
+};
+
+TEST_F(ScanReportingTest, FullScanAndRefreshReportEachFolderThenTheTotals) {
+    CountingListener listener;
+    DiskDocument document;
+    document.SetScanListener(&listener);
+
+    // One line per folder as it is finished, the root last; the root's
+    // listing counts both subfolders before either is entered.
+    ScanToEnd(&document);
+    std::vector<std::string> texts = sink.Texts();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_TRUE(ProgressLines(texts, {"Files: 2   Directories: 2", "Files: 3   Directories: 2",
+                                      "Files: 3   Directories: 2"}));
+    EXPECT_EQ(texts[3], " 100%   Files: 3   Directories: 2");
+    EXPECT_EQ(sink.Parts(), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(sink.ScanStates(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(listener.completions, 1);
+
+    // A refresh starts from the kept totals.
+    sink.Clear();
+    ScanToEnd(&document);
+    texts = sink.Texts();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_TRUE(ProgressLines(texts, {"Files: 3   Directories: 2", "Files: 3   Directories: 2",
+                                      "Files: 3   Directories: 2"}));
+    EXPECT_EQ(texts[3], " 100%   Files: 3   Directories: 2");
+    EXPECT_EQ(sink.ScanStates(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(listener.completions, 2);
+}
+
+TEST_F(ScanReportingTest, CancelledScanEndsWithTheCancelText) {
+    CountingListener listener;
+    DiskDocument document;
+    auto* view = new RecordingView;
+    document.AttachView(std::unique_ptr<DocumentView>(view));
+    document.SetScanListener(&listener);
+
+    sink.ArmHold();
+    document.StartScan(tree.Root().c_str());
+    ASSERT_TRUE(sink.WaitUntilHeld());
+    document.CancelScan();
+    sink.Release();
+    ASSERT_TRUE(WaitForScans(document));
+
+    const std::vector<std::string> texts = sink.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(ProgressLines(texts, {"Files: 2   Directories: 2"}));
+    EXPECT_EQ(texts[1], "Scan cancelled");
+    EXPECT_EQ(sink.ScanStates(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(listener.completions, 0);
+
+    // A late completion message of an earlier scan fits nothing partial.
+    document.OnScanCompleted();
+    EXPECT_TRUE(view->Fits().empty());
+    TreeLock held = document.TakeTree();
+    EXPECT_FALSE(document.IsComplete());
+}
+
+TEST_F(ScanReportingTest, CompletionFitsTheRootAndEachScanTakesTheTreeOnce) {
+    CountingListener listener;
+    DiskDocument document;
+    auto* view = new RecordingView;
+    document.AttachView(std::unique_ptr<DocumentView>(view));
+    document.SetScanListener(&listener);
+
+    for (int scan = 1; scan <= 2; ++scan) {  // a full scan, then a refresh
+        SCOPED_TRACE(scan);
+        ScanToEnd(&document);
+        EXPECT_EQ(listener.completions, scan);
+        EXPECT_EQ(view->TreeTakenCount(), scan);
+        EXPECT_EQ(view->Fits().size(), static_cast<size_t>(scan - 1));  // nothing fits by itself
+
+        document.OnScanCompleted();
+        const std::vector<FolderNode*> fits = view->Fits();
+        ASSERT_EQ(fits.size(), static_cast<size_t>(scan));
+        TreeLock held = document.TakeTree();
+        EXPECT_EQ(fits.back(), document.Root());
+    }
+}
+
+TEST_F(ScanReportingTest, TakingTheTreeDropsSelectionAndHover) {
+    DiskDocument document;
+    auto* view = new ZoomView(&document);
+    document.AttachView(std::unique_ptr<DocumentView>(view));
+    WalkingSurface surface(&document);
+    view->SetSurface(&surface);
+    document.Resize(800, 600 + ZoomView::kHeightMargin);
+    ScanToEnd(&document);
+    document.OnScanCompleted();  // 6,000 bytes over 600 rows: X holds rows 0 to 300
+
+    const int32_t x = ZoomView::kColumnWidth + 10;
+    NodeKind kind = NodeKind::File;
+    ASSERT_TRUE(SelectAt(*view, x, 100, &kind));
+    EXPECT_EQ(kind, NodeKind::Folder);
+    OnHover(*view, x, 100);
+    {
+        TreeLock held = document.TakeTree();
+        ASSERT_NE(view->selected, nullptr);
+        EXPECT_STREQ(view->hoverText.Text(), "X");
+        EXPECT_EQ(view->labelX, x);
+    }
+
+    ScanToEnd(&document);
+    TreeLock held = document.TakeTree();
+    EXPECT_EQ(view->selected, nullptr);
+    EXPECT_EQ(view->hoverText.Length(), 0u);
+    EXPECT_EQ(view->labelX, ZoomView::kNoLabel);
+    EXPECT_EQ(view->labelY, ZoomView::kNoLabel);
+}
+
+// Every user-interface operation only tries to take the tree: with a scan
+// holding it, each returns at once having done nothing. One that waited would
+// hang here until the held scan's safety net released it, and then fail.
+TEST_F(ScanReportingTest, UserInterfaceSkipsItsWorkWhileAScanHoldsTheTree) {
+    CountingListener listener;
+    DiskDocument document;
+    document.SetScanListener(&listener);
+    auto* view = new ZoomView(&document);
+    document.AttachView(std::unique_ptr<DocumentView>(view));
+    WalkingSurface surface(&document);
+    view->SetSurface(&surface);
+    document.Resize(800, 600 + ZoomView::kHeightMargin);
+    ScanToEnd(&document);
+    document.OnScanCompleted();
+    FolderNode* root;
+    {
+        TreeLock held = document.TakeTree();
+        root = document.Root();
+    }
+
+    sink.ArmHold();
+    document.StartScan(tree.Root().c_str());
+    ASSERT_TRUE(sink.WaitUntilHeld());
+    sink.Clear();
+    const int repaints = surface.repaints;
+    const int labelRepaints = surface.labelRepaints;
+    const int scrollBars = surface.scrollBars;
+    const int moves = surface.moves;
+    const int32_t x = ZoomView::kColumnWidth + 10;
+
+    OnHover(*view, x, 100);
+    OnLeftClick(*view, x, 100);
+    NodeKind kind = NodeKind::Folder;
+    EXPECT_FALSE(SelectAt(*view, x, 100, &kind));
+    EXPECT_EQ(view->selected, nullptr);
+    // No selection survives a scan's start; a stale one must not be used either.
+    view->selected = root;
+    ShowFilesCommand(*view);
+    CollapseFilesCommand(*view);
+    FitSelected(*view);
+    document.OnScanCompleted();
+    document.Resize(900, 700);  // placed now, repainted by the scan's completion
+    document.StartScan(static_cast<const TextString*>(nullptr));
+    ASSERT_TRUE(WaitForCancelRaised());  // the new thread stops the held scan
+
+    EXPECT_EQ(surface.repaints, repaints);
+    EXPECT_EQ(surface.labelRepaints, labelRepaints);
+    EXPECT_EQ(surface.scrollBars, scrollBars);
+    EXPECT_EQ(surface.moves, moves + 1);
+    EXPECT_EQ(view->height, 700 - ZoomView::kHeightMargin);
+    EXPECT_EQ(view->hoverText.Length(), 0u);
+    EXPECT_TRUE(sink.Texts().empty());  // the hover wrote no status text
+
+    sink.Release();
+    ASSERT_TRUE(WaitForScans(document));
+    EXPECT_FALSE(sink.HoldTimedOut());
+    // The held refresh was stopped; the request without a path scanned the
+    // same folder again, fully since the tree was left incomplete.
+    EXPECT_EQ(listener.completions, 2);
+    {
+        TreeLock held = document.TakeTree();
+        EXPECT_TRUE(document.IsComplete());
+        EXPECT_EQ(std::string(document.Root()->path.Text()), tree.Root());
+        EXPECT_EQ(view->selected, nullptr);
+    }
+    document.OnScanCompleted();
+    EXPECT_EQ(surface.repaints, repaints + 1);
+}
+
+// Showing a folder's files and collapsing them again leaves it an emptied
+// children block; the next refreshes trim that block away and sort what is
+// left, which must cope with a block of no items.
+TEST_F(ScanReportingTest, RefreshAfterFilesWereShownAndCollapsed) {
+    DiskDocument document;
+    auto* view = new ZoomView(&document);
+    document.AttachView(std::unique_ptr<DocumentView>(view));
+    WalkingSurface surface(&document);
+    view->SetSurface(&surface);
+    document.Resize(800, 600 + ZoomView::kHeightMargin);
+    ScanToEnd(&document);
+    document.OnScanCompleted();
+
+    NodeKind kind = NodeKind::File;
+    ASSERT_TRUE(SelectAt(*view, ZoomView::kColumnWidth + 10, 100, &kind));  // X, files only
+    ShowFilesCommand(*view);
+    CollapseFilesCommand(*view);
+    for (int refresh = 0; refresh < 2; ++refresh) ScanToEnd(&document);
+
+    TreeLock held = document.TakeTree();
+    EXPECT_TRUE(document.IsComplete());
+    EXPECT_TRUE(SubtreeTiles(*document.Root()));
+    EXPECT_EQ(document.Root()->Size(), 6000.0);
+}
+
+}  // namespace

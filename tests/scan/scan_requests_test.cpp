@@ -1,0 +1,135 @@
+// Requests that arrive while a scan runs: the running scan stops, the waiting
+// threads scan the latest request, one fully and the other as a refresh.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scan_test_support.h"
+#include "tests/support/fixture_tree.h"
+
+namespace {
+
+using namespace scan_test;
+
+enum class Second { SamePath, OtherPath, NoPath };
+
+struct RequestCase {
+    const char* name;
+    Second second;
+};
+
+const RequestCase kRequestCases[] = {
+    {"second request names the same path", Second::SamePath},
+    {"second request names another path", Second::OtherPath},
+    {"second request names no path", Second::NoPath},
+};
+
+// Each fixture has two leaves below its root, so a full scan's first line
+// shows fewer files than its last, while every line of a refresh shows the
+// final counts.
+void FillWithLeaves(FixtureTree* tree, int leaves) {
+    tree->AddFile("top.bin", 50);
+    for (int i = 0; i < leaves; ++i) {
+        const std::string leaf = "leaf" + std::to_string(i);
+        tree->AddFolder(leaf);
+        tree->AddFile(leaf + "/f.bin", 10 + i);
+    }
+}
+
+// The file count of a scan line, -1 for any other text.
+int FilesOf(const std::string& line) {
+    int files = -1;
+    return std::sscanf(ScanLineCounts(line).c_str(), "Files: %d", &files) == 1 ? files : -1;
+}
+
+class ScanRequestTest : public ScanTest {};
+
+TEST_F(ScanRequestTest, RunningScanStopsAndTheLatestPathIsScannedThenRefreshed) {
+    for (const RequestCase& c : kRequestCases) {
+        SCOPED_TRACE(c.name);
+        FixtureTree first, later, other;
+        FillWithLeaves(&first, 3);
+        FillWithLeaves(&later, 2);  // 3 files, 2 folders
+        FillWithLeaves(&other, 3);  // 4 files, 3 folders
+        const FixtureTree& scanned = c.second == Second::OtherPath ? other : later;
+        const int files = c.second == Second::OtherPath ? 4 : 3;
+        const int folders = files - 1;
+
+        RecordingSink sink;
+        ScopedSink installed(&sink);
+        CountingListener listener;
+        DiskDocument document;
+        auto* view = new RecordingView;
+        document.AttachView(std::unique_ptr<DocumentView>(view));
+        document.SetScanListener(&listener);
+
+        sink.ArmHold();
+        document.StartScan(first.Root().c_str());
+        ASSERT_TRUE(sink.WaitUntilHeld());
+        // The held scan lowered the flag; each new thread raises it before it
+        // waits for scanLock, so lowering it again between the two requests
+        // shows that both threads are waiting before the held scan goes on.
+        ASSERT_FALSE(cancelScan);
+        document.StartScan(later.Root().c_str());
+        ASSERT_TRUE(WaitForCancelRaised());
+        cancelScan = false;
+        switch (c.second) {
+            case Second::SamePath:
+                document.StartScan(later.Root().c_str());
+                break;
+            case Second::OtherPath:
+                document.StartScan(other.Root().c_str());
+                break;
+            case Second::NoPath:  // the tree is held: the request's path is taken
+                document.StartScan(static_cast<const TextString*>(nullptr));
+                break;
+        }
+        ASSERT_TRUE(WaitForCancelRaised());
+        sink.Release();
+        ASSERT_TRUE(WaitForScans(document));
+        EXPECT_FALSE(sink.HoldTimedOut());
+
+        {
+            TreeLock tree = document.TakeTree();
+            EXPECT_TRUE(document.IsComplete());
+            ASSERT_NE(document.Root(), nullptr);
+            EXPECT_EQ(std::string(document.Root()->path.Text()), scanned.Root());
+            EXPECT_EQ(document.totalFiles, files);
+            EXPECT_EQ(document.totalFolders, folders);
+        }
+        EXPECT_EQ(view->TreeTakenCount(), 3);
+        EXPECT_EQ(listener.completions, 2);
+
+        // The held line of the stopped scan, then per scan one line per
+        // folder and the completion line.
+        const std::string completion = CompletionLine(files, folders);
+        const std::vector<std::string> texts = sink.Texts();
+        const size_t perScan = static_cast<size_t>(folders) + 2;
+        ASSERT_EQ(texts.size(), 1 + 2 * perScan);
+        EXPECT_NE(texts[0].rfind(" 100%", 0), 0u);
+        EXPECT_TRUE(IsScanLine(texts[0]));
+        for (size_t scan = 0; scan < 2; ++scan) {
+            const size_t start = 1 + scan * perScan;
+            for (size_t i = start; i + 1 < start + perScan; ++i) {
+                const int lineFiles = FilesOf(texts[i]);
+                if (scan == 0 && i == start) {
+                    EXPECT_LT(lineFiles, files) << "the first scan is a full one: " << texts[i];
+                    EXPECT_GE(lineFiles, 0) << texts[i];
+                } else if (scan == 1) {
+                    EXPECT_EQ(lineFiles, files) << "the second scan refreshes: " << texts[i];
+                }
+            }
+            EXPECT_EQ(texts[start + perScan - 1], completion);
+        }
+
+        const std::vector<bool> states = sink.ScanStates();
+        EXPECT_EQ(std::count(states.begin(), states.end(), true), 3);
+        EXPECT_EQ(std::count(states.begin(), states.end(), false), 3);
+    }
+}
+
+}  // namespace
