@@ -133,11 +133,8 @@ TEST_F(ScanReportingTest, CompletionFitsTheRootAndEachScanTakesTheTreeOnce) {
 
 TEST_F(ScanReportingTest, TakingTheTreeDropsSelectionAndHover) {
     DiskDocument document;
-    auto* view = new ZoomView(&document);
-    document.AttachView(std::unique_ptr<DocumentView>(view));
     WalkingSurface surface(&document);
-    view->SetSurface(&surface);
-    document.Resize(800, 600 + ZoomView::kHeightMargin);
+    ZoomView* view = AttachWalkingView(&document, &surface);
     ScanToEnd(&document);
     document.OnScanCompleted();  // 6,000 bytes over 600 rows: X holds rows 0 to 300
 
@@ -168,11 +165,8 @@ TEST_F(ScanReportingTest, UserInterfaceSkipsItsWorkWhileAScanHoldsTheTree) {
     CountingListener listener;
     DiskDocument document;
     document.SetScanListener(&listener);
-    auto* view = new ZoomView(&document);
-    document.AttachView(std::unique_ptr<DocumentView>(view));
     WalkingSurface surface(&document);
-    view->SetSurface(&surface);
-    document.Resize(800, 600 + ZoomView::kHeightMargin);
+    ZoomView* view = AttachWalkingView(&document, &surface);
     ScanToEnd(&document);
     document.OnScanCompleted();
     FolderNode* root;
@@ -235,11 +229,8 @@ TEST_F(ScanReportingTest, UserInterfaceSkipsItsWorkWhileAScanHoldsTheTree) {
 // left, which must cope with a block of no items.
 TEST_F(ScanReportingTest, RefreshAfterFilesWereShownAndCollapsed) {
     DiskDocument document;
-    auto* view = new ZoomView(&document);
-    document.AttachView(std::unique_ptr<DocumentView>(view));
     WalkingSurface surface(&document);
-    view->SetSurface(&surface);
-    document.Resize(800, 600 + ZoomView::kHeightMargin);
+    ZoomView* view = AttachWalkingView(&document, &surface);
     ScanToEnd(&document);
     document.OnScanCompleted();
 

@@ -189,12 +189,9 @@ TEST_F(ScanStressTest, RequestsDiskChangesAndUserInterfaceTogether) {
     ScopedSink installed(&sink);
     FlaggingListener listener;
     DiskDocument document;
-    auto* view = new ZoomView(&document);
-    document.AttachView(std::unique_ptr<DocumentView>(view));
-    WalkingSurface surface(&document);
-    view->SetSurface(&surface);
     document.SetScanListener(&listener);
-    document.Resize(800, 600 + ZoomView::kHeightMargin);
+    WalkingSurface surface(&document);
+    ZoomView* view = AttachWalkingView(&document, &surface);
 
     Requester requester(&document, &tree, generated, sibling, &sink);
     std::thread requests([&] { requester.Run(); });

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,6 +22,7 @@
 #include "scan/disk_document.h"
 #include "scan/document_view.h"
 #include "view/view_surface.h"
+#include "view/zoom_view.h"
 
 namespace scan_test {
 
@@ -248,6 +250,16 @@ private:
 
     DiskDocument* document;
 };
+
+// A real view painting through the surface, attached to the document and
+// sized to a map of 600 rows.
+inline ZoomView* AttachWalkingView(DiskDocument* document, WalkingSurface* surface) {
+    auto* view = new ZoomView(document);
+    document->AttachView(std::unique_ptr<DocumentView>(view));
+    view->SetSurface(surface);
+    document->Resize(800, 600 + ZoomView::kHeightMargin);
+    return view;
+}
 
 inline int64_t WalkingSurface::nodesPainted = 0;
 inline double WalkingSurface::bytesPainted = 0.0;
