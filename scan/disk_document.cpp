@@ -38,6 +38,7 @@ void DiskDocument::SetRoot(FolderNode* newRoot) {
 }
 
 void DiskDocument::StartScan(const TextString* path) {
+    if (closing) return;
     TextString source;
     if (path != nullptr) {
         source.Assign(path);
@@ -88,9 +89,14 @@ void DiskDocument::FitView(FolderNode* node) {
 
 void DiskDocument::OnScanCompleted() {
     TreeLock tree = TryTakeTree();
-    // A newer scan holds the tree: it fits its own tree when it completes.
-    if (!tree || !complete) return;
-    FitView(root);
+    // A newer scan holds the tree: its own end brings the view up to date.
+    if (!tree || !viewStale) return;
+    viewStale = false;
+    if (complete) {
+        FitView(root);
+    } else if (view) {
+        view->Redraw();
+    }
 }
 
 bool DiskDocument::ScansRunning() const {
@@ -98,18 +104,25 @@ bool DiskDocument::ScansRunning() const {
     return runningScans > 0;
 }
 
-void DiskDocument::StopScans() {
+void DiskDocument::BeginClosing() {
     closing = true;
-    std::unique_lock<std::mutex> guard(activityMutex);
+    std::lock_guard<std::mutex> guard(activityMutex);
     if (runningScans > 0) cancelScan = true;
+}
+
+void DiskDocument::StopScans() {
+    BeginClosing();
+    std::unique_lock<std::mutex> guard(activityMutex);
     activityEnded.wait(guard, [this] { return runningScans == 0; });
     closing = false;
 }
 
 void DiskDocument::ScanThreadEnded() {
     // The last touch of the document by a scan thread: once the count is zero
-    // the document may be destroyed.
+    // and the lock released, the document may be destroyed. The listener is
+    // told under the lock, so whoever sees no scan running has been told too.
     std::lock_guard<std::mutex> guard(activityMutex);
     --runningScans;
     activityEnded.notify_all();
+    if (scanListener) scanListener->ScanEnded();
 }

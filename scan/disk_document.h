@@ -71,7 +71,9 @@ public:
     // with the tree held.
     void Resize(int width, int height);
     void FitView(FolderNode* node);
-    // Runs on the user-interface thread when a scan has completed.
+    // Runs on the user-interface thread after a scan has ended: fits a tree
+    // that was completed, or redraws what a cancelled scan left; does nothing
+    // when no scan ended since the last call or a newer scan holds the tree.
     void OnScanCompleted();
 
     // User-interface side: the tree if no scan holds it, else an empty lock.
@@ -84,10 +86,14 @@ public:
     bool IsComplete() const { return complete; }
 
     bool ScansRunning() const;
-    // Raises the cancel flag and blocks until every scan thread of this
-    // document has ended, the ones still waiting for scanLock included (they
-    // end without scanning). Only for callers that need not serve the scan
-    // thread's status messages meanwhile.
+    // Starts closing without waiting: raises the cancel flag, and every scan
+    // thread still waiting for scanLock ends without scanning. The program
+    // then serves messages until ScansRunning() is false (each thread tells
+    // its listener when it ends). No scan starts any more.
+    void BeginClosing();
+    // BeginClosing, then blocks until every scan thread of this document has
+    // ended. Only for callers that need not serve the scan thread's status
+    // messages meanwhile; the document can scan again afterwards.
     void StopScans();
 
 private:
@@ -99,12 +105,13 @@ private:
     std::unique_ptr<DocumentView> view;
     FolderNode* root = nullptr;
     bool complete = false;
+    bool viewStale = false;  // a scan ended and the view has not shown its tree yet
 
     ScanListener* scanListener = nullptr;
     ScanRequest request;
     std::mutex treeMutex;
 
-    // Set while StopScans waits: a thread that still waits for scanLock then
+    // Set from BeginClosing on: a thread that still waits for scanLock then
     // ends without scanning, since its own start clears the cancel flag.
     std::atomic<bool> closing{false};
     mutable std::mutex activityMutex;

@@ -14,16 +14,22 @@ public:
     virtual void Resize(int width, int height) = 0;
     // The same without the repaint, for when a scan holds the tree.
     virtual void Place(int width, int height) = 0;
+    // Repaints the map and the scroll bar as they stand, after a scan that
+    // ended without completing (a resize meanwhile was only placed).
+    virtual void Redraw() = 0;
     // A scan has taken the tree and may move or free any node: drop every
     // reference into it. Called on the scan thread while it holds the tree.
     virtual void TreeTaken() = 0;
 };
 
-// Told on the scan thread that a scan ran to the end. The program posts this
-// to its user-interface thread, which then fits the new tree (see
-// DiskDocument::OnScanCompleted); nothing draws from the scan thread.
+// Told by every scan thread as its very last act, whether it scanned, was
+// cancelled or had nothing to do, with the document's activity lock held: it
+// must neither block nor call the document. The
+// program posts this to its user-interface thread, which then brings the view
+// up to date (see DiskDocument::OnScanCompleted) and, while closing, checks
+// whether any scan still runs. Nothing draws from the scan thread.
 class ScanListener {
 public:
     virtual ~ScanListener() = default;
-    virtual void ScanCompleted() = 0;
+    virtual void ScanEnded() = 0;
 };

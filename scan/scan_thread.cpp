@@ -41,6 +41,7 @@ void DiskDocument::ScanLocked(const TextString& path) {
     if (cancelScan) root->Walk(SettleSums, nullptr, 0, nullptr, nullptr, true);
     root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
     complete = !cancelScan;
+    viewStale = true;
 }
 
 void ScanThread(ScanRequest* request) {
@@ -58,7 +59,6 @@ void ScanThread(ScanRequest* request) {
             if (d->complete) {
                 SetStatusText(0, " 100%%   Files: %s   Directories: %s",
                               GroupThousands(d->totalFiles), GroupThousands(d->totalFolders));
-                if (d->scanListener) d->scanListener->ScanCompleted();
             }
             // Still under the lock, so that a scan waiting for it shows its
             // scanning state after this one's idle state, never before.

@@ -1,6 +1,9 @@
 #include "view/map_commands.h"
 
+#include <memory>
+
 #include "foundation/number_format.h"
+#include "foundation/path_ops.h"
 #include "foundation/status_output.h"
 
 void OnHover(ZoomView& view, int32_t x, int32_t y) {
@@ -38,13 +41,58 @@ void OnLeftClick(ZoomView& view, int32_t x, int32_t y) {
     view.Fit(hit ? node : view.document->Root());
 }
 
-bool SelectAt(ZoomView& view, int32_t x, int32_t y, NodeKind* kind) {
+bool SelectAt(ZoomView& view, int32_t x, int32_t y, NodeKind* kind, TextString* path) {
     const TreeLock tree = view.document->TryTakeTree();
     if (!tree) return false;
     FolderNode* node = nullptr;
     if (!view.NodeAt(x, y, &node, nullptr)) return false;
     if (node->Kind() == NodeKind::Folder) view.selected = node;
     if (kind) *kind = node->Kind();
+    if (path) path->Assign(node->path.Text());
+    return true;
+}
+
+void ZoomCommand(ZoomView& view, int delta) {
+    if (const TreeLock tree = view.document->TryTakeTree()) view.Zoom(delta);
+}
+
+bool ScrollCommand(ZoomView& view, int request, int thumb) {
+    if (!ZoomView::IsScrollRequest(request)) return view.Scroll(request, thumb);
+    if (const TreeLock tree = view.document->TryTakeTree()) view.Scroll(request, thumb);
+    return true;
+}
+
+void UpdateScrollBarCommand(ZoomView& view) {
+    if (const TreeLock tree = view.document->TryTakeTree()) view.UpdateScrollBar();
+}
+
+namespace {
+
+// The tree is held.
+void SetContainingFolder(const FolderNode& node, ShellTarget* target) {
+    const std::unique_ptr<FilePath> parent(ParentPath(node.path));
+    target->path.Assign(parent ? parent->Text() : node.path.Text());
+    target->explore = true;
+}
+
+}  // namespace
+
+bool ContainingFolderTarget(ZoomView& view, ShellTarget* target) {
+    const TreeLock tree = view.document->TryTakeTree();
+    if (!tree || !view.selected) return false;
+    SetContainingFolder(*view.selected, target);
+    return true;
+}
+
+bool OpenItemTarget(ZoomView& view, ShellTarget* target) {
+    const TreeLock tree = view.document->TryTakeTree();
+    if (!tree || !view.selected) return false;
+    if (view.selected->Kind() == NodeKind::File) {
+        target->path.Assign(view.selected->path.Text());
+        target->explore = false;
+    } else {
+        SetContainingFolder(*view.selected, target);
+    }
     return true;
 }
 

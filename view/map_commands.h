@@ -16,8 +16,31 @@ void OnHover(ZoomView& view, int32_t x, int32_t y);
 void OnLeftClick(ZoomView& view, int32_t x, int32_t y);
 
 // Makes the folder under the point the one the folder menu acts on; the kind
-// of the node hit, if any, tells the caller which menu to open.
-bool SelectAt(ZoomView& view, int32_t x, int32_t y, NodeKind* kind);
+// of the node hit, if any, tells the caller which menu to open. The node's
+// path is copied into path (when given) while the tree is held, so that a
+// menu can use it after the tree is let go.
+bool SelectAt(ZoomView& view, int32_t x, int32_t y, NodeKind* kind, TextString* path = nullptr);
+
+// The wheel: one step in for a positive delta, out otherwise.
+void ZoomCommand(ZoomView& view, int delta);
+// A WM_VSCROLL request; false for the codes that the view leaves to the
+// default processing (they end a thumb drag), whether or not a scan runs.
+bool ScrollCommand(ZoomView& view, int request, int thumb);
+// The scroll bar after the window's size changed.
+void UpdateScrollBarCommand(ZoomView& view);
+
+// What the shell is asked to do for "Open" and "Open Containing Folder":
+// explore a folder, or open a file with its own verb.
+struct ShellTarget {
+    TextString path;
+    bool explore = true;
+};
+// The selected node's containing folder: the path without its last
+// component, or the path itself when it has at most one separator. False
+// when nothing is selected or a scan holds the tree.
+bool ContainingFolderTarget(ZoomView& view, ShellTarget* target);
+// A selected file itself; for a folder the same as ContainingFolderTarget.
+bool OpenItemTarget(ZoomView& view, ShellTarget* target);
 
 // The folder menu's commands on the selected folder.
 void FitSelected(ZoomView& view);

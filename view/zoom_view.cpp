@@ -154,6 +154,8 @@ void ZoomView::RepaintLabel() {
     if (surface) surface->RepaintLabel();
 }
 
+void ZoomView::Redraw() { Repaint(); }
+
 void ZoomView::TreeTaken() {
     selected = nullptr;
     hoverText.Release();

@@ -59,8 +59,11 @@ public:
     // A WM_VSCROLL request; false for codes it does not handle, which also
     // end a thumb drag.
     bool Scroll(int request, int thumb);
+    // Whether Scroll moves the map for this request code (line, page, thumb).
+    static bool IsScrollRequest(int request) { return request >= 0 && request <= 5; }
     void Resize(int outerWidth, int outerHeight) override;
     void Place(int outerWidth, int outerHeight) override;
+    void Redraw() override;
     void TreeTaken() override;
 
     struct ScrollBarState {

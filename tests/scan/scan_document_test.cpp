@@ -150,7 +150,7 @@ TEST_F(ScanStateTest, RequestStartsTheScanItsStateCallsFor) {
         }
         const Snapshot before = Take(document);
         const int takenBefore = view->TreeTakenCount();
-        const int completionsBefore = listener.completions;
+        const int endsBefore = listener.ends;
         sink.Clear();
         ChangeDisk();
 
@@ -195,7 +195,7 @@ TEST_F(ScanStateTest, RequestStartsTheScanItsStateCallsFor) {
             EXPECT_EQ(after.rootPath, requested);
             EXPECT_EQ(sizes, freshSizes);  // both kinds give the disk's sizes
             EXPECT_EQ(view->TreeTakenCount(), takenBefore + 1);
-            EXPECT_EQ(listener.completions, completionsBefore + 1);
+            EXPECT_EQ(listener.ends, endsBefore + 1);
             if (c.outcome == Outcome::Refresh) {
                 EXPECT_EQ(after.root, before.root);
                 // Only what lies inside a new folder is counted.
@@ -235,7 +235,7 @@ TEST_F(ScanStateTest, CancelBeforeTheThreadHoldsTheLockIsWipedOut) {
     ASSERT_TRUE(WaitForScans(document));
 
     EXPECT_TRUE(Take(document).complete);
-    EXPECT_EQ(listener.completions, 1);
+    EXPECT_EQ(listener.ends, 1);
     const std::vector<std::string> texts = sink.Texts();
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts.front(), "Scan cancelled");

@@ -84,7 +84,7 @@ TEST_F(ScanLifetimeTest, ClosingRightAfterTheStartReturnsAndLeavesTheNextScanWho
     auto next = NewDocument(&nextListener);
     next->StartScan(large->Root().c_str());
     ASSERT_TRUE(WaitForScans(*next));
-    EXPECT_EQ(nextListener.completions, 1);
+    EXPECT_EQ(nextListener.ends, 1);
     const std::vector<std::string> texts = sink.Texts();
     ASSERT_FALSE(texts.empty());
     // Also the figures past a thousand are grouped.
@@ -110,7 +110,7 @@ TEST_F(ScanLifetimeTest, ClosingMidTreeStopsTheScanAndWaitsForIt) {
 
     EXPECT_EQ(document, nullptr);
     EXPECT_FALSE(sink.HoldTimedOut());
-    EXPECT_EQ(listener.completions, 0);
+    EXPECT_EQ(listener.ends, 1);  // told, though the scan did not complete
     EXPECT_FALSE(AnyCompletionLine());
     const std::vector<std::string> texts = sink.Texts();
     EXPECT_EQ(std::count_if(texts.begin(), texts.end(), IsScanLine), 1);
@@ -133,7 +133,7 @@ TEST_F(ScanLifetimeTest, ClosingStopsAScanThatStillWaitsForTheLock) {
     otherScan.unlock();
     closer.join();
 
-    EXPECT_EQ(listener.completions, 0);
+    EXPECT_EQ(listener.ends, 1);  // told, so a closing program stops waiting
     EXPECT_FALSE(AnyCompletionLine());
 }
 

@@ -67,7 +67,7 @@ TEST_F(ScanReportingTest, FullScanAndRefreshReportEachFolderThenTheTotals) {
     EXPECT_EQ(texts[3], " 100%   Files: 3   Directories: 2");
     EXPECT_EQ(sink.Parts(), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(sink.ScanStates(), (std::vector<bool>{true, false}));
-    EXPECT_EQ(listener.completions, 1);
+    EXPECT_EQ(listener.ends, 1);
 
     // A refresh starts from the kept totals.
     sink.Clear();
@@ -78,7 +78,7 @@ TEST_F(ScanReportingTest, FullScanAndRefreshReportEachFolderThenTheTotals) {
                                       "Files: 3   Directories: 2"}));
     EXPECT_EQ(texts[3], " 100%   Files: 3   Directories: 2");
     EXPECT_EQ(sink.ScanStates(), (std::vector<bool>{true, false}));
-    EXPECT_EQ(listener.completions, 2);
+    EXPECT_EQ(listener.ends, 2);
 }
 
 TEST_F(ScanReportingTest, CancelledScanEndsWithTheCancelText) {
@@ -100,11 +100,14 @@ TEST_F(ScanReportingTest, CancelledScanEndsWithTheCancelText) {
     EXPECT_TRUE(ProgressLines(texts, {"Files: 2   Directories: 2"}));
     EXPECT_EQ(texts[1], "Scan cancelled");
     EXPECT_EQ(sink.ScanStates(), (std::vector<bool>{true, false}));
-    EXPECT_EQ(listener.completions, 0);
+    EXPECT_EQ(listener.ends, 1);  // told of the end, which fits nothing
 
-    // A late completion message of an earlier scan fits nothing partial.
+    // The end of a cancelled scan fits nothing partial, but redraws what is
+    // left (a resize meanwhile was only placed); a second message does nothing.
+    document.OnScanCompleted();
     document.OnScanCompleted();
     EXPECT_TRUE(view->Fits().empty());
+    EXPECT_EQ(view->RedrawCount(), 1);
     TreeLock held = document.TakeTree();
     EXPECT_FALSE(document.IsComplete());
 }
@@ -119,7 +122,7 @@ TEST_F(ScanReportingTest, CompletionFitsTheRootAndEachScanTakesTheTreeOnce) {
     for (int scan = 1; scan <= 2; ++scan) {  // a full scan, then a refresh
         SCOPED_TRACE(scan);
         ScanToEnd(&document);
-        EXPECT_EQ(listener.completions, scan);
+        EXPECT_EQ(listener.ends, scan);
         EXPECT_EQ(view->TreeTakenCount(), scan);
         EXPECT_EQ(view->Fits().size(), static_cast<size_t>(scan - 1));  // nothing fits by itself
 
@@ -213,7 +216,7 @@ TEST_F(ScanReportingTest, UserInterfaceSkipsItsWorkWhileAScanHoldsTheTree) {
     EXPECT_FALSE(sink.HoldTimedOut());
     // The held refresh was stopped; the request without a path scanned the
     // same folder again, fully since the tree was left incomplete.
-    EXPECT_EQ(listener.completions, 2);
+    EXPECT_EQ(listener.ends, 3);  // the first scan, the stopped one and the last
     {
         TreeLock held = document.TakeTree();
         EXPECT_TRUE(document.IsComplete());

@@ -102,7 +102,7 @@ TEST_F(ScanRequestTest, RunningScanStopsAndTheLatestPathIsScannedThenRefreshed) 
             EXPECT_EQ(document.totalFolders, folders);
         }
         EXPECT_EQ(view->TreeTakenCount(), 3);
-        EXPECT_EQ(listener.completions, 2);
+        EXPECT_EQ(listener.ends, 3);  // the stopped scan ends too
 
         // The held line of the stopped scan, then per scan one line per
         // folder and the completion line.

@@ -57,8 +57,8 @@ private:
 // As the program's listener: it only flags, the user-interface thread acts.
 class FlaggingListener : public ScanListener {
 public:
-    void ScanCompleted() override { completed = true; }
-    std::atomic<bool> completed{false};
+    void ScanEnded() override { ended = true; }
+    std::atomic<bool> ended{false};
 };
 
 // Random requests and disk changes until told to stop. Uses the raw output of
@@ -201,7 +201,7 @@ TEST_F(ScanStressTest, RequestsDiskChangesAndUserInterfaceTogether) {
     std::mt19937 random(99);
     const auto end = std::chrono::steady_clock::now() + kStorm;
     while (std::chrono::steady_clock::now() < end) {
-        if (listener.completed.exchange(false)) document.OnScanCompleted();
+        if (listener.ended.exchange(false)) document.OnScanCompleted();
         const int32_t x = static_cast<int32_t>(random() % (6 * ZoomView::kColumnWidth));
         const int32_t y = static_cast<int32_t>(random() % 640) - 20;
         NodeKind kind;
@@ -242,7 +242,7 @@ TEST_F(ScanStressTest, RequestsDiskChangesAndUserInterfaceTogether) {
     // the tree a first scan gives (sizes, since a refresh keeps the counts).
     document.StartScan(tree.Root().c_str());
     ASSERT_TRUE(WaitForScans(document));
-    if (listener.completed.exchange(false)) document.OnScanCompleted();
+    if (listener.ended.exchange(false)) document.OnScanCompleted();
     DiskDocument fresh;
     fresh.StartScan(tree.Root().c_str());
     ASSERT_TRUE(WaitForScans(fresh));

@@ -163,8 +163,8 @@ public:
 // Only counts, as the program's listener only posts a message.
 class CountingListener : public ScanListener {
 public:
-    void ScanCompleted() override { ++completions; }
-    std::atomic<int> completions{0};
+    void ScanEnded() override { ++ends; }
+    std::atomic<int> ends{0};  // scan threads ended, whatever they did
 };
 
 // A document view that records what the document asks of it.
@@ -181,6 +181,10 @@ public:
     void Place(int width, int height) override {
         std::lock_guard<std::mutex> guard(lock);
         places.push_back({width, height});
+    }
+    void Redraw() override {
+        std::lock_guard<std::mutex> guard(lock);
+        ++redraws;
     }
     void TreeTaken() override {
         std::lock_guard<std::mutex> guard(lock);
@@ -207,6 +211,10 @@ public:
         std::lock_guard<std::mutex> guard(lock);
         return treeTaken;
     }
+    int RedrawCount() {
+        std::lock_guard<std::mutex> guard(lock);
+        return redraws;
+    }
 
 private:
     std::mutex lock;
@@ -214,6 +222,7 @@ private:
     std::vector<Size> resizes;
     std::vector<Size> places;
     int treeTaken = 0;
+    int redraws = 0;
 };
 
 // A surface whose repaint reads the whole tree through the document, as the

@@ -236,6 +236,18 @@ TEST_F(MapCommandsTest, NothingHappensWhileAScanHoldsTheTree) {
         {"fit selected", [&] { FitSelected(*view); }},
         {"show files", [&] { ShowFilesCommand(*view); }},
         {"collapse files", [&] { CollapseFilesCommand(*view); }},
+        {"wheel in", [&] { ZoomCommand(*view, 120); }},
+        {"wheel out", [&] { ZoomCommand(*view, 0); }},
+        {"line down", [&] { EXPECT_TRUE(ScrollCommand(*view, kLineDown, 0)); }},
+        {"page up", [&] { EXPECT_TRUE(ScrollCommand(*view, kPageUp, 0)); }},
+        {"thumb track", [&] { EXPECT_TRUE(ScrollCommand(*view, kThumbTrack, 500)); }},
+        {"scroll bar", [&] { UpdateScrollBarCommand(*view); }},
+        {"open",
+         [&] {
+             ShellTarget target;
+             EXPECT_FALSE(OpenItemTarget(*view, &target));
+             EXPECT_FALSE(ContainingFolderTarget(*view, &target));
+         }},
     };
     view->Zoom(120);
     view->top = 1000.0;
@@ -262,7 +274,66 @@ TEST_F(MapCommandsTest, NothingHappensWhileAScanHoldsTheTree) {
         EXPECT_EQ(view->labelY, 10);
         EXPECT_EQ(view->selected, done);
         EXPECT_EQ(done->ChildCount(), 2);
+        EXPECT_EQ(lastThumb, -1);
     }
+    // Codes the view leaves to the default processing need no tree, and end
+    // a drag whether or not a scan runs.
+    lastThumb = 3;
+    EXPECT_FALSE(ScrollCommand(*view, kEndScroll, 0));
+    EXPECT_EQ(lastThumb, -1);
+}
+
+TEST_F(MapCommandsTest, WheelAndScrollBarGoThroughTheView) {
+    const double scale = view->scale;
+    ZoomCommand(*view, 120);
+    EXPECT_EQ(view->scale, Rounded(scale * 1.5));
+    ZoomCommand(*view, 0);  // no delta is a step out
+    EXPECT_EQ(view->scale, Rounded(Rounded(scale * 1.5) * ZoomView::kZoomOut));
+    EXPECT_TRUE(ScrollCommand(*view, kPageDown, 0));
+    EXPECT_GT(view->top, 0.0);
+    EXPECT_EQ(surface.repaints, 3);
+    UpdateScrollBarCommand(*view);
+    EXPECT_EQ(surface.scrollBarUpdates, 4);
+    EXPECT_EQ(surface.repaints, 3);
+}
+
+// "Open" and "Open Containing Folder" hand the shell a copy of a path, taken
+// while the tree is held; a file opens itself, a folder its containing folder.
+TEST_F(MapCommandsTest, OpenTargetsAreCopiedPaths) {
+    const struct {
+        const char* selected;
+        const char* containing;
+        const char* open;
+        bool openExplores;
+    } cases[] = {
+        {"photos", "C:\\data", "C:\\data", true},
+        {"big", "C:\\data\\photos", "C:\\data\\photos", true},
+        {"data", "C:\\data", "C:\\data", true},  // one separator: itself
+        {"a.txt", "C:\\data\\100%s done", "C:\\data\\100%s done\\a.txt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected);
+        view->selected = Node(c.selected);
+        ShellTarget containing;
+        ASSERT_TRUE(ContainingFolderTarget(*view, &containing));
+        EXPECT_STREQ(containing.path.Text(), c.containing);
+        EXPECT_TRUE(containing.explore);
+        ShellTarget open;
+        ASSERT_TRUE(OpenItemTarget(*view, &open));
+        EXPECT_STREQ(open.path.Text(), c.open);
+        EXPECT_EQ(open.explore, c.openExplores);
+    }
+    view->selected = nullptr;
+    ShellTarget none;
+    EXPECT_FALSE(OpenItemTarget(*view, &none));
+    EXPECT_FALSE(ContainingFolderTarget(*view, &none));
+
+    // The right click copies the path of what it hits, files included.
+    TextString path;
+    NodeKind kind = NodeKind::Computer;
+    ASSERT_TRUE(SelectAt(*view, 250, 200, &kind, &path));
+    EXPECT_EQ(kind, NodeKind::File);
+    EXPECT_STREQ(path.Text(), "C:\\data\\100%s done\\a.txt");
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+// Draws the tree and the hover label into the offscreen pictures and shows
+// them in the view window. Each node is drawn by the painter, which the walk
+// calls once per node, children before their parent.
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "model/folder_node.h"
+#include "view/map_colours.h"
+#include "view/offscreen_pictures.h"
+#include "view/zoom_view.h"
+
+class NodePainter {
+public:
+    explicit NodePainter(ZoomView* view) : view(view) {}
+    virtual ~NodePainter() = default;
+    NodePainter(const NodePainter&) = delete;
+    NodePainter& operator=(const NodePainter&) = delete;
+
+    // Walk visitors: they answer whether to stop the walk there.
+    virtual bool PaintNode(FolderNode* node, FolderNode* parent, int32_t depth) = 0;
+    virtual bool HitNode(FolderNode* node, FolderNode* parent, int32_t depth) = 0;
+
+protected:
+    ZoomView* view;
+};
+
+class MapPainter : public NodePainter {
+public:
+    static constexpr int kMinimumRows = 2;      // a node of fewer rows is not drawn
+    static constexpr int kLabelledAbove = 30;   // rows a node needs before it gets labels
+    static constexpr int kTextIndent = 4;
+    static constexpr int kTextTop = 3;
+    static constexpr int kLineStep = 10;
+
+    explicit MapPainter(ZoomView* view);
+    ~MapPainter() override;
+
+    // Draws one node into the current pass's context; never stops the walk.
+    bool PaintNode(FolderNode* node, FolderNode* parent, int32_t depth) override;
+    // Whether the view's hover point lies on the node, edges included.
+    bool HitNode(FolderNode* node, FolderNode* parent, int32_t depth) override;
+
+    // The whole tree into the map picture. The caller holds the tree.
+    void PaintMap(const OffscreenPictures& pictures);
+    // The hover label into the label picture.
+    void PaintLabel(const OffscreenPictures& pictures);
+    // The map with the label laid over it into the screen picture, then onto
+    // the window.
+    void Present(const OffscreenPictures& pictures, HWND window);
+
+private:
+    // Set for one PaintMap pass.
+    HDC drawContext = nullptr;
+    HBRUSH folderFrameBrush = nullptr;
+    HBRUSH itemFrameBrush = nullptr;
+};
+
+// The program-wide painter, set while a MapPainter exists.
+extern MapPainter* thePainter;
+
+// Walk visitors forwarding to the program-wide painter.
+bool PaintNodeVisitor(FolderNode* node, FolderNode* parent, int32_t depth);
+bool HitNodeVisitor(FolderNode* node, FolderNode* parent, int32_t depth);
+
+// printf-style text, cut to 255 characters.
+void TextOutF(HDC context, int x, int y, const char* format, ...) __attribute__((format(gnu_printf, 4, 5)));
+
+COLORREF ToColorRef(const Rgb& colour);

@@ -1,0 +1,48 @@
+#include "view/map_renderer.h"
+
+namespace {
+
+// Counts a window change for one scope.
+class ChangingWindow {
+public:
+    explicit ChangingWindow(int* depth) : depth(depth) { ++*depth; }
+    ~ChangingWindow() { --*depth; }
+    ChangingWindow(const ChangingWindow&) = delete;
+    ChangingWindow& operator=(const ChangingWindow&) = delete;
+
+private:
+    int* depth;
+};
+
+}  // namespace
+
+MapRenderer::MapRenderer(ZoomView* view, HWND window, const OffscreenPictures* pictures)
+    : painter(view), window(window), pictures(pictures) {}
+
+void MapRenderer::RepaintAll() {
+    painter.PaintMap(*pictures);
+    painter.PaintLabel(*pictures);
+    painter.Present(*pictures, window);
+}
+
+void MapRenderer::RepaintLabel() {
+    painter.PaintLabel(*pictures);
+    painter.Present(*pictures, window);
+}
+
+void MapRenderer::SetScrollBar(int page, int position) {
+    const ChangingWindow changing(&changingWindow);
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = ZoomView::kScrollRange;
+    info.nPage = static_cast<UINT>(page);
+    info.nPos = position;
+    SetScrollInfo(window, SB_VERT, &info, TRUE);
+}
+
+void MapRenderer::MoveView(int x, int y, int width, int height) {
+    const ChangingWindow changing(&changingWindow);
+    MoveWindow(window, x, y, width, height, TRUE);
+}

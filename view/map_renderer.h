@@ -1,0 +1,32 @@
+#pragma once
+// The view's surface in the program: the painter over the offscreen pictures,
+// the window's scroll bar and its place in the main window.
+
+#include <windows.h>
+
+#include "view/map_painter.h"
+#include "view/offscreen_pictures.h"
+#include "view/view_surface.h"
+
+class MapRenderer : public ViewSurface {
+public:
+    MapRenderer(ZoomView* view, HWND window, const OffscreenPictures* pictures);
+
+    // The map, the label and the composed picture; the caller holds the tree.
+    void RepaintAll() override;
+    // The label over the last map, with no walk of the tree.
+    void RepaintLabel() override;
+    void SetScrollBar(int page, int position) override;
+    void MoveView(int x, int y, int width, int height) override;
+
+    // While the view itself moves the window or sets its scroll bar, the
+    // WM_SIZE that the system sends back is answered by the operation under
+    // way (it holds the tree, and repaints and sets the scroll bar itself).
+    bool IsChangingWindow() const { return changingWindow > 0; }
+
+private:
+    MapPainter painter;
+    HWND window;
+    const OffscreenPictures* pictures;
+    int changingWindow = 0;
+};

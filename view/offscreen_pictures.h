@@ -1,0 +1,52 @@
+#pragma once
+// The renderer's three offscreen pictures, 1600 x 1200 each, with their memory
+// contexts and the label font: the map, the small hover label, and the screen
+// picture into which both are composed and from which the window is copied.
+
+#include <windows.h>
+
+#include "view/gdi_handles.h"
+
+// A bitmap selected into a memory context of its own for its whole life.
+class OffscreenPicture {
+public:
+    OffscreenPicture() = default;
+    ~OffscreenPicture();
+    OffscreenPicture(const OffscreenPicture&) = delete;
+    OffscreenPicture& operator=(const OffscreenPicture&) = delete;
+
+    // Takes the context and the bitmap (either may be null: nothing to draw on).
+    void Adopt(HDC context, HBITMAP bitmap);
+    HDC Context() const { return context; }
+
+private:
+    HDC context = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;  // what the context held before, put back at the end
+};
+
+class OffscreenPictures {
+public:
+    static constexpr int kWidth = 1600;
+    static constexpr int kHeight = 1200;
+    static constexpr int kLabelWidth = 200;
+    static constexpr int kLabelHeight = 40;
+
+    // Pictures compatible with the window's context; false when the screen or
+    // the map picture's context could not be made (whatever was made is
+    // released with the object).
+    bool Create(HWND compatibleWith);
+
+    HDC Screen() const { return screen.Context(); }
+    HDC Map() const { return map.Context(); }
+    HDC Label() const { return label.Context(); }
+    HFONT LabelFont() const { return labelFont.Get(); }
+
+private:
+    // The font outlives the contexts it is selected into: members end in
+    // reverse order, so the contexts are deleted first.
+    OwnedFont labelFont;
+    OffscreenPicture screen;
+    OffscreenPicture label;
+    OffscreenPicture map;
+};

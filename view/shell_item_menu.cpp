@@ -1,0 +1,183 @@
+#include "view/shell_item_menu.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "view/item_id_list.h"
+
+namespace {
+
+// Set only while a menu is open: one menu at a time.
+struct OpenMenu {
+    WNDPROC previousProcedure = nullptr;
+    IContextMenu2* menu2 = nullptr;
+    IContextMenu3* menu3 = nullptr;
+};
+OpenMenu openMenu;
+TrackPopupMenuFunction trackPopupMenu = TrackPopupMenu;
+
+// The absolute item-id list of a path, from the shell's allocator; null when
+// the desktop cannot parse it.
+LPITEMIDLIST ParsePath(IShellFolder* desktop, const char* path) {
+    const int characters = MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, path, -1, nullptr, 0);
+    if (characters <= 0) return nullptr;
+    std::vector<wchar_t> wide(static_cast<size_t>(characters) + 1, L'\0');
+    if (MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, path, -1, wide.data(), characters) <= 0) return nullptr;
+    LPITEMIDLIST list = nullptr;
+    if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, &list, nullptr))) return nullptr;
+    return list;
+}
+
+LRESULT CALLBACK ForwardMenuMessages(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    IContextMenu2* handler = openMenu.menu2 ? openMenu.menu2 : openMenu.menu3;
+    switch (message) {
+        case WM_DRAWITEM:
+        case WM_MEASUREITEM:
+            if (wParam != 0 || !handler) break;  // not from a menu
+            handler->HandleMenuMsg(message, wParam, lParam);
+            return TRUE;
+        case WM_INITMENUPOPUP:
+            if (!handler) break;
+            handler->HandleMenuMsg(message, wParam, lParam);
+            return 0;
+        case WM_MENUCHAR:
+            if (openMenu.menu3) {
+                LRESULT result = 0;
+                openMenu.menu3->HandleMenuMsg2(message, wParam, lParam, &result);
+                return result;
+            }
+            break;
+    }
+    return CallWindowProcA(openMenu.previousProcedure, window, message, wParam, lParam);
+}
+
+}  // namespace
+
+void SetTrackPopupMenu(TrackPopupMenuFunction function) { trackPopupMenu = function ? function : TrackPopupMenu; }
+
+ShellItemMenu::~ShellItemMenu() {
+    Unbind();
+    if (menu) DestroyMenu(menu);
+}
+
+void ShellItemMenu::Unbind() {
+    if (folder) folder->Release();
+    folder = nullptr;
+    for (int i = 0; i < count; ++i) std::free(items[i]);
+    std::free(items);
+    items = nullptr;
+    count = 0;
+    bound = 0;
+}
+
+bool ShellItemMenu::Bind(const TextString& path) {
+    StringList paths;
+    paths.AddCopy(path);
+    return Bind(paths);
+}
+
+bool ShellItemMenu::Bind(const StringList& paths) {
+    Unbind();
+    if (paths.Count() == 0) return false;
+    IShellFolder* desktop = nullptr;
+    if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return false;
+    IMalloc* shellAllocator = nullptr;
+    if (FAILED(SHGetMalloc(&shellAllocator)) || !shellAllocator) {
+        desktop->Release();
+        return false;
+    }
+    // The first path names the folder that all of them are bound to.
+    if (LPITEMIDLIST first = ParsePath(desktop, paths.At(0)->Text())) {
+        if (FAILED(SHBindToParent(first, IID_IShellFolder, reinterpret_cast<void**>(&folder), nullptr))) {
+            folder = nullptr;
+        }
+        shellAllocator->Free(first);
+    }
+    if (folder) {
+        items = static_cast<LPITEMIDLIST*>(std::calloc(static_cast<size_t>(paths.Count()), sizeof *items));
+        for (int32_t i = 0; items && i < paths.Count(); ++i) {
+            LPITEMIDLIST absolute = ParsePath(desktop, paths.At(i)->Text());
+            IShellFolder* parent = nullptr;
+            LPITEMIDLIST last = nullptr;
+            if (absolute &&
+                SUCCEEDED(SplitItemIdList(absolute, IID_IShellFolder, reinterpret_cast<void**>(&parent), &last))) {
+                // A path whose item could not be split is left out, never
+                // handed to the shell as a hole.
+                if (last) items[count++] = last;
+            }
+            if (parent) parent->Release();
+            if (absolute) shellAllocator->Free(absolute);
+        }
+    }
+    shellAllocator->Release();
+    desktop->Release();
+    if (count == 0) {
+        Unbind();
+        return false;
+    }
+    bound = 1;
+    return true;
+}
+
+IContextMenu* ShellItemMenu::ContextMenu(int* level) const {
+    if (!folder || count == 0) return nullptr;
+    IContextMenu* plain = nullptr;
+    if (FAILED(folder->GetUIObjectOf(nullptr, static_cast<UINT>(count), const_cast<LPCITEMIDLIST*>(items),
+                                     IID_IContextMenu, nullptr, reinterpret_cast<void**>(&plain))) ||
+        !plain) {
+        return nullptr;
+    }
+    void* better = nullptr;
+    if (plain->QueryInterface(IID_IContextMenu3, &better) == S_OK && better) {
+        *level = 3;
+    } else if (plain->QueryInterface(IID_IContextMenu2, &better) == S_OK && better) {
+        *level = 2;
+    } else {
+        *level = 1;
+        return plain;
+    }
+    plain->Release();
+    return static_cast<IContextMenu*>(better);
+}
+
+int InvokeChosenCommand(IContextMenu* contextMenu, int command) {
+    if (command < 1 || command > ShellItemMenu::kLastShellCommand) return command;
+    CMINVOKECOMMANDINFO info = {};
+    info.cbSize = sizeof info;
+    info.lpVerb = MAKEINTRESOURCEA(command - 1);
+    info.nShow = SW_SHOWNORMAL;
+    contextMenu->InvokeCommand(&info);
+    return 0;
+}
+
+int ShellItemMenu::Show(HWND owner, int x, int y) {
+    int level = 0;
+    IContextMenu* contextMenu = ContextMenu(&level);
+    if (!contextMenu) return 0;
+    if (!menu) menu = CreatePopupMenu();
+    if (!menu) {
+        contextMenu->Release();
+        return 0;
+    }
+    contextMenu->QueryContextMenu(menu, static_cast<UINT>(GetMenuItemCount(menu)), 1, kLastShellCommand,
+                                  CMF_EXPLORE);
+    const bool subclassed = level >= 2;
+    if (subclassed) {
+        if (level == 3) {
+            openMenu.menu3 = static_cast<IContextMenu3*>(contextMenu);
+        } else {
+            openMenu.menu2 = static_cast<IContextMenu2*>(contextMenu);
+        }
+        openMenu.previousProcedure = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ForwardMenuMessages)));
+    } else {
+        openMenu.previousProcedure = nullptr;
+    }
+    const int chosen = trackPopupMenu(menu, TPM_RETURNCMD, x, y, 0, owner, nullptr);
+    if (subclassed) SetWindowLongPtrA(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(openMenu.previousProcedure));
+    const int answer = InvokeChosenCommand(contextMenu, chosen);
+    contextMenu->Release();
+    openMenu.menu2 = nullptr;
+    openMenu.menu3 = nullptr;
+    return answer;
+}

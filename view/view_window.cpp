@@ -1,0 +1,190 @@
+#include "view/view_window.h"
+
+#include <shellapi.h>
+#include <windowsx.h>
+
+#include <memory>
+
+#include "view/map_commands.h"
+#include "view/map_renderer.h"
+#include "view/offscreen_pictures.h"
+#include "view/shell_item_menu.h"
+#include "view/view_commands.h"
+
+namespace {
+
+const char kViewClassName[] = "ZizodizIvuVuvid";
+
+struct FolderMenuEntry {
+    int id;
+    const char* text;
+};
+constexpr FolderMenuEntry kFolderMenu[] = {
+    {kCommandOpen, "Open"},
+    {kCommandOpenContainingFolder, "Open Containing Folder"},
+    {kCommandFitToWindow, "Fit to window"},
+    {kCommandShowFiles, "Show files"},
+    {kCommandCollapseFiles, "Collapse Files"},
+};
+
+// The one view window of the program and everything it draws with.
+struct ViewWindowState {
+    HWND window = nullptr;
+    std::unique_ptr<OffscreenPictures> pictures;
+    std::unique_ptr<MapRenderer> renderer;
+    HMENU folderMenu = nullptr;
+    ShellExecuteFunction shellExecute = ShellExecuteA;
+};
+ViewWindowState viewWindow;
+
+void RegisterViewClass(HINSTANCE instance) {
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = ViewWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kViewClassName;
+    RegisterClassExA(&windowClass);  // already registered by an earlier window: fine
+}
+
+HMENU CreateFolderMenu() {
+    HMENU menu = CreatePopupMenu();
+    if (!menu) return nullptr;
+    for (const FolderMenuEntry& entry : kFolderMenu) {
+        AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(entry.id), entry.text);
+    }
+    return menu;
+}
+
+void Hand(const ShellTarget& target) {
+    // The path is one argument of its own: no command line is built from it.
+    viewWindow.shellExecute(nullptr, target.explore ? "explore" : nullptr, target.path.Text(), nullptr,
+                            nullptr, SW_SHOWNORMAL);
+}
+
+void OnPaint(HWND window) {
+    PAINTSTRUCT paint;
+    HDC context = BeginPaint(window, &paint);
+    if (context && viewWindow.pictures && theView) {
+        BitBlt(context, 0, 0, theView->width, theView->height, viewWindow.pictures->Screen(), 0, 0, SRCCOPY);
+    }
+    EndPaint(window, &paint);
+}
+
+void OnFolderMenuCommand(int id) {
+    switch (id) {
+        case kCommandShowFiles: return ShowFilesCommand(*theView);
+        case kCommandCollapseFiles: return CollapseFilesCommand(*theView);
+        case kCommandOpenContainingFolder: return OpenContainingFolder();
+        case kCommandFitToWindow: return FitSelected(*theView);
+        case kCommandOpen: return OpenItem();
+    }
+}
+
+void OnSize() {
+    // The view's own moves and scroll-bar changes end with a scroll bar of
+    // their own, and hold the tree meanwhile.
+    if (viewWindow.renderer && !viewWindow.renderer->IsChangingWindow()) UpdateScrollBarCommand(*theView);
+}
+
+}  // namespace
+
+LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Messages that reach the window before it is the view's, or after, get
+    // the default processing.
+    if (theView == nullptr || window != viewWindow.window) return DefWindowProcA(window, message, wParam, lParam);
+    switch (message) {
+        case WM_PAINT: OnPaint(window); return 0;
+        case WM_COMMAND: OnFolderMenuCommand(LOWORD(wParam)); return 0;
+        case WM_VSCROLL:
+            if (!ScrollCommand(*theView, LOWORD(wParam), HIWORD(wParam))) break;
+            return 0;
+        case WM_SIZE: OnSize(); return 0;
+        case WM_MOUSEMOVE: OnHoverMessage(window, LOWORD(lParam), HIWORD(lParam)); return 0;
+        case WM_LBUTTONDOWN: OnLeftClickMessage(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+        case WM_RBUTTONDOWN: OnRightClick(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void OnHoverMessage(HWND, int32_t x, int32_t y) { OnHover(*theView, x, y); }
+
+void OnLeftClickMessage(int32_t x, int32_t y) { OnLeftClick(*theView, x, y); }
+
+void OnRightClick(HWND window, int32_t x, int32_t y) {
+    NodeKind kind = NodeKind::Computer;
+    TextString path;
+    if (!SelectAt(*theView, x, y, &kind, &path)) return;
+    POINT pointer = {};
+    GetCursorPos(&pointer);
+    if (kind == NodeKind::Folder) {
+        TrackPopupMenuEx(viewWindow.folderMenu, 0, pointer.x, pointer.y, window, nullptr);
+    } else if (kind == NodeKind::File) {
+        ShellItemMenu menu;
+        menu.Bind(path);
+        menu.Show(window, pointer.x, pointer.y);
+    }
+}
+
+void OpenContainingFolder() {
+    ShellTarget target;
+    if (ContainingFolderTarget(*theView, &target)) Hand(target);
+}
+
+void OpenItem() {
+    ShellTarget target;
+    if (OpenItemTarget(*theView, &target)) Hand(target);
+}
+
+HWND CreateViewWindow(HWND parent, int x, int y) {
+    if (viewWindow.window && IsWindow(viewWindow.window)) return viewWindow.window;
+    if (theView == nullptr) return nullptr;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    RegisterViewClass(instance);
+    HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, kViewClassName, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL,
+                                  x, y, OffscreenPictures::kWidth, OffscreenPictures::kHeight, parent, nullptr,
+                                  instance, nullptr);
+    if (!window) return nullptr;
+    auto pictures = std::make_unique<OffscreenPictures>();
+    HMENU menu = pictures->Create(parent) ? CreateFolderMenu() : nullptr;
+    if (!menu) {
+        DestroyWindow(window);
+        return nullptr;  // the pictures made so far go with their owner
+    }
+    viewWindow.window = window;
+    viewWindow.folderMenu = menu;
+    viewWindow.pictures = std::move(pictures);
+    viewWindow.renderer = std::make_unique<MapRenderer>(theView, window, viewWindow.pictures.get());
+    theView->SetSurface(viewWindow.renderer.get());
+    lastThumb = -1;
+    return window;
+}
+
+void DestroyViewWindow() {
+    if (!viewWindow.window) return;
+    if (theView) theView->SetSurface(nullptr);
+    viewWindow.renderer.reset();
+    viewWindow.pictures.reset();
+    if (viewWindow.folderMenu) DestroyMenu(viewWindow.folderMenu);
+    viewWindow.folderMenu = nullptr;
+    HWND window = viewWindow.window;
+    viewWindow.window = nullptr;
+    if (IsWindow(window)) DestroyWindow(window);
+}
+
+HWND ViewWindowHandle() { return viewWindow.window; }
+
+HMENU FolderMenu() { return viewWindow.folderMenu; }
+
+HDC ViewPictureContext(ViewPicture picture) {
+    if (!viewWindow.pictures) return nullptr;
+    switch (picture) {
+        case ViewPicture::Screen: return viewWindow.pictures->Screen();
+        case ViewPicture::Label: return viewWindow.pictures->Label();
+        case ViewPicture::Map: return viewWindow.pictures->Map();
+    }
+    return nullptr;
+}
+
+void SetShellExecute(ShellExecuteFunction function) { viewWindow.shellExecute = function ? function : ShellExecuteA; }

@@ -1,0 +1,41 @@
+#pragma once
+// The map's child window ("ZizodizIvuVuvid") with its offscreen pictures. It
+// shows the program-wide view (theView), which must exist first, and turns the
+// window's mouse, menu and scroll-bar messages into the map commands.
+
+#include <windows.h>
+
+#include <cstdint>
+
+// Creates the window and its drawing objects and makes them the view's
+// surface; a second call returns the first window. Null on failure (also
+// when there is no view), with nothing left behind.
+HWND CreateViewWindow(HWND parent, int x, int y);
+
+// Releases the window and every drawing object; the view draws nowhere after.
+void DestroyViewWindow();
+
+// The window's messages.
+LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Handlers of the mouse messages, on the view window's own thread.
+void OnHoverMessage(HWND window, int32_t x, int32_t y);
+void OnLeftClickMessage(int32_t x, int32_t y);
+// Selects the folder under the point and opens the folder menu, or opens the
+// shell's menu of the file under it. The tree is let go before either menu
+// runs its modal loop.
+void OnRightClick(HWND window, int32_t x, int32_t y);
+// The folder menu's entries.
+void OpenContainingFolder();
+void OpenItem();
+
+// The view window's parts, for whoever needs to look at what it shows.
+HWND ViewWindowHandle();
+HMENU FolderMenu();
+enum class ViewPicture { Screen, Label, Map };
+HDC ViewPictureContext(ViewPicture picture);
+
+// The shell call behind "Open" and "Open Containing Folder" (ShellExecuteA
+// unless replaced, as tests do to see what would be opened).
+using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+void SetShellExecute(ShellExecuteFunction function);
