@@ -35,7 +35,8 @@ private:
 
 UINT ItemIdListSize(LPCITEMIDLIST list) {
     UINT size = 0;
-    for (LPCITEMIDLIST item = list; item && ItemBytes(item) != 0; item = NextItem(item)) size += ItemBytes(item);
+    for (LPCITEMIDLIST item = list; item && ItemBytes(item) != 0; item = NextItem(item))
+        size += ItemBytes(item);
     return size;
 }
 
@@ -83,7 +84,8 @@ HRESULT SplitItemIdList(LPCITEMIDLIST absolute, REFIID iid, void** folder, LPITE
     LPITEMIDLIST parentList = CopyItemIdList(absolute, parentBytes);
     if (!parentList) return E_OUTOFMEMORY;
     IShellFolder* boundFolder = nullptr;
-    HRESULT result = desktop->BindToObject(parentList, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&boundFolder));
+    HRESULT result = desktop->BindToObject(parentList, nullptr, IID_IShellFolder,
+                                           reinterpret_cast<void**>(&boundFolder));
     std::free(parentList);
     if (FAILED(result) || !boundFolder) return FAILED(result) ? result : E_FAIL;
     const Held<IShellFolder> parent(boundFolder);

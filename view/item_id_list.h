@@ -3,8 +3,8 @@
 // count included), ended by a 16-bit zero. Our own copies come from the C
 // runtime (free them with free); the shell's from its allocator.
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 // Bytes of the items, the terminator not included; 0 for none.
 UINT ItemIdListSize(LPCITEMIDLIST list);

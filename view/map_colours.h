@@ -9,7 +9,9 @@ struct Rgb {
     uint8_t red;
     uint8_t green;
     uint8_t blue;
-    bool operator==(const Rgb& o) const { return red == o.red && green == o.green && blue == o.blue; }
+    bool operator==(const Rgb& o) const {
+        return red == o.red && green == o.green && blue == o.blue;
+    }
 };
 
 constexpr Rgb kMapBackground = {0, 0, 0};

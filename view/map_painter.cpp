@@ -74,7 +74,7 @@ bool MapPainter::PaintNode(FolderNode* node, FolderNode*, int32_t depth) {
     return false;
 }
 
-void MapPainter::PaintMap(const OffscreenPictures& pictures) {
+void MapPainter::PaintMap(const OffscreenPictures& pictures, Walk walk) {
     HDC context = pictures.Map();
     BitBlt(context, 0, 0, OffscreenPictures::kWidth, OffscreenPictures::kHeight, nullptr, 0, 0,
            BLACKNESS);
@@ -87,10 +87,15 @@ void MapPainter::PaintMap(const OffscreenPictures& pictures) {
     drawContext = context;
     folderFrameBrush = folderFrame.Get();
     itemFrameBrush = itemFrame.Get();
-    // Only the drawable nodes: the same pictures as a visit of every node,
-    // since a node too small or too far off to be drawn has no drawable
-    // descendant.
-    if (FolderNode* root = view->document->Root()) view->WalkDrawable(root, nullptr, 0, PaintNodeVisitor);
+    // A node too small or too far off to be drawn has no drawable descendant,
+    // so visiting only the drawable nodes draws the same picture.
+    if (FolderNode* root = view->document->Root()) {
+        if (walk == Walk::Drawable) {
+            view->WalkDrawable(root, nullptr, 0, PaintNodeVisitor);
+        } else {
+            root->Walk(PaintNodeVisitor, nullptr, 0, nullptr, nullptr, true);
+        }
+    }
     folderFrameBrush = nullptr;
     itemFrameBrush = nullptr;
     drawContext = nullptr;
@@ -98,8 +103,8 @@ void MapPainter::PaintMap(const OffscreenPictures& pictures) {
 
 void MapPainter::PaintLabel(const OffscreenPictures& pictures) {
     HDC context = pictures.Label();
-    BitBlt(context, 0, 0, OffscreenPictures::kLabelWidth, OffscreenPictures::kLabelHeight, nullptr, 0, 0,
-           BLACKNESS);
+    BitBlt(context, 0, 0, OffscreenPictures::kLabelWidth, OffscreenPictures::kLabelHeight, nullptr,
+           0, 0, BLACKNESS);
     SetTextColor(context, ToColorRef(kHoverLabelText));
     SetBkColor(context, ToColorRef(kHoverLabelBackground));
     TextOutF(context, 0, 0, "%s", view->hoverText.Text());
@@ -109,14 +114,17 @@ void MapPainter::Present(const OffscreenPictures& pictures, HWND window) {
     constexpr int kLabelRight = 30;  // the label's place beside the pointer
     constexpr int kLabelDown = 3;
     HDC screen = pictures.Screen();
-    BitBlt(screen, 0, 0, OffscreenPictures::kWidth, OffscreenPictures::kHeight, nullptr, 0, 0, BLACKNESS);
-    BitBlt(screen, 0, 0, OffscreenPictures::kWidth, OffscreenPictures::kHeight, pictures.Map(), 0, 0,
-           SRCPAINT);
-    TransparentBlt(screen, view->labelX + kLabelRight, view->labelY + kLabelDown, OffscreenPictures::kLabelWidth,
-                   OffscreenPictures::kLabelHeight, pictures.Label(), 0, 0, OffscreenPictures::kLabelWidth,
+    BitBlt(screen, 0, 0, OffscreenPictures::kWidth, OffscreenPictures::kHeight, nullptr, 0, 0,
+           BLACKNESS);
+    BitBlt(screen, 0, 0, OffscreenPictures::kWidth, OffscreenPictures::kHeight, pictures.Map(), 0,
+           0, SRCPAINT);
+    TransparentBlt(screen, view->labelX + kLabelRight, view->labelY + kLabelDown,
+                   OffscreenPictures::kLabelWidth, OffscreenPictures::kLabelHeight,
+                   pictures.Label(), 0, 0, OffscreenPictures::kLabelWidth,
                    OffscreenPictures::kLabelHeight, ToColorRef(kLabelKey));
     const WindowContext target(window);
     if (target.Get()) {
-        BitBlt(target.Get(), 0, 0, OffscreenPictures::kWidth, OffscreenPictures::kHeight, screen, 0, 0, SRCCOPY);
+        BitBlt(target.Get(), 0, 0, OffscreenPictures::kWidth, OffscreenPictures::kHeight, screen, 0,
+               0, SRCCOPY);
     }
 }

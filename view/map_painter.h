@@ -29,8 +29,8 @@ protected:
 
 class MapPainter : public NodePainter {
 public:
-    static constexpr int kMinimumRows = 2;      // a node of fewer rows is not drawn
-    static constexpr int kLabelledAbove = 30;   // rows a node needs before it gets labels
+    static constexpr int kMinimumRows = 2;     // a node of fewer rows is not drawn
+    static constexpr int kLabelledAbove = 30;  // rows a node needs before it gets labels
     static constexpr int kTextIndent = 4;
     static constexpr int kTextTop = 3;
     static constexpr int kLineStep = 10;
@@ -43,8 +43,11 @@ public:
     // Whether the view's hover point lies on the node, edges included.
     bool HitNode(FolderNode* node, FolderNode* parent, int32_t depth) override;
 
+    // Which nodes a pass visits: the drawable ones, or every node (the same
+    // picture, slower; kept to check the first against).
+    enum class Walk { Drawable, EveryNode };
     // The whole tree into the map picture. The caller holds the tree.
-    void PaintMap(const OffscreenPictures& pictures);
+    void PaintMap(const OffscreenPictures& pictures, Walk walk = Walk::Drawable);
     // The hover label into the label picture.
     void PaintLabel(const OffscreenPictures& pictures);
     // The map with the label laid over it into the screen picture, then onto
@@ -66,6 +69,7 @@ bool PaintNodeVisitor(FolderNode* node, FolderNode* parent, int32_t depth);
 bool HitNodeVisitor(FolderNode* node, FolderNode* parent, int32_t depth);
 
 // printf-style text, cut to 255 characters.
-void TextOutF(HDC context, int x, int y, const char* format, ...) __attribute__((format(gnu_printf, 4, 5)));
+void TextOutF(HDC context, int x, int y, const char* format, ...)
+    __attribute__((format(gnu_printf, 4, 5)));
 
 COLORREF ToColorRef(const Rgb& colour);

@@ -49,7 +49,8 @@ bool OffscreenPictures::Create(HWND compatibleWith) {
     BitBlt(screenContext, 0, 0, kWidth, kHeight, nullptr, 0, 0, BLACKNESS);
     SetBkMode(screenContext, TRANSPARENT);
     SetBkMode(mapContext, TRANSPARENT);
-    labelFont = OwnedFont(CreateFontA(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"));
+    labelFont = OwnedFont(
+        CreateFontA(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"));
     if (labelFont) {
         // Selected for good: the contexts are deleted before the font.
         SelectObject(screenContext, labelFont.Get());

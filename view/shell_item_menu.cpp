@@ -22,9 +22,11 @@ LPITEMIDLIST ParsePath(IShellFolder* desktop, const char* path) {
     const int characters = MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, path, -1, nullptr, 0);
     if (characters <= 0) return nullptr;
     std::vector<wchar_t> wide(static_cast<size_t>(characters) + 1, L'\0');
-    if (MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, path, -1, wide.data(), characters) <= 0) return nullptr;
+    if (MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, path, -1, wide.data(), characters) <= 0)
+        return nullptr;
     LPITEMIDLIST list = nullptr;
-    if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, &list, nullptr))) return nullptr;
+    if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, &list, nullptr)))
+        return nullptr;
     return list;
 }
 
@@ -53,7 +55,9 @@ LRESULT CALLBACK ForwardMenuMessages(HWND window, UINT message, WPARAM wParam, L
 
 }  // namespace
 
-void SetTrackPopupMenu(TrackPopupMenuFunction function) { trackPopupMenu = function ? function : TrackPopupMenu; }
+void SetTrackPopupMenu(TrackPopupMenuFunction function) {
+    trackPopupMenu = function ? function : TrackPopupMenu;
+}
 
 ShellItemMenu::~ShellItemMenu() {
     Unbind();
@@ -78,6 +82,10 @@ bool ShellItemMenu::Bind(const TextString& path) {
 
 bool ShellItemMenu::Bind(const StringList& paths) {
     Unbind();
+    // An empty text would parse as the desktop itself, not as a file.
+    for (int32_t i = 0; i < paths.Count(); ++i) {
+        if (paths.At(i)->Length() == 0) return false;
+    }
     if (paths.Count() == 0) return false;
     IShellFolder* desktop = nullptr;
     if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return false;
@@ -88,19 +96,21 @@ bool ShellItemMenu::Bind(const StringList& paths) {
     }
     // The first path names the folder that all of them are bound to.
     if (LPITEMIDLIST first = ParsePath(desktop, paths.At(0)->Text())) {
-        if (FAILED(SHBindToParent(first, IID_IShellFolder, reinterpret_cast<void**>(&folder), nullptr))) {
+        if (FAILED(SHBindToParent(first, IID_IShellFolder, reinterpret_cast<void**>(&folder),
+                                  nullptr))) {
             folder = nullptr;
         }
         shellAllocator->Free(first);
     }
     if (folder) {
-        items = static_cast<LPITEMIDLIST*>(std::calloc(static_cast<size_t>(paths.Count()), sizeof *items));
+        items = static_cast<LPITEMIDLIST*>(
+            std::calloc(static_cast<size_t>(paths.Count()), sizeof *items));
         for (int32_t i = 0; items && i < paths.Count(); ++i) {
             LPITEMIDLIST absolute = ParsePath(desktop, paths.At(i)->Text());
             IShellFolder* parent = nullptr;
             LPITEMIDLIST last = nullptr;
-            if (absolute &&
-                SUCCEEDED(SplitItemIdList(absolute, IID_IShellFolder, reinterpret_cast<void**>(&parent), &last))) {
+            if (absolute && SUCCEEDED(SplitItemIdList(absolute, IID_IShellFolder,
+                                                      reinterpret_cast<void**>(&parent), &last))) {
                 // A path whose item could not be split is left out, never
                 // handed to the shell as a hole.
                 if (last) items[count++] = last;
@@ -122,8 +132,9 @@ bool ShellItemMenu::Bind(const StringList& paths) {
 IContextMenu* ShellItemMenu::ContextMenu(int* level) const {
     if (!folder || count == 0) return nullptr;
     IContextMenu* plain = nullptr;
-    if (FAILED(folder->GetUIObjectOf(nullptr, static_cast<UINT>(count), const_cast<LPCITEMIDLIST*>(items),
-                                     IID_IContextMenu, nullptr, reinterpret_cast<void**>(&plain))) ||
+    if (FAILED(folder->GetUIObjectOf(nullptr, static_cast<UINT>(count),
+                                     const_cast<LPCITEMIDLIST*>(items), IID_IContextMenu, nullptr,
+                                     reinterpret_cast<void**>(&plain))) ||
         !plain) {
         return nullptr;
     }
@@ -159,8 +170,8 @@ int ShellItemMenu::Show(HWND owner, int x, int y) {
         contextMenu->Release();
         return 0;
     }
-    contextMenu->QueryContextMenu(menu, static_cast<UINT>(GetMenuItemCount(menu)), 1, kLastShellCommand,
-                                  CMF_EXPLORE);
+    contextMenu->QueryContextMenu(menu, static_cast<UINT>(GetMenuItemCount(menu)), 1,
+                                  kLastShellCommand, CMF_EXPLORE);
     const bool subclassed = level >= 2;
     if (subclassed) {
         if (level == 3) {
@@ -168,13 +179,15 @@ int ShellItemMenu::Show(HWND owner, int x, int y) {
         } else {
             openMenu.menu2 = static_cast<IContextMenu2*>(contextMenu);
         }
-        openMenu.previousProcedure = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ForwardMenuMessages)));
+        openMenu.previousProcedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+            owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ForwardMenuMessages)));
     } else {
         openMenu.previousProcedure = nullptr;
     }
     const int chosen = trackPopupMenu(menu, TPM_RETURNCMD, x, y, 0, owner, nullptr);
-    if (subclassed) SetWindowLongPtrA(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(openMenu.previousProcedure));
+    if (subclassed)
+        SetWindowLongPtrA(owner, GWLP_WNDPROC,
+                          reinterpret_cast<LONG_PTR>(openMenu.previousProcedure));
     const int answer = InvokeChosenCommand(contextMenu, chosen);
     contextMenu->Release();
     openMenu.menu2 = nullptr;

@@ -4,8 +4,8 @@
 // tracks it, forwards the menu's drawing messages to the shell meanwhile, and
 // has the shell carry out the chosen entry.
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include "foundation/ptr_array.h"
 #include "foundation/text_string.h"

@@ -59,33 +59,40 @@ HMENU CreateFolderMenu() {
 
 void Hand(const ShellTarget& target) {
     // The path is one argument of its own: no command line is built from it.
-    viewWindow.shellExecute(nullptr, target.explore ? "explore" : nullptr, target.path.Text(), nullptr,
-                            nullptr, SW_SHOWNORMAL);
+    viewWindow.shellExecute(nullptr, target.explore ? "explore" : nullptr, target.path.Text(),
+                            nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void OnPaint(HWND window) {
     PAINTSTRUCT paint;
     HDC context = BeginPaint(window, &paint);
     if (context && viewWindow.pictures && theView) {
-        BitBlt(context, 0, 0, theView->width, theView->height, viewWindow.pictures->Screen(), 0, 0, SRCCOPY);
+        BitBlt(context, 0, 0, theView->width, theView->height, viewWindow.pictures->Screen(), 0, 0,
+               SRCCOPY);
     }
     EndPaint(window, &paint);
 }
 
 void OnFolderMenuCommand(int id) {
     switch (id) {
-        case kCommandShowFiles: return ShowFilesCommand(*theView);
-        case kCommandCollapseFiles: return CollapseFilesCommand(*theView);
-        case kCommandOpenContainingFolder: return OpenContainingFolder();
-        case kCommandFitToWindow: return FitSelected(*theView);
-        case kCommandOpen: return OpenItem();
+        case kCommandShowFiles:
+            return ShowFilesCommand(*theView);
+        case kCommandCollapseFiles:
+            return CollapseFilesCommand(*theView);
+        case kCommandOpenContainingFolder:
+            return OpenContainingFolder();
+        case kCommandFitToWindow:
+            return FitSelected(*theView);
+        case kCommandOpen:
+            return OpenItem();
     }
 }
 
 void OnSize() {
     // The view's own moves and scroll-bar changes end with a scroll bar of
     // their own, and hold the tree meanwhile.
-    if (viewWindow.renderer && !viewWindow.renderer->IsChangingWindow()) UpdateScrollBarCommand(*theView);
+    if (viewWindow.renderer && !viewWindow.renderer->IsChangingWindow())
+        UpdateScrollBarCommand(*theView);
 }
 
 }  // namespace
@@ -93,17 +100,30 @@ void OnSize() {
 LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // Messages that reach the window before it is the view's, or after, get
     // the default processing.
-    if (theView == nullptr || window != viewWindow.window) return DefWindowProcA(window, message, wParam, lParam);
+    if (theView == nullptr || window != viewWindow.window)
+        return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
-        case WM_PAINT: OnPaint(window); return 0;
-        case WM_COMMAND: OnFolderMenuCommand(LOWORD(wParam)); return 0;
+        case WM_PAINT:
+            OnPaint(window);
+            return 0;
+        case WM_COMMAND:
+            OnFolderMenuCommand(LOWORD(wParam));
+            return 0;
         case WM_VSCROLL:
             if (!ScrollCommand(*theView, LOWORD(wParam), HIWORD(wParam))) break;
             return 0;
-        case WM_SIZE: OnSize(); return 0;
-        case WM_MOUSEMOVE: OnHoverMessage(window, LOWORD(lParam), HIWORD(lParam)); return 0;
-        case WM_LBUTTONDOWN: OnLeftClickMessage(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
-        case WM_RBUTTONDOWN: OnRightClick(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+        case WM_SIZE:
+            OnSize();
+            return 0;
+        case WM_MOUSEMOVE:
+            OnHoverMessage(window, LOWORD(lParam), HIWORD(lParam));
+            return 0;
+        case WM_LBUTTONDOWN:
+            OnLeftClickMessage(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_RBUTTONDOWN:
+            OnRightClick(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -142,9 +162,9 @@ HWND CreateViewWindow(HWND parent, int x, int y) {
     if (theView == nullptr) return nullptr;
     HINSTANCE instance = GetModuleHandleA(nullptr);
     RegisterViewClass(instance);
-    HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, kViewClassName, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL,
-                                  x, y, OffscreenPictures::kWidth, OffscreenPictures::kHeight, parent, nullptr,
-                                  instance, nullptr);
+    HWND window = CreateWindowExA(
+        WS_EX_CLIENTEDGE, kViewClassName, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, x, y,
+        OffscreenPictures::kWidth, OffscreenPictures::kHeight, parent, nullptr, instance, nullptr);
     if (!window) return nullptr;
     auto pictures = std::make_unique<OffscreenPictures>();
     HMENU menu = pictures->Create(parent) ? CreateFolderMenu() : nullptr;
@@ -180,11 +200,16 @@ HMENU FolderMenu() { return viewWindow.folderMenu; }
 HDC ViewPictureContext(ViewPicture picture) {
     if (!viewWindow.pictures) return nullptr;
     switch (picture) {
-        case ViewPicture::Screen: return viewWindow.pictures->Screen();
-        case ViewPicture::Label: return viewWindow.pictures->Label();
-        case ViewPicture::Map: return viewWindow.pictures->Map();
+        case ViewPicture::Screen:
+            return viewWindow.pictures->Screen();
+        case ViewPicture::Label:
+            return viewWindow.pictures->Label();
+        case ViewPicture::Map:
+            return viewWindow.pictures->Map();
     }
     return nullptr;
 }
 
-void SetShellExecute(ShellExecuteFunction function) { viewWindow.shellExecute = function ? function : ShellExecuteA; }
+void SetShellExecute(ShellExecuteFunction function) {
+    viewWindow.shellExecute = function ? function : ShellExecuteA;
+}

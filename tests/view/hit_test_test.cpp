@@ -34,9 +34,7 @@ Hit Reference(ZoomView& view, FolderNode* root, int32_t x, int32_t y) {
     return h;
 }
 
-std::string Name(const FolderNode* node) {
-    return node ? node->DisplayName() : "(none)";
-}
+std::string Name(const FolderNode* node) { return node ? node->DisplayName() : "(none)"; }
 
 struct PointCase {
     int32_t x;
@@ -196,8 +194,7 @@ void RandomView(std::mt19937& random, ZoomView& view, const std::vector<Visit>& 
                 bool extreme) {
     view.Resize(800, 131 + static_cast<int>(Below(random, 600)));
     view.Fit(nodes[Below(random, static_cast<uint32_t>(nodes.size()))].node);
-    for (uint32_t z = Below(random, 10); z > 0; --z)
-        view.Zoom(Below(random, 3) ? 120 : -120);
+    for (uint32_t z = Below(random, 10); z > 0; --z) view.Zoom(Below(random, 3) ? 120 : -120);
     if (extreme) view.scale = 1e6;
     const FolderNode& edge = *nodes[Below(random, static_cast<uint32_t>(nodes.size()))].node;
     const double rows = static_cast<double>(Below(random, 81)) - 40;
@@ -215,8 +212,7 @@ void ExpectPrunedMatchesReference(ZoomView& view, DiskDocument& document, uint32
         FolderNode* root = document.Root();
         const std::vector<Visit> nodes = AllNodes(root);
         int32_t maxDepth = 0;
-        for (const Visit& v : nodes)
-            maxDepth = v.depth > maxDepth ? v.depth : maxDepth;
+        for (const Visit& v : nodes) maxDepth = v.depth > maxDepth ? v.depth : maxDepth;
         for (int trial = 0; trial < 15; ++trial) {
             RandomView(random, view, nodes, extreme);
             for (int p = 0; p < 60; ++p) {

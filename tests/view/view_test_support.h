@@ -92,17 +92,14 @@ inline FolderNode* NodeNamed(FolderNode* root, const std::string& name) {
     return nullptr;
 }
 
-inline uint32_t Below(std::mt19937& random, uint32_t n) {
-    return random() % n;
-}
+inline uint32_t Below(std::mt19937& random, uint32_t n) { return random() % n; }
 
 // Whole bytes with a long tail, one in eight of them zero. Integer arithmetic
 // only, so the sums are exact and the same tree comes out on every platform.
 inline double RandomSize(std::mt19937& random) {
     if (Below(random, 8) == 0) return 0.0;
     double size = Below(random, 1000) + 1;
-    for (uint32_t e = Below(random, 10); e > 0; --e)
-        size *= 10;
+    for (uint32_t e = Below(random, 10); e > 0; --e) size *= 10;
     return size;
 }
 
@@ -113,10 +110,8 @@ inline void GrowRandomTree(FolderNode* node, int32_t depth, int32_t maxDepth, st
     int folders = 0;
     if (depth<maxDepth&& * budget> 0) folders = static_cast<int>(Below(random, depth == 0 ? 7 : 5));
     const int files = Below(random, 4) == 0 ? static_cast<int>(Below(random, 4)) : 0;
-    for (int i = 0; i < folders; ++i)
-        node->AddChild(folderTemplate);
-    for (int i = 0; i < files; ++i)
-        node->AddChild(fileTemplate);
+    for (int i = 0; i < folders; ++i) node->AddChild(folderTemplate);
+    for (int i = 0; i < files; ++i) node->AddChild(fileTemplate);
     *budget -= folders;
     double folderBytes = 0.0;
     double fileBytes = 0.0;

@@ -48,8 +48,7 @@ TEST_F(ViewTest, RowOfTruncatesTowardZeroAndSaturates) {
         EXPECT_EQ(view->RowOf(c.position), c.row);
     }
     const int32_t columns[][2] = {{0, 0}, {1, 120}, {2, 240}, {12, 1440}, {-1, -120}};
-    for (const auto& c : columns)
-        EXPECT_EQ(view->ColumnOf(c[0]), c[1]);
+    for (const auto& c : columns) EXPECT_EQ(view->ColumnOf(c[0]), c[1]);
 }
 
 TEST_F(ViewTest, ResizeKeepsTheFrameAroundTheView) {
@@ -371,12 +370,10 @@ TEST_F(ViewTest, WindowsWithoutRowsDrawNothingAndSurvive) {
         EXPECT_TRUE(PrunedDrawable(*view, root).empty());
         EXPECT_EQ(view->ScrollBar().page, 15);
         FolderNode* node = nullptr;
-        for (int32_t y : {-200, -30, -1, 0, 1, 150})
-            view->NodeAt(60, y, &node, nullptr);
+        for (int32_t y : {-200, -30, -1, 0, 1, 150}) view->NodeAt(60, y, &node, nullptr);
         view->Zoom(120);
         view->Zoom(-120);
-        for (int request = 0; request <= 8; ++request)
-            view->Scroll(request, 10 * request);
+        for (int request = 0; request <= 8; ++request) view->Scroll(request, 10 * request);
         EXPECT_EQ(view->ScrollBar().page, 15);
     }
 }

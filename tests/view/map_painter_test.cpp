@@ -1,0 +1,223 @@
+// The map as pixels: rectangles, frames, fills and labels in the offscreen
+// pictures, and the label laid over the map.
+#include "view/map_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/number_format.h"
+#include "view/map_commands.h"
+#include "window_test_support.h"
+
+namespace {
+
+using MapPainterTest = ViewWindowTest;
+
+// Nothing but the fill and the frame inside a node's rectangle.
+void ExpectPlainRectangle(const Pixels& map, const FolderNode& node, int left, int top, int right,
+                          int bottom, const Rgb& frame) {
+    SCOPED_TRACE(node.path.Text());
+    for (int x = left; x < right; ++x) {
+        EXPECT_EQ(map.At(x, top), frame) << x;
+        EXPECT_EQ(map.At(x, bottom - 1), frame) << x;
+    }
+    for (int y = top; y < bottom; ++y) {
+        EXPECT_EQ(map.At(left, y), frame) << y;
+        EXPECT_EQ(map.At(right - 1, y), frame) << y;
+    }
+    // Left of the labels and below them, the fill alone.
+    EXPECT_EQ(map.CountOther(left + 1, top + 1, left + 4, bottom - 1, {NodeFill(node)}), 0);
+    EXPECT_EQ(map.CountOther(left + 1, top + 30, right - 1, bottom - 1, {NodeFill(node)}), 0);
+}
+
+// Where the two label lines start inside a labelled rectangle.
+void ExpectLabelsAt(const Pixels& map, const FolderNode& node, int left, int top, int right,
+                    int bottom) {
+    SCOPED_TRACE(node.path.Text());
+    const std::initializer_list<Rgb> plain = {NodeFill(node), kFolderFrame, kItemFrame};
+    EXPECT_EQ(map.FirstOtherColumn(left, top, right, bottom, plain), left + 4);
+    // A line's glyphs start a little below its y; the first line at y + 3,
+    // the second ten rows lower, each at most a cell of 14 rows tall.
+    const int first = map.FirstOtherRow(left, top, right, top + 13, plain);
+    EXPECT_GE(first, top + 3);
+    EXPECT_LT(first, top + 13);
+    EXPECT_GT(map.CountOther(left, top + 13, right, top + 13 + 14, plain), 0);
+    EXPECT_EQ(map.CountOther(left, top + 3 + 10 + 14, right, bottom, plain), 0);
+}
+
+// The worked example: 1000 bytes over 300 rows, A (600) above B (400).
+TEST_F(MapPainterTest, WorkedExampleIsDrawnPixelForPixel) {
+    FolderNode* root = Show(WorkedExampleTree());
+    const Pixels map = ReadPicture(ViewPicture::Map);
+    FolderNode* a = NodeNamed(root, "A");
+    FolderNode* b = NodeNamed(root, "B");
+    ASSERT_EQ(NodeFill(*a), (Rgb{FillColour(PathHash("C:\\data\\A", 9))}));
+
+    ExpectPlainRectangle(map, *a, 120, 0, 240, 180, kFolderFrame);
+    ExpectPlainRectangle(map, *b, 120, 180, 240, 300, kFolderFrame);
+    ExpectPlainRectangle(map, *root, 0, 0, 120, 300, kFolderFrame);
+    ExpectLabelsAt(map, *a, 120, 0, 240, 180);
+    ExpectLabelsAt(map, *b, 120, 180, 240, 300);
+    ExpectLabelsAt(map, *root, 0, 0, 120, 300);
+    // Black beyond the tree: below the view and right of the last column.
+    EXPECT_EQ(map.CountOther(0, 300, 1600, 1200, {kMapBackground}), 0);
+    EXPECT_EQ(map.CountOther(240, 0, 1600, 300, {kMapBackground}), 0);
+}
+
+// One node alone, its rows set by the byte positions at a scale of one pixel
+// per byte.
+TEST_F(MapPainterTest, EdgeRowsDecideWhatIsDrawn) {
+    const struct {
+        const char* name;
+        double top;
+        double position;
+        double size;
+        int firstRow;  // -1: not drawn
+        int lastRow;
+        bool labelled;
+    } cases[] = {
+        {"bottom row 9", 0, 0, 9, -1, -1, false},
+        {"bottom row 10", 0, 0, 10, 0, 9, false},
+        {"top row height - 10", 0, 290, 20, 290, 299, false},
+        {"top row height - 9", 0, 291, 20, -1, -1, false},
+        {"h 1", 0, 100, 1, -1, -1, false},
+        {"h 2", 0, 100, 2, 100, 101, false},
+        {"h 30", 0, 100, 30, 100, 129, false},
+        {"h 31", 0, 100, 31, 100, 130, true},
+        {"partly above the view", 50, 0, 200, 0, 149, true},
+        {"taller than the view", 50, 0, 1000, 0, 299, true},
+        {"far below the rows' range", 0, 1e12, 10, -1, -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* root = new FolderNode;
+        root->path.Assign("T:\\n");
+        root->position = c.position;
+        root->filesSize = c.size;
+        document.SetRoot(root);
+        view->scale = 1.0;
+        view->top = c.top;
+        view->RepaintMap();
+        const Pixels map = ReadPicture(ViewPicture::Map, 1600, 400);
+        if (c.firstRow < 0) {
+            EXPECT_TRUE(map.AllBlack());
+            continue;
+        }
+        EXPECT_EQ(map.FirstOtherRow(100, 0, 101, 400, {kMapBackground}), c.firstRow);
+        EXPECT_EQ(map.At(100, c.firstRow), kFolderFrame);
+        EXPECT_EQ(map.At(100, c.lastRow), kFolderFrame);
+        EXPECT_TRUE(map.IsBlack(100, c.lastRow + 1));
+        EXPECT_EQ(map.CountOther(120, 0, 1600, 400, {kMapBackground}), 0);  // one column only
+        const int labelPixels = map.CountOther(1, c.firstRow + 1, 119, c.lastRow,
+                                               {NodeFill(*root), kFolderFrame, kMapBackground});
+        EXPECT_EQ(labelPixels > 0, c.labelled);
+        if (c.labelled) ExpectLabelsAt(map, *root, 0, c.firstRow, 120, c.lastRow + 1);
+    }
+}
+
+// Fills depend on the path's bytes alone, high bytes counted as negative;
+// files and the computer root get the other frame colour.
+TEST_F(MapPainterTest, FillsComeFromThePathAndFramesFromTheKind) {
+    auto* root = new FolderNode;
+    root->path.Assign("C:\\caf\xE9");
+    AddFolder(root, "\xC0\xFF", 500);
+    FolderNode* file = root->AddChild(fileTemplate);
+    file->path.Assign("C:\\caf\xE9\\x.txt");
+    file->filesSize = 500;
+    root->foldersSize = 500;
+    root->filesSize = 500;
+    root->filesShown = true;
+    LayOutChildren(root);
+    Show(root);
+    const Pixels map = ReadPicture(ViewPicture::Map);
+    FolderNode* folder = root->ChildAt(0);
+    EXPECT_EQ(map.At(100, 200), NodeFill(*root));
+    EXPECT_EQ(map.At(230, 100), NodeFill(*folder));
+    EXPECT_EQ(map.At(230, 250), NodeFill(*file));
+    EXPECT_EQ(map.At(120, 250), kItemFrame);
+    EXPECT_EQ(map.At(120, 100), kFolderFrame);
+    // The same path in another tree, at another depth and size: same fill.
+    const Rgb folderFill = NodeFill(*folder);
+    auto* other = new FolderNode;
+    other->path.Assign("C:\\caf\xE9\\\xC0\xFF");
+    other->filesSize = 7000;
+    Show(other);
+    EXPECT_EQ(ReadPicture(ViewPicture::Map).At(60, 200), folderFill);
+}
+
+TEST_F(MapPainterTest, WithoutATreeTheMapIsBlack) {
+    Show(WorkedExampleTree());
+    document.SetRoot(nullptr);
+    view->RepaintMap();
+    EXPECT_TRUE(ReadPicture(ViewPicture::Map).AllBlack());
+}
+
+// The label is a near-white band as wide as its text, which is shown as it
+// is (no conversions) and cut at 255 characters.
+TEST_F(MapPainterTest, LabelTextIsLiteralAndCut) {
+    HDC label = ViewPictureContext(ViewPicture::Label);
+    const std::string longName(300, '.');
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"photos", "photos"},
+        {"100%s %d %n done", "100%s %d %n done"},
+        {longName, longName.substr(0, 255)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20));
+        view->hoverText.Assign(c.text.c_str());
+        view->RepaintLabel();
+        SIZE extent = {};
+        GetTextExtentPoint32A(label, c.shown.c_str(), static_cast<int>(c.shown.size()), &extent);
+        ASSERT_LT(extent.cx, 1600);
+        const Pixels pixels = ReadPicture(ViewPicture::Label, 1600, 40);
+        // Glyph edges may be smoothed, but nothing in the band is black.
+        EXPECT_EQ(pixels.CountOf(0, 0, extent.cx, extent.cy, kLabelKey), 0);
+        EXPECT_GT(pixels.CountOf(0, 0, extent.cx, extent.cy, kHoverLabelBackground), 0);
+        EXPECT_TRUE(pixels.IsBlack(extent.cx, 0));
+        EXPECT_TRUE(pixels.IsBlack(0, extent.cy));
+    }
+    view->hoverText.Release();
+    view->RepaintLabel();
+    EXPECT_TRUE(ReadPicture(ViewPicture::Label, 200, 40).AllBlack());
+}
+
+// The screen picture is the map with the label's non-black pixels laid over
+// it at 30 right and 3 below the label's anchor; off the picture while no
+// node is hovered.
+TEST_F(MapPainterTest, PresentLaysTheLabelOverTheMap) {
+    Show(WorkedExampleTree());
+    const Pixels map = ReadPicture(ViewPicture::Map);
+    EXPECT_EQ(view->labelX, ZoomView::kNoLabel);
+    EXPECT_TRUE(ReadPicture(ViewPicture::Screen) == map);
+
+    OnHover(*view, 130, 90);  // over A
+    ASSERT_STREQ(view->hoverText.Text(), "A");
+    const Pixels screen = ReadPicture(ViewPicture::Screen);
+    const Pixels label = ReadPicture(ViewPicture::Label, 200, 40);
+    int laid = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const Rgb expected = label.IsBlack(x, y) ? map.At(160 + x, 93 + y) : label.At(x, y);
+            EXPECT_EQ(screen.At(160 + x, 93 + y), expected) << x << ", " << y;
+            laid += label.IsBlack(x, y) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(laid, 0);
+    EXPECT_EQ(screen.At(160, 93), kHoverLabelBackground);
+    EXPECT_EQ(screen.CountOther(0, 0, 160, 1200, {}), map.CountOther(0, 0, 160, 1200, {}));
+    EXPECT_EQ(screen.At(100, 100), map.At(100, 100));
+
+    // A zoom redraws the map; the label keeps its text and place until the
+    // pointer moves.
+    ZoomCommand(*view, 120);
+    EXPECT_EQ(ReadPicture(ViewPicture::Screen).At(160, 93), kHoverLabelBackground);
+    EXPECT_STREQ(view->hoverText.Text(), "A");
+    OnHover(*view, 700, 10);  // the background
+    EXPECT_TRUE(ReadPicture(ViewPicture::Screen) == ReadPicture(ViewPicture::Map));
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+// The view window's messages: hover, clicks, the folder menu and its
+// commands, the scroll bar, and its drawing objects' life.
+#include "view/view_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/number_format.h"
+#include "tests/support/fixture_tree.h"
+#include "tests/support/recording_status.h"
+#include "view/view_commands.h"
+#include "window_test_support.h"
+
+namespace {
+
+// What "Open" and "Open Containing Folder" asked of the shell.
+struct ShellCall {
+    std::string verb;
+    std::string file;
+};
+std::vector<ShellCall> shellCalls;
+
+HINSTANCE WINAPI RecordShellCall(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, INT) {
+    shellCalls.push_back({verb ? verb : "", file ? file : ""});
+    return reinterpret_cast<HINSTANCE>(33);
+}
+
+// Closes whatever menu is tracking once its modal loop runs, and notes that
+// it did.
+int menusClosed = 0;
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    ++menusClosed;
+    EndMenu();
+}
+
+class ViewWindowMessagesTest : public ViewWindowTest {
+protected:
+    ViewWindowMessagesTest() {
+        SetStatusSink(&status);
+        SetShellExecute(RecordShellCall);
+        shellCalls.clear();
+        menusClosed = 0;
+    }
+    ~ViewWindowMessagesTest() override { SetShellExecute(nullptr); }
+
+    void Send(UINT message, WPARAM wParam, int x, int y) {
+        SendMessageA(window, message, wParam, MAKELPARAM(x, y));
+    }
+    // A right click whose menu, if one opens, is closed again at once.
+    void RightClick(int x, int y) {
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, CloseMenu);
+        Send(WM_RBUTTONDOWN, MK_RBUTTON, x, y);
+        KillTimer(nullptr, timer);  // no menu opened: it has not fired
+    }
+
+    RecordingStatus status;
+};
+
+TEST_F(ViewWindowMessagesTest, HoverWritesBothStatusParts) {
+    FolderNode* root = Show(WorkedExampleTree());
+    FolderNode* a = NodeNamed(root, "A");
+    a->fileCount = 7;
+    document.totalFiles = 1234;
+    document.totalFolders = 2;
+    const struct {
+        int x;
+        int y;
+        std::string counts;
+        std::string path;
+    } cases[] = {
+        {130, 90, std::string("Files=7     Directories=0    Size=") + SizeText(600) + " ",
+         "C:\\data\\A"},
+        {60, 90, std::string("Files=0     Directories=2    Size=") + SizeText(1000) + " ",
+         "C:\\data"},
+        {500, 90, "Files: 1,234   Directories: 2", "C:\\data"},
+        // The words of the point are taken as unsigned: y -5 is far below.
+        {60, -5, "Files: 1,234   Directories: 2", "C:\\data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        status.texts.clear();
+        Send(WM_MOUSEMOVE, 0, c.x, c.y);
+        ASSERT_EQ(status.texts.size(), 2u);
+        EXPECT_EQ(status.texts[0].part, 0);
+        EXPECT_EQ(status.texts[0].text, c.counts);
+        EXPECT_EQ(status.texts[1].part, 1);
+        EXPECT_EQ(status.texts[1].text, c.path);
+    }
+}
+
+TEST_F(ViewWindowMessagesTest, LeftClickFitsTheNodeOrTheRoot) {
+    FolderNode* root = Show(WorkedExampleTree());
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, 130, 250);  // B
+    EXPECT_EQ(view->scale, Rounded(300.0 / 400.0));
+    EXPECT_EQ(view->top, 600.0);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, 700, 10);  // the background
+    EXPECT_EQ(view->scale, Rounded(300.0 / 1000.0));
+    EXPECT_EQ(view->top, root->position);
+}
+
+TEST_F(ViewWindowMessagesTest, RightClickOnAFolderOpensTheFolderMenu) {
+    FolderNode* root = Show(WorkedExampleTree());
+    HMENU menu = FolderMenu();
+    const char* texts[] = {"Open", "Open Containing Folder", "Fit to window", "Show files",
+                           "Collapse Files"};
+    const UINT ids[] = {50005, 50003, 50004, 50001, 50002};
+    ASSERT_EQ(GetMenuItemCount(menu), 5);
+    for (int i = 0; i < 5; ++i) {
+        char text[64] = {};
+        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        EXPECT_STREQ(text, texts[i]);
+        EXPECT_EQ(GetMenuItemID(menu, i), ids[i]);
+    }
+
+    RightClick(130, 250);
+    EXPECT_EQ(menusClosed, 1);  // the menu's own loop ran the timer
+    EXPECT_EQ(view->selected, NodeNamed(root, "B"));
+
+    // The background and the computer root open nothing and keep the choice.
+    RightClick(700, 10);
+    EXPECT_EQ(menusClosed, 1);
+    EXPECT_EQ(view->selected, NodeNamed(root, "B"));
+}
+
+TEST_F(ViewWindowMessagesTest, FolderMenuCommands) {
+    Show(WorkedExampleTree());
+    // Nothing selected: nothing happens.
+    for (int id : {kCommandOpen, kCommandOpenContainingFolder, kCommandFitToWindow,
+                   kCommandShowFiles, kCommandCollapseFiles}) {
+        SendMessageA(window, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    }
+    EXPECT_TRUE(shellCalls.empty());
+    EXPECT_EQ(view->scale, Rounded(0.3));
+
+    RightClick(130, 90);  // A, at C:\data\A
+    SendMessageA(window, WM_COMMAND, kCommandFitToWindow, 0);
+    EXPECT_EQ(view->scale, Rounded(300.0 / 600.0));
+    SendMessageA(window, WM_COMMAND, kCommandOpen, 0);
+    SendMessageA(window, WM_COMMAND, kCommandOpenContainingFolder, 0);
+    ASSERT_EQ(shellCalls.size(), 2u);
+    for (const ShellCall& call : shellCalls) {
+        EXPECT_EQ(call.verb, "explore");
+        EXPECT_EQ(call.file, "C:\\data");
+    }
+}
+
+// Show files and Collapse Files over a real scan; then every folder's
+// rectangle carries the fill of its path.
+TEST_F(ViewWindowMessagesTest, ScannedFolderShowsAndCollapsesItsFiles) {
+    FixtureTree tree;
+    tree.AddFolder("big");
+    tree.AddFolder("big/inner");
+    tree.AddFolder("small");
+    tree.AddFile("big/inner/a.bin", 600000);
+    tree.AddFile("big/b.bin", 200000);
+    tree.AddFile("small/c.bin", 150000);
+    tree.AddFile("d 100% & ^.txt", 50000);
+    document.StartScan(tree.Root().c_str());
+    while (document.ScansRunning()) Sleep(10);
+    document.OnScanCompleted();
+
+    FolderNode* root = document.Root();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->Size(), 1000000.0);
+    const Pixels map = ReadPicture(ViewPicture::Map);
+    for (const Visit& v : AllNodes(root)) {
+        SCOPED_TRACE(v.node->path.Text());
+        const int top = view->RowOf(v.node->position);
+        const int bottom = view->RowOf(v.node->position + v.node->Size());
+        ASSERT_GT(bottom - top, 40);
+        EXPECT_EQ(map.At(view->ColumnOf(v.depth) + 60, bottom - 5), NodeFill(*v.node));
+    }
+
+    RightClick(60, 290);  // the root, in the first column
+    ASSERT_EQ(view->selected, root);
+    SendMessageA(window, WM_COMMAND, kCommandShowFiles, 0);
+    ASSERT_EQ(root->ChildCount(), 3);
+    FolderNode* file = root->ChildAt(2);
+    EXPECT_EQ(file->Kind(), NodeKind::File);
+    EXPECT_EQ(std::string(file->DisplayName()), "d 100% & ^.txt");
+    const int row = (view->RowOf(file->position) + view->RowOf(file->position + file->Size())) / 2;
+    EXPECT_EQ(ReadPicture(ViewPicture::Map).At(180, row), NodeFill(*file));
+
+    // A file hands the shell its own path as it is, to open with its own verb.
+    view->selected = file;
+    SendMessageA(window, WM_COMMAND, kCommandOpen, 0);
+    ASSERT_EQ(shellCalls.size(), 1u);
+    EXPECT_EQ(shellCalls[0].verb, "");
+    EXPECT_EQ(shellCalls[0].file, tree.Path("d 100% & ^.txt"));
+
+    view->selected = root;
+    SendMessageA(window, WM_COMMAND, kCommandCollapseFiles, 0);
+    EXPECT_EQ(root->ChildCount(), 2);
+    EXPECT_TRUE(ReadPicture(ViewPicture::Map).IsBlack(180, row));
+}
+
+TEST_F(ViewWindowMessagesTest, ScrollBarMessages) {
+    Show(WorkedExampleTree());
+    document.referenceSize = 10000.0;
+    SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    EXPECT_EQ(view->top, Rounded(150.0 / 0.3));
+    SCROLLINFO info = {sizeof info, SIF_ALL};
+    GetScrollInfo(window, SB_VERT, &info);
+    EXPECT_EQ(info.nMax, 1000);
+    EXPECT_EQ(info.nPos, 50);
+    EXPECT_EQ(info.nPage, 100u);
+
+    SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 40), 0);
+    EXPECT_EQ(lastThumb, 40);
+    SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+    EXPECT_EQ(lastThumb, -1);
+    EXPECT_EQ(view->top, Rounded(150.0 / 0.3));
+
+    // A size change sets the scroll bar anew from the view.
+    view->top = 0.0;
+    SendMessageA(window, WM_SIZE, 0, MAKELPARAM(500, 300));
+    GetScrollInfo(window, SB_VERT, &info);
+    EXPECT_EQ(info.nPos, 0);
+}
+
+TEST_F(ViewWindowMessagesTest, PaintCopiesTheComposedPicture) {
+    Show(WorkedExampleTree());
+    ShowWindow(parent, SW_SHOWNA);
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    HDC windowContext = GetDC(window);
+    const Pixels shown(windowContext, 240, 300);
+    ReleaseDC(window, windowContext);
+    const Pixels screen = ReadPicture(ViewPicture::Screen, 240, 300);
+    EXPECT_EQ(shown.At(200, 100), screen.At(200, 100));
+    EXPECT_EQ(shown.At(60, 250), screen.At(60, 250));
+}
+
+TEST_F(ViewWindowMessagesTest, OneWindowAndNothingLeftAfterIt) {
+    EXPECT_EQ(CreateViewWindow(parent, 5, 5), window);
+    HDC contexts[] = {ViewPictureContext(ViewPicture::Screen),
+                      ViewPictureContext(ViewPicture::Label), ViewPictureContext(ViewPicture::Map)};
+    std::vector<HGDIOBJ> objects;
+    for (HDC context : contexts) {
+        ASSERT_NE(context, nullptr);
+        objects.push_back(GetCurrentObject(context, OBJ_BITMAP));
+    }
+    objects.push_back(GetCurrentObject(contexts[2], OBJ_FONT));
+    HMENU menu = FolderMenu();
+
+    DestroyViewWindow();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(IsMenu(menu));
+    for (HDC context : contexts) EXPECT_EQ(GetObjectType(context), 0u);
+    for (HGDIOBJ object : objects) EXPECT_EQ(GetObjectType(object), 0u);
+    EXPECT_EQ(ViewWindowHandle(), nullptr);
+    EXPECT_EQ(ViewPictureContext(ViewPicture::Map), nullptr);
+    view->Fit(nullptr);   // draws nowhere now
+    DestroyViewWindow();  // a second time does nothing
+
+    // Made and released again and again, the process keeps no objects.
+    const DWORD objectsBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_NE(CreateViewWindow(parent, 0, 0), nullptr);
+        view->Fit(nullptr);
+        DestroyViewWindow();
+    }
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), objectsBefore);
+}
+
+TEST(ViewWindowWithoutViewTest, NeedsTheView) {
+    ASSERT_EQ(theView, nullptr);
+    EXPECT_EQ(CreateViewWindow(GetDesktopWindow(), 0, 0), nullptr);
+    EXPECT_EQ(ViewWindowHandle(), nullptr);
+}
+
+}  // namespace
