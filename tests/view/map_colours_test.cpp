@@ -25,7 +25,9 @@ TEST(MapColoursTest, PathHashAndFill) {
         const uint32_t hash = PathHash(c.path, std::strlen(c.path));
         EXPECT_EQ(hash, c.hash);
         EXPECT_LT(hash, 0x80000000u);
-        if (c.fill.red != 0) EXPECT_EQ(FillColour(hash), c.fill);
+        if (c.fill.red != 0) {
+            EXPECT_EQ(FillColour(hash), c.fill);
+        }
     }
     // The length given counts, not a terminator: embedded bytes hash too.
     EXPECT_NE(PathHash("ab\0c", 4), PathHash("ab", 2));
