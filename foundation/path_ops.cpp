@@ -42,6 +42,13 @@ FilePath* ChildPath(const TextString& path, const char* name) {
     return child;
 }
 
+void JoinChildPath(TextString* full, const TextString& parent, const char* name) {
+    full->Assign(parent.Text());
+    const uint32_t n = parent.Length();
+    if (n == 0 || !IsSeparator(parent.Text()[n - 1])) full->Append("\\");
+    full->Append(name);
+}
+
 FilePath* ParentPath(const TextString& path) {
     const char* text = path.Text();
     uint32_t n = path.Length();

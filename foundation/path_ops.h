@@ -16,6 +16,12 @@ void ListDirectory(const TextString& folder, StringList* list, bool directoriesO
 // A new path: the path, "/" unless it already ends in "/", then the name.
 FilePath* ChildPath(const TextString& path, const char* name);
 
+// Writes parent, "\\", name into full, leaving out the "\\" when the parent
+// already ends in a separator (a root such as "C:\\" or "/"). The caller
+// reuses full across entries, so each node's own path is then allocated once
+// at its exact size.
+void JoinChildPath(TextString* full, const TextString& parent, const char* name);
+
 // A new path without the last component (and without a trailing separator
 // before it), or null when the path has at most one separator.
 FilePath* ParentPath(const TextString& path);

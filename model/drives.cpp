@@ -24,7 +24,11 @@ void ListDrives(StringList* list) {
     const DWORD written = GetLogicalDriveStringsA(kDriveListChars, buffer);
     // A list that does not fit is not written at all: nothing to read then.
     if (written < 1 || written >= kDriveListChars) return;
-    for (const char* drive = buffer; *drive != '\0'; drive += strlen(drive) + 1) {
+    ListDriveStrings(buffer, list);
+}
+
+void ListDriveStrings(const char* strings, StringList* list) {
+    for (const char* drive = strings; *drive != '\0'; drive += strlen(drive) + 1) {
         // The name without its trailing separator ("C:\" gives "C:"), copied
         // whole: a host mount point may be longer than a drive name.
         std::string name(drive);

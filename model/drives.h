@@ -7,6 +7,9 @@
 // Appends one name per logical drive, in the system's order, without the
 // trailing separator ("C:", "D:").
 void ListDrives(StringList* list);
+// The same from drive strings in the system's form: each root ("C:\\") ended
+// by a zero, the list by a second zero.
+void ListDriveStrings(const char* strings, StringList* list);
 
 // Bytes in use on the volume that holds the path; 0 when it cannot be asked.
 double UsedSpace(const TextString& path);

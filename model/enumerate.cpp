@@ -1,6 +1,7 @@
 // Full enumeration of a folder's subtree and the refresh of a scanned one.
 
 #include "foundation/folder_listing.h"
+#include "foundation/path_ops.h"
 #include "model/enumeration.h"
 #include "model/folder_node.h"
 #include "model/progress.h"
@@ -8,14 +9,6 @@
 std::atomic<bool> cancelScan{false};
 
 namespace {
-
-// Writes parent, backslash, name into full, a buffer reused across entries,
-// so that each node's own path is then allocated once at its exact size.
-void JoinChildPath(FilePath* full, const TextString& parent, const char* name) {
-    full->Assign(parent.Text());
-    full->Append("\\");
-    full->Append(name);
-}
 
 // Reads the folder's own listing: file sizes into its figures, one blank child
 // per subfolder. Kept out of line so that the listing's buffers are not on the
@@ -63,10 +56,12 @@ __attribute__((noinline)) void RelistFolder(FolderNode* node, double* runningTot
     int32_t searchHint = 0;
     FilePath full;
     FolderListing listing(node->path);
+    node->fileCount = 0;
     while (listing.Next()) {
         if (listing.IsSelfOrParent()) continue;
         if (!listing.IsFolder()) {
             node->filesSize += listing.Size();
+            node->fileCount += 1;
             *runningTotal += listing.Size();
             continue;
         }
@@ -87,6 +82,25 @@ __attribute__((noinline)) void RelistFolder(FolderNode* node, double* runningTot
 }
 
 }  // namespace
+
+namespace {
+
+void AddCounts(const FolderNode& node, ScanTotals* totals) {
+    for (int32_t i = 0; const FolderNode* child = node.ChildAt(i); ++i) {
+        if (child->Kind() == NodeKind::File) continue;
+        totals->totalFolders += 1;
+        totals->totalFiles += child->fileCount;
+        AddCounts(*child, totals);
+    }
+}
+
+}  // namespace
+
+void RecountTotals(const FolderNode& root, ScanTotals* totals) {
+    totals->totalFiles = root.fileCount;
+    totals->totalFolders = 0;
+    AddCounts(root, totals);
+}
 
 double EnumerateFolder(FolderNode* node, double* runningTotal, ScanTotals* totals) {
     if (cancelScan) return 0.0;

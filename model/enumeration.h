@@ -10,3 +10,8 @@ double EnumerateDrives(FolderNode* computer, double* runningTotal, ScanTotals* t
 // The same over the given drive names.
 double EnumerateDriveList(FolderNode* computer, const StringList& drives, double* runningTotal,
                           ScanTotals* totals);
+
+// Counts the tree's files and folders (the root not counted) into the totals,
+// as a full scan of the same disk would: after a refresh, which only adds to
+// the totals it started from.
+void RecountTotals(const FolderNode& root, ScanTotals* totals);

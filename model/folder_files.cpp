@@ -14,9 +14,7 @@ void FolderNode::ShowFiles() {
     ListDirectory(path, &names, false);
     FilePath full;
     for (int32_t i = 0; i < names.Count(); ++i) {
-        full.Assign(path.Text());
-        full.Append("\\");
-        full.Append(*names.At(i));
+        JoinChildPath(&full, path, names.At(i)->Text());
         if (IsDirectory(full)) continue;
         FolderNode* file = AddChild(fileTemplate);
         file->path.Assign(full.Text());
@@ -29,8 +27,22 @@ void FolderNode::ShowFiles() {
     // an unstable sort could swap two of equal size without laying out their
     // subtrees again.
     SortChildRange(this, firstFile);
+    DropFilesPastTheSpan(firstFile);
     LayOutChildren(this);
     filesShown = true;
+}
+
+void FolderNode::DropFilesPastTheSpan(int32_t firstFile) {
+    double room = filesSize;
+    for (int32_t i = firstFile; i < ChildCount();) {
+        const double size = ChildAt(i)->Size();
+        if (size <= room) {
+            room -= size;
+            ++i;
+        } else {
+            RemoveChildAt(i);
+        }
+    }
 }
 
 void FolderNode::CollapseFiles() {

@@ -69,13 +69,20 @@ public:
     bool seen = false;        // marks children that a refresh found again
     NodeKind kind;
     NodeArray* children = nullptr;
-    int32_t fileCount = 0;     // files found directly in this folder by its last full enumeration
+    int32_t fileCount = 0;     // files found directly in this folder by its last listing
     double filesSize = 0.0;    // bytes of the folder's own files; a file node's own size
     double foldersSize = 0.0;  // sum of the folder children's Size
     double position = 0.0;     // start of the node's span along the map axis, in bytes
 
 protected:
     explicit FolderNode(NodeKind kind);
+
+private:
+    // Files that changed on disk since the scan may not fit the bytes the scan
+    // found: keeps, in order from firstFile, only the file nodes that still fit
+    // the folder's own files' bytes, so every shown file stays within the
+    // folder's span (and the map and its hit test within the tree's layout).
+    void DropFilesPastTheSpan(int32_t firstFile);
 };
 
 // A file shown in its folder's children.

@@ -19,9 +19,11 @@ bool HoldsStorage(const char* mountPoint) {
     return statvfs(mountPoint, &info) == 0 && info.f_blocks > 0;
 }
 
-std::vector<std::string> MountPoints() {
-    std::vector<std::string> points;
-    FILE* table = setmntent("/proc/self/mounts", "r");
+// The root file system first, whatever the mount table says (a chroot's
+// table may not list "/"), then the others in the table's order.
+std::vector<std::string> MountPoints(const char* tablePath) {
+    std::vector<std::string> points{"/"};
+    FILE* table = setmntent(tablePath, "r");
     if (table == nullptr) return points;
     while (const mntent* m = getmntent(table)) {
         const std::string point = m->mnt_dir;
@@ -36,8 +38,12 @@ std::vector<std::string> MountPoints() {
 }  // namespace
 
 DWORD GetLogicalDriveStringsA(DWORD bufferLength, char* buffer) {
+    return DriveStringsFromMountTable("/proc/self/mounts", bufferLength, buffer);
+}
+
+DWORD DriveStringsFromMountTable(const char* tablePath, DWORD bufferLength, char* buffer) {
     std::string list;
-    for (const std::string& point : MountPoints()) {
+    for (const std::string& point : MountPoints(tablePath)) {
         list += point;
         list += '/';
         list += '\0';

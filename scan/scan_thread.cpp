@@ -3,6 +3,7 @@
 #include "foundation/number_format.h"
 #include "foundation/status_output.h"
 #include "model/drives.h"
+#include "model/enumeration.h"
 #include "model/layout.h"
 #include "scan/disk_document.h"
 
@@ -29,6 +30,7 @@ void DiskDocument::ScanLocked(const TextString& path) {
     double runningTotal = 0.0;
     if (root != nullptr && complete && root->path.Compare(path) == 0) {
         root->Refresh(&runningTotal, 0.0, this);
+        RecountTotals(*root, this);
     } else {
         delete root;
         root = new FolderNode;

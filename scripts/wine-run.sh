@@ -14,6 +14,11 @@ if [ "${1:-}" = "--own-server" ]; then
 fi
 
 here=$(cd "$(dirname "$0")" && pwd)
+# Without a locale (cron, env -i, containers) Wine cannot map names outside
+# ASCII to the file system; C.UTF-8 is always there.
+if [ -z "${LC_ALL:-}${LC_CTYPE:-}${LANG:-}" ]; then
+  export LC_ALL=C.UTF-8
+fi
 : "${WINEPREFIX:=${VELLUMAP_BUILD_DIR:-$here/../build/win32}/wineprefix}"
 export WINEPREFIX WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$(dirname "$WINEPREFIX")"

@@ -7,7 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/path_ops.h"
+#include "platform/volumes.h"
 #include "tests/support/fixture_tree.h"
+
+#ifndef _WIN32
+#include <fstream>
+#endif
 
 namespace {
 
@@ -55,6 +61,57 @@ TEST(DrivesTest, ListsTheDrivesWithoutTrailingSeparators) {
     EXPECT_STREQ(list.At(0)->Text(), "first");
     EXPECT_EQ(list.Count(), static_cast<int>(drives.size()) + 1);
 }
+
+TEST(DrivesTest, DriveStringsGiveNamesInTheirOrder) {
+    StringList list;
+    ListDriveStrings("A:\\\0C:\\\0D:\\\0", &list);
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_STREQ(list.At(0)->Text(), "A:");
+    EXPECT_STREQ(list.At(1)->Text(), "C:");
+    EXPECT_STREQ(list.At(2)->Text(), "D:");
+    StringList none;
+    ListDriveStrings("", &none);
+    EXPECT_EQ(none.Count(), 0);
+}
+
+TEST(DrivesTest, ADriveRootIsAFolder) {
+#ifdef _WIN32
+    EXPECT_TRUE(IsDirectory(TextString("C:\\")));
+    EXPECT_TRUE(IsDirectory(TextString("Z:\\")));
+#else
+    EXPECT_TRUE(IsDirectory(TextString("/")));
+#endif
+}
+
+#ifndef _WIN32
+// The root file system is a drive even where the mount table leaves it out (a
+// chroot whose root is no mount point); it comes first and only once.
+TEST(DrivesTest, TheRootComesFirstWhateverTheMountTableSays) {
+    FixtureTree tree;
+    tree.AddFolder("data");
+    const std::string data = tree.Path("data");
+    const struct {
+        const char* name;
+        std::string table;
+        std::string expected;
+    } cases[] = {
+        {"no root in the table", "none " + data + " ext4 rw 0 0\n",
+         std::string("//\0", 3) + data + "/" + '\0'},
+        {"root later, twice",
+         "none " + data + " ext4 rw 0 0\n/dev/sda1 / ext4 rw 0 0\nx / ext4 rw 0 0\n",
+         std::string("//\0", 3) + data + "/" + '\0'},
+        {"an empty table", "", std::string("//\0", 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string tablePath = tree.Path("mounts");
+        std::ofstream(tablePath) << c.table;
+        char buffer[4096];
+        const DWORD written = DriveStringsFromMountTable(tablePath.c_str(), sizeof buffer, buffer);
+        EXPECT_EQ(std::string(buffer, written), c.expected);
+    }
+}
+#endif
 
 TEST(DrivesTest, UsedSpaceIsOfTheVolume) {
     FixtureTree tree;

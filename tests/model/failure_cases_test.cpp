@@ -298,7 +298,7 @@ struct DeepScan {
     FolderNode* root;
     ScanTotals totals;
     double size = -1.0;
-    int depth = 0;      // folders down the first children
+    int depth = 0;  // folders down the first children
     bool tiled = false;
 };
 

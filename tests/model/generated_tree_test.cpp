@@ -23,7 +23,8 @@ protected:
         fixture = new FixtureTree;
         const auto start = std::chrono::steady_clock::now();
         generated->WriteTo(fixture);
-        writeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        writeSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     static void TearDownTestSuite() {
         delete fixture;

@@ -23,8 +23,8 @@ constexpr double kTwo24 = 16777216.0;
 
 // A child of the given class and size, named by its index.
 FolderNode* AddSized(FolderNode* parent, bool file, double size) {
-    FolderNode* child = parent->AddChild(file ? static_cast<const FolderNode&>(fileTemplate)
-                                              : folderTemplate);
+    FolderNode* child =
+        parent->AddChild(file ? static_cast<const FolderNode&>(fileTemplate) : folderTemplate);
     child->path.Assign(std::to_string(parent->ChildCount() - 1).c_str());
     if (file) {
         child->filesSize = size;
@@ -84,9 +84,21 @@ TEST(CompareNodesTest, AComputerSortsWithTheFolders) {
 // does with them, the order and the layout must hold.
 TEST(CompareNodesTest, SortedSiblingsAreOrderedAndTile) {
     std::mt19937 random(4242);
-    const double pool[] = {0,          1,          2,           1023,         1024,
-                           kTwo24 - 1, kTwo24,     kTwo24 + 1,  kTwo24 + 2,   4294967295.0,
-                           4294967296.0, 4294967297.0, 5368709127.0, 1e15,      1e15 + 1};
+    const double pool[] = {0,
+                           1,
+                           2,
+                           1023,
+                           1024,
+                           kTwo24 - 1,
+                           kTwo24,
+                           kTwo24 + 1,
+                           kTwo24 + 2,
+                           4294967295.0,
+                           4294967296.0,
+                           4294967297.0,
+                           5368709127.0,
+                           1e15,
+                           1e15 + 1};
     const int poolSize = sizeof pool / sizeof pool[0];
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
@@ -258,7 +270,7 @@ protected:
 };
 
 TEST_F(WalkTest, VisitsEveryNodeWithParentAndDepthInEitherOrder) {
-    const std::vector<Visit> pre = {{"R", "-", 0},  {"A", "R", 1},  {"A1", "A", 2},
+    const std::vector<Visit> pre = {{"R", "-", 0},    {"A", "R", 1},  {"A1", "A", 2},
                                     {"A1x", "A1", 3}, {"A2", "A", 2}, {"B", "R", 1}};
     const std::vector<Visit> post = {{"A1x", "A1", 3}, {"A1", "A", 2}, {"A2", "A", 2},
                                      {"A", "R", 1},    {"B", "R", 1},  {"R", "-", 0}};

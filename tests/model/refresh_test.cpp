@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "model/enumeration.h"
 #include "model_test_support.h"
 #include "tests/support/fixture_tree.h"
 
@@ -79,10 +81,10 @@ TEST_F(RefreshTest, KeepsKnownFoldersAddsNewOnesAndDropsVanishedOnes) {
     EXPECT_EQ(ChildNamed(root, "Gone"), nullptr);
     EXPECT_EQ(ChildNamed(root, "a.txt"), nullptr);
 
-    // The known node stays: its file count is the one its enumeration found.
+    // The known node stays, its file count the one its new listing found.
     const FolderNode* keep = ChildNamed(root, "Keep");
     ASSERT_NE(keep, nullptr);
-    EXPECT_EQ(keep->fileCount, 1);
+    EXPECT_EQ(keep->fileCount, 2);
     EXPECT_EQ(keep->filesSize, 12.0);
     EXPECT_EQ(keep->Size(), 17.0);
     ASSERT_EQ(keep->ChildCount(), 1);
@@ -193,6 +195,49 @@ TEST_F(RefreshTest, RepeatedRefreshesFollowEachChange) {
     EXPECT_TRUE(TilesInAnyOrder(root));
 }
 
+// A refresh, then the recount, gives the figures of a fresh scan of the same
+// disk: folders that went are not counted any more, and a folder that comes
+// back is counted once, however many refreshes go by.
+TEST_F(RefreshTest, RefreshedTotalsEqualAFreshScan) {
+    const std::vector<std::function<void()>> changes = {
+        [&] { tree.Remove("Gone"); },
+        [&] {
+            tree.AddFolder("Gone");
+            tree.AddFile("Gone/back.bin", 7);
+            tree.AddFolder("Gone/sub");
+        },
+        [&] {
+            tree.AddFile("Keep/more.bin", 3);
+            tree.Remove("a.txt");
+        },
+        [&] {
+            tree.Remove("Keep/Inner");
+            tree.AddFolder("New");
+            tree.AddFolder("New/Deep");
+            tree.AddFile("New/Deep/d.bin", 40);
+        },
+        [&] { tree.Remove("Gone"); },
+        [&] {},  // nothing changed at all
+    };
+    for (size_t round = 0; round < changes.size(); ++round) {
+        SCOPED_TRACE(round);
+        changes[round]();
+        double runningTotal = 0.0;
+        root.Refresh(&runningTotal, 0.0, &totals);
+        RecountTotals(root, &totals);
+        root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+
+        FolderNode fresh;
+        fresh.path.Assign(tree.Root().c_str());
+        ScanTotals freshTotals;
+        ScanAndSort(&fresh, &freshTotals);
+        EXPECT_EQ(root.Size(), fresh.Size());
+        EXPECT_EQ(totals.totalFiles, freshTotals.totalFiles);
+        EXPECT_EQ(totals.totalFolders, freshTotals.totalFolders);
+        EXPECT_TRUE(ChildrenTile(root, true));
+    }
+}
+
 class ShowFilesTest : public ModelTest {
 protected:
     FixtureTree tree;
@@ -262,6 +307,53 @@ TEST_F(ShowFilesTest, FilesFollowTheFoldersLargestFirst) {
     root.CollapseFiles();
     EXPECT_EQ(root.ChildCount(), 2);
     EXPECT_FALSE(root.filesShown);
+}
+
+// Files that changed since the scan never reach past the folder's span: what
+// no longer fits the bytes the scan found is left out.
+TEST_F(ShowFilesTest, FilesChangedSinceTheScanStayWithinTheSpan) {
+    tree.AddFolder("Sub");
+    tree.AddFile("Sub/s.bin", 50);
+    tree.AddFile("grows.bin", 100);
+    tree.AddFile("stays.bin", 30);
+    tree.AddFile("shrinks.bin", 20);
+    root.path.Assign(tree.Root().c_str());
+    ScanAndSort(&root, &totals);
+    ASSERT_EQ(root.filesSize, 150.0);
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"a file grew", [&] { tree.AddFile("grows.bin", 125); }, {"grows.bin", "shrinks.bin"}},
+        {"a new file",
+         [&] { tree.AddFile("new.bin", 1); },
+         {"grows.bin", "stays.bin", "shrinks.bin"}},
+        {"a file shrank",
+         [&] { tree.AddFile("shrinks.bin", 5); },
+         {"grows.bin", "stays.bin", "shrinks.bin"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.AddFile("grows.bin", 100);
+        tree.AddFile("shrinks.bin", 20);
+        RemoveTree(tree.Path("new.bin"));
+        c.change();
+        root.ShowFiles();
+        std::vector<std::string> shown;
+        double end = root.position + root.foldersSize;
+        for (int32_t i = 0; FolderNode* child = root.ChildAt(i); ++i) {
+            if (child->Kind() != NodeKind::File) continue;
+            shown.push_back(child->DisplayName());
+            EXPECT_EQ(child->position, end);
+            end += child->Size();
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_LE(end, root.position + root.Size());
+        EXPECT_TRUE(ChildrenTile(root, true));
+        root.CollapseFiles();
+    }
 }
 
 TEST_F(ShowFilesTest, FoldersOfEqualSizeKeepTheirPlaces) {
