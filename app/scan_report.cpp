@@ -48,6 +48,14 @@ HeapMark MarkHeap() {
 #endif
 }
 
+bool HeapIsMeasured() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return false;
+#else
+    return true;
+#endif
+}
+
 double MonotonicSeconds() {
     using Clock = std::chrono::steady_clock;
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
@@ -55,6 +63,13 @@ double MonotonicSeconds() {
 
 void ReportScanStats(const FolderNode& root, const ScanTotals& totals, HeapMark before,
                      double seconds) {
+    if (!HeapIsMeasured()) {
+        // The sanitizer's allocator keeps its own books, which the C library's
+        // figures do not see: no heap figure rather than a wrong one.
+        fprintf(stderr, "seconds=%.3f folders=%" PRId64 " files=%" PRId32 " heap=unmeasured\n",
+                seconds, FolderCount(root), totals.totalFiles);
+        return;
+    }
     const HeapMark after = MarkHeap();
     const int64_t kept = static_cast<int64_t>(after.bytesInUse - before.bytesInUse);
     const uint64_t pathBytes = PathBytes(root);

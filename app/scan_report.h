@@ -11,9 +11,12 @@ struct HeapMark {
 };
 
 HeapMark MarkHeap();
+// False in builds whose allocator the heap figures cannot see (sanitizers).
+bool HeapIsMeasured();
 double MonotonicSeconds();
 
 // Writes seconds, folders, heap kept, path bytes and bytes per folder (heap
-// kept minus path characters, over the folders) to the standard error stream.
+// kept minus path characters, over the folders) to the standard error stream;
+// "heap=unmeasured" instead of the heap figures where they cannot be had.
 void ReportScanStats(const FolderNode& root, const ScanTotals& totals, HeapMark before,
                      double seconds);

@@ -39,3 +39,16 @@ double FolderListing::Size() const {
     return static_cast<double>(entry.nFileSizeHigh) * 4294967296.0 +
            static_cast<double>(entry.nFileSizeLow);
 }
+
+bool FolderListing::IsLinkedFile(uint64_t* device, uint64_t* inode) const {
+#ifdef _WIN32
+    (void)device;
+    (void)inode;
+    return false;
+#else
+    if (IsFolder() || entry.linkCount <= 1) return false;
+    *device = entry.device;
+    *inode = entry.inode;
+    return true;
+#endif
+}

@@ -26,6 +26,9 @@ public:
     bool IsSelfOrParent() const;
     // The entry's logical size in bytes, both 32-bit halves taken as unsigned.
     double Size() const;
+    // Whether the entry is a file of more than one name, and which file it
+    // is; false where the system does not tell.
+    bool IsLinkedFile(uint64_t* device, uint64_t* inode) const;
 
 private:
     HANDLE search = INVALID_HANDLE_VALUE;

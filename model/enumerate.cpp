@@ -10,6 +10,16 @@ std::atomic<bool> cancelScan{false};
 
 namespace {
 
+// The bytes a listed file adds to this scan: a file of several names counts
+// only under the first name that the scan meets.
+double CountedSize(const FolderListing& listing, ScanTotals* totals) {
+    FileIdentity file;
+    if (listing.IsLinkedFile(&file.device, &file.inode) && !totals->linkedFiles.FirstSight(file)) {
+        return 0.0;
+    }
+    return listing.Size();
+}
+
 // Reads the folder's own listing: file sizes into its figures, one blank child
 // per subfolder. Kept out of line so that the listing's buffers are not on the
 // stack while the descent recurses.
@@ -18,7 +28,7 @@ __attribute__((noinline)) void ListFolder(FolderNode* node, ScanTotals* totals) 
     FolderListing listing(node->path);
     while (listing.Next()) {
         if (!listing.IsFolder()) {
-            node->filesSize += listing.Size();
+            node->filesSize += CountedSize(listing, totals);
             node->fileCount += 1;
             totals->totalFiles += 1;
         } else if (!listing.IsSelfOrParent()) {
@@ -60,9 +70,10 @@ __attribute__((noinline)) void RelistFolder(FolderNode* node, double* runningTot
     while (listing.Next()) {
         if (listing.IsSelfOrParent()) continue;
         if (!listing.IsFolder()) {
-            node->filesSize += listing.Size();
+            const double size = CountedSize(listing, totals);
+            node->filesSize += size;
             node->fileCount += 1;
-            *runningTotal += listing.Size();
+            *runningTotal += size;
             continue;
         }
         JoinChildPath(&full, node->path, listing.Name());

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "model/linked_files.h"
+
 struct ScanTotals {
     // Byte count that stands for 100 % of the progress until a scan measures
     // the volume.
@@ -13,6 +15,9 @@ struct ScanTotals {
     int32_t totalFiles = 0;
     int32_t totalFolders = 0;  // the scanned root itself is not counted
     double referenceSize = kInitialReferenceSize;
+    // Files of several names already counted by this scan; cleared when a
+    // scan starts.
+    LinkedFiles linkedFiles;
 };
 
 // Raised to stop a running enumeration early; read without a lock by the scan

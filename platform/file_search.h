@@ -5,10 +5,14 @@
 // directory with opendir/readdir and fstatat and fills the entry as Windows
 // would, with these rules:
 //  - the pattern is a folder followed by "\*" or "/*"; "/" and "\" are both
-//    separators, so a host name that contains a backslash cannot be searched;
+//    separators, and a listed name that holds a "\" is handed up escaped (see
+//    host_path.h), so it stays one component when searched again;
 //  - "." and ".." are listed, as on Windows;
 //  - symbolic links are not followed: a link is a file of the link's own size
-//    (as du counts it), so a link cycle cannot be entered;
+//    (as du counts it), so a link cycle cannot be entered, and a folder that
+//    is a link by the time it is searched reads as empty;
+//  - files also carry their link count and identity (device and inode), so
+//    that a file of several names can be counted once;
 //  - entries that vanish between listing and fstatat are left out;
 //  - only the directory attribute, the two size halves and the name are set.
 
@@ -24,6 +28,10 @@ struct WIN32_FIND_DATAA {
     DWORD nFileSizeHigh;
     DWORD nFileSizeLow;
     char cFileName[MAX_PATH];
+    // The host's own: 1, 0, 0 for folders.
+    uint32_t linkCount;
+    uint64_t device;
+    uint64_t inode;
 };
 
 HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* entry);

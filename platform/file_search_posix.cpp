@@ -1,11 +1,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstring>
 
 #include "platform/file_search.h"
+#include "platform/host_path.h"
 
 namespace {
 
@@ -13,33 +15,47 @@ struct DirectorySearch {
     DIR* directory;
 };
 
-// Turns "folder\*" into "folder" with forward slashes. False when the
-// pattern is not a folder search or does not fit.
+// Turns "folder\*" into the host path of the folder. False when the pattern
+// is not a folder search or does not fit.
 bool FolderOfPattern(const char* pattern, char* folder, size_t size) {
-    size_t n = strlen(pattern);
+    const size_t n = strlen(pattern);
     if (n < 2 || pattern[n - 1] != '*' || (pattern[n - 2] != '\\' && pattern[n - 2] != '/')) {
         return false;
     }
-    n -= 2;
-    if (n + 1 > size) return false;
-    for (size_t i = 0; i < n; ++i) folder[i] = pattern[i] == '\\' ? '/' : pattern[i];
-    folder[n] = '\0';
-    if (n == 0) {  // "\*" searches the root
+    if (n == 2) {  // "\*" searches the root
+        if (size < 2) return false;
         folder[0] = '/';
         folder[1] = '\0';
+        return true;
     }
-    return true;
+    char windowsForm[PATH_MAX];
+    if (n - 2 >= sizeof windowsForm) return false;
+    memcpy(windowsForm, pattern, n - 2);
+    windowsForm[n - 2] = '\0';
+    return HostPath(windowsForm, folder, size);
+}
+
+// Opens the folder itself: a symbolic link in its place (even one swapped in
+// since its parent was listed) is not followed, so a scan never leaves its
+// tree that way.
+DIR* OpenFolder(const char* folder) {
+    const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    DIR* directory = fdopendir(fd);
+    if (directory == nullptr) close(fd);
+    return directory;
 }
 
 // Fills the next entry that still exists; false at the end of the folder.
 bool ReadEntry(DIR* directory, WIN32_FIND_DATAA* entry) {
     const int fd = dirfd(directory);
     while (const dirent* d = readdir(directory)) {
-        const size_t nameLength = strlen(d->d_name);
-        if (nameLength >= sizeof entry->cFileName) continue;
-        memcpy(entry->cFileName, d->d_name, nameLength + 1);
+        if (!EscapeHostName(d->d_name, entry->cFileName, sizeof entry->cFileName)) continue;
         entry->nFileSizeHigh = 0;
         entry->nFileSizeLow = 0;
+        entry->linkCount = 1;
+        entry->device = 0;
+        entry->inode = 0;
         if (d->d_type == DT_DIR) {
             entry->dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
             return true;
@@ -52,6 +68,9 @@ bool ReadEntry(DIR* directory, WIN32_FIND_DATAA* entry) {
         }
         const uint64_t size = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
         entry->dwFileAttributes = FILE_ATTRIBUTE_NORMAL;
+        entry->linkCount = static_cast<uint32_t>(info.st_nlink);
+        entry->device = static_cast<uint64_t>(info.st_dev);
+        entry->inode = static_cast<uint64_t>(info.st_ino);
         entry->nFileSizeHigh = static_cast<DWORD>(size >> 32);
         entry->nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
         return true;
@@ -67,7 +86,7 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* entry) {
         !FolderOfPattern(pattern, folder, sizeof folder)) {
         return INVALID_HANDLE_VALUE;
     }
-    DIR* directory = opendir(folder);
+    DIR* directory = OpenFolder(folder);
     if (directory == nullptr) return INVALID_HANDLE_VALUE;
     if (!ReadEntry(directory, entry)) {
         closedir(directory);

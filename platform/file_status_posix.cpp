@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/file_status.h"
+#include "platform/host_path.h"
 
 namespace {
 
@@ -11,10 +12,8 @@ namespace {
 // does not fit.
 bool StatHostPath(const char* path, struct stat* info) {
     char hostPath[PATH_MAX];
-    const size_t n = path ? strlen(path) : 0;
-    if (path == nullptr || n + 1 > sizeof hostPath) return false;
-    for (size_t i = 0; i <= n; ++i) hostPath[i] = path[i] == '\\' ? '/' : path[i];
-    return stat(hostPath, info) == 0;
+    return path != nullptr && HostPath(path, hostPath, sizeof hostPath) &&
+           stat(hostPath, info) == 0;
 }
 
 unsigned short WindowsMode(mode_t mode) {

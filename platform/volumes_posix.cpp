@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_path.h"
 #include "platform/volumes.h"
 
 namespace {
@@ -60,9 +61,7 @@ DWORD DriveStringsFromMountTable(const char* tablePath, DWORD bufferLength, char
 BOOL GetDiskFreeSpaceExA(const char* path, ULARGE_INTEGER* freeBytesAvailableToCaller,
                          ULARGE_INTEGER* totalBytes, ULARGE_INTEGER* totalFreeBytes) {
     char hostPath[PATH_MAX];
-    const size_t n = path ? strlen(path) : 0;
-    if (path == nullptr || n + 1 > sizeof hostPath) return FALSE;
-    for (size_t i = 0; i <= n; ++i) hostPath[i] = path[i] == '\\' ? '/' : path[i];
+    if (path == nullptr || !HostPath(path, hostPath, sizeof hostPath)) return FALSE;
     struct statvfs info;
     if (statvfs(hostPath, &info) != 0) return FALSE;
     const uint64_t unit = info.f_frsize;

@@ -5,14 +5,18 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/folder_listing.h"
+#include "foundation/path_ops.h"
 #include "model_test_support.h"
 #include "platform/thread.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/recording_status.h"
 
 #ifndef _WIN32
+#include <dirent.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -104,6 +108,141 @@ TEST_F(FailureCasesTest, UnreadableFolderCountsWithZeroSizes) {
     // Bits: 1 nodes missing, 2 locked has sizes, 4 locked has children,
     // 8 folder count, 16 the readable folder, 32 root size or layout.
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// What an independent walk finds: the bytes of every file (links at their own
+// size, files of several names once) and the folders below the root.
+struct LstatWalk {
+    double bytes = 0.0;
+    int files = 0;
+    int folders = 0;
+};
+
+LstatWalk WalkWithLstat(const std::string& folder) {
+    LstatWalk walk;
+    std::vector<std::pair<dev_t, ino_t>> linked;
+    std::vector<std::string> pending{folder};
+    while (!pending.empty()) {
+        const std::string current = pending.back();
+        pending.pop_back();
+        DIR* directory = opendir(current.c_str());
+        if (!directory) continue;
+        while (const dirent* d = readdir(directory)) {
+            const std::string name = d->d_name;
+            if (name == "." || name == "..") continue;
+            struct stat info;
+            if (lstat((current + "/" + name).c_str(), &info) != 0) continue;
+            if (S_ISDIR(info.st_mode)) {
+                ++walk.folders;
+                pending.push_back(current + "/" + name);
+                continue;
+            }
+            ++walk.files;
+            if (info.st_nlink > 1) {
+                const auto id = std::make_pair(info.st_dev, info.st_ino);
+                if (std::find(linked.begin(), linked.end(), id) != linked.end()) continue;
+                linked.push_back(id);
+            }
+            walk.bytes += static_cast<double>(info.st_size);
+        }
+        closedir(directory);
+    }
+    return walk;
+}
+
+// Names that hold a backslash are one component each: a scan never reads
+// them as a way out of the folder or back into it.
+TEST_F(FailureCasesTest, BackslashesInNamesStayInsideTheTree) {
+    tree.AddFolder("inside");
+    tree.AddFolder("outside");
+    tree.AddFile("outside/secret.bin", 1000000);
+    tree.AddFolder("inside/..\\outside");
+    tree.AddFile("inside/..\\outside/own.bin", 3);
+    tree.AddFolder("inside/\\");
+    tree.AddFolder("inside/.\\");
+    tree.AddFile("inside/\\/x", 5);
+    tree.AddFile("inside/.\\/y\\z", 7);
+    tree.AddFile(
+        "inside/a\x7F"
+        "b",
+        11);
+    root.path.Assign(tree.Path("inside").c_str());
+
+    ScanAndSort(&root, &totals);
+
+    const LstatWalk expected = WalkWithLstat(tree.Path("inside"));
+    EXPECT_EQ(root.Size(), expected.bytes);
+    EXPECT_EQ(root.Size(), 26.0);
+    EXPECT_EQ(totals.totalFiles, expected.files);
+    EXPECT_EQ(totals.totalFolders, expected.folders);
+    EXPECT_TRUE(ChildrenTile(root, true));
+    root.ShowFiles();  // the escaped file name is found again by its path
+    EXPECT_EQ(root.ChildCount(), 4);
+}
+
+// A folder that a link replaces while the scan runs is not followed.
+TEST_F(FailureCasesTest, FolderSwappedForALinkIsNotFollowed) {
+    tree.AddFolder("a");
+    tree.AddFile("a/first.bin", 10);
+    tree.AddFolder("b");
+    tree.AddFile("b/second.bin", 20);
+    root.path.Assign(tree.Root().c_str());
+    RecordingStatus status;
+    bool swapped = false;
+    // The first progress text ends the first folder: swap the second then.
+    status.onText = [&](size_t, const std::string&) {
+        if (swapped) return;
+        swapped = true;
+        const std::string second = FileNamePart(root.ChildAt(1)->path);
+        tree.Remove(second);
+        ASSERT_EQ(symlink("/usr", tree.Path(second).c_str()), 0);
+    };
+    ScopedStatusSink sink(&status);
+
+    ScanAndSort(&root, &totals);
+
+    ASSERT_TRUE(swapped);
+    // The swapped folder reads as empty; nothing of /usr is counted.
+    EXPECT_EQ(root.Size(), root.ChildAt(0)->Size() + root.ChildAt(1)->Size());
+    EXPECT_LE(root.Size(), 20.0);
+    EXPECT_EQ(totals.totalFolders, 2);
+}
+
+// A file of three names counts its bytes once, and each name as a file.
+TEST_F(FailureCasesTest, HardLinksCountOnce) {
+    tree.AddFolder("x");
+    tree.AddFolder("y");
+    tree.AddFile("x/data.bin", 5000);
+    tree.AddFile("y/other.bin", 7);
+    ASSERT_EQ(link(tree.Path("x/data.bin").c_str(), tree.Path("y/data.bin").c_str()), 0);
+    ASSERT_EQ(link(tree.Path("x/data.bin").c_str(), tree.Path("again.bin").c_str()), 0);
+    root.path.Assign(tree.Root().c_str());
+
+    ScanAndSort(&root, &totals);
+    EXPECT_EQ(root.Size(), 5007.0);
+    EXPECT_EQ(root.Size(), WalkWithLstat(tree.Root()).bytes);
+    EXPECT_EQ(totals.totalFiles, 4);
+
+    // And once again in the next scan, which starts from a clear record.
+    totals.linkedFiles.Clear();
+    double runningTotal = 0.0;
+    root.Refresh(&runningTotal, 0.0, &totals);
+    EXPECT_EQ(root.Size(), 5007.0);
+}
+
+// A root given with its separator keeps just that one in its children's paths.
+TEST_F(FailureCasesTest, RootWithATrailingSeparator) {
+    tree.AddFolder("dir");
+    tree.AddFolder("dir/sub");
+    root.path.Assign((tree.Root() + "/").c_str());
+    ScanAndSort(&root, &totals);
+    ASSERT_EQ(root.ChildCount(), 1);
+    EXPECT_EQ(std::string(root.ChildAt(0)->path.Text()), tree.Root() + "/dir");
+    EXPECT_EQ(std::string(root.ChildAt(0)->ChildAt(0)->path.Text()), tree.Root() + "/dir\\sub");
+    TextString slash("/");
+    FilePath joined;
+    JoinChildPath(&joined, slash, "tmp");
+    EXPECT_STREQ(joined.Text(), "/tmp");
 }
 
 TEST_F(FailureCasesTest, LinkCycleIsAFileNeverEntered) {

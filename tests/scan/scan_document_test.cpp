@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "model/drives.h"
 #include "scan_test_support.h"
 #include "tests/support/fixture_tree.h"
 
@@ -196,15 +197,12 @@ TEST_F(ScanStateTest, RequestStartsTheScanItsStateCallsFor) {
             EXPECT_EQ(sizes, freshSizes);  // both kinds give the disk's sizes
             EXPECT_EQ(view->TreeTakenCount(), takenBefore + 1);
             EXPECT_EQ(listener.ends, endsBefore + 1);
+            // Either kind counts what a fresh scan counts.
+            EXPECT_EQ(after.files, fresh.files);
+            EXPECT_EQ(after.folders, fresh.folders);
             if (c.outcome == Outcome::Refresh) {
                 EXPECT_EQ(after.root, before.root);
-                // Only what lies inside a new folder is counted.
-                EXPECT_EQ(after.files, before.files + 2);
-                EXPECT_EQ(after.folders, before.folders + 1);
                 EXPECT_NE(sizes.count(ScanPath(tree.Root(), "New/Deep")), 0u);
-            } else {
-                EXPECT_EQ(after.files, fresh.files);
-                EXPECT_EQ(after.folders, fresh.folders);
             }
             ASSERT_FALSE(texts.empty());
             EXPECT_EQ(texts.back(), CompletionLine(after.files, after.folders));
@@ -240,6 +238,44 @@ TEST_F(ScanStateTest, CancelBeforeTheThreadHoldsTheLockIsWipedOut) {
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts.front(), "Scan cancelled");
     EXPECT_EQ(texts.back(), CompletionLine(7, 5));
+}
+
+// A cancel with no scan running only says so; the raised flag stays until the
+// next scan, whose thread lowers it once it holds scanLock.
+TEST_F(ScanStateTest, CancelWithoutAScanOnlySaysSo) {
+    RecordingSink sink;
+    ScopedSink installed(&sink);
+    DiskDocument document;
+    document.CancelScan();
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{"Scan cancelled"});
+    EXPECT_TRUE(sink.ScanStates().empty());
+    EXPECT_TRUE(cancelScan);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(cancelScan);
+
+    document.StartScan(tree.Root().c_str());
+    ASSERT_TRUE(WaitForScans(document));
+    EXPECT_FALSE(cancelScan);
+    EXPECT_TRUE(Take(document).complete);
+}
+
+// A full scan measures the volume for the progress; a refresh keeps the
+// figure it had.
+TEST_F(ScanStateTest, FullScanSetsTheReferenceSizeAndARefreshKeepsIt) {
+    DiskDocument document;
+    document.StartScan(tree.Root().c_str());
+    ASSERT_TRUE(WaitForScans(document));
+    const double used = UsedSpace(TextString(tree.Root().c_str()));
+    {
+        TreeLock held = document.TakeTree();
+        EXPECT_NEAR(document.referenceSize, used, 256.0 * 1024 * 1024);
+        EXPECT_GT(document.referenceSize, 0.0);
+        document.referenceSize = 12345.0;
+    }
+    document.StartScan(tree.Root().c_str());  // a refresh
+    ASSERT_TRUE(WaitForScans(document));
+    TreeLock held = document.TakeTree();
+    EXPECT_EQ(document.referenceSize, 12345.0);
 }
 
 // A refresh cancelled inside a new folder's enumeration must leave a tree

@@ -1,0 +1,29 @@
+#pragma once
+// Files of more than one name (hard links) seen during one scan, so that
+// their bytes are counted once, as du counts them. Files of one name, nearly
+// all of them, cost nothing here.
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_set>
+
+struct FileIdentity {
+    uint64_t device;
+    uint64_t inode;
+    bool operator==(const FileIdentity& o) const { return device == o.device && inode == o.inode; }
+};
+
+class LinkedFiles {
+public:
+    // True the first time the file is seen since the last Clear.
+    bool FirstSight(const FileIdentity& file) { return seen.insert(file).second; }
+    void Clear() { seen.clear(); }
+
+private:
+    struct Hash {
+        size_t operator()(const FileIdentity& f) const {
+            return static_cast<size_t>(f.inode * 0x9E3779B97F4A7C15ull ^ f.device);
+        }
+    };
+    std::unordered_set<FileIdentity, Hash> seen;
+};
