@@ -79,6 +79,18 @@ wine_bare=$(best_of "${pin[@]}" "$build/win32/bench/bare-walk.exe" "$wine_tree")
 wine_bpf=$(STAT=bytes_per_folder stat_of "${pin[@]}" "$build/win32/app/vellumap-scan.exe" --stats --depth 0 "$wine_tree")
 wineserver -k 2>/dev/null || true
 
+# The map's repaint and hover under Wine and a private Xvfb, against the same
+# repaint visiting every node; the program fails when the two maps differ.
+render() {
+  "$root/scripts/with-xvfb.sh" taskset -c 0 "$root/scripts/wine-run.sh" --own-server \
+    "$build/win32/bench/render-bench.exe" "$1"
+}
+render_100k=$(render 100000)
+render_1m=$(render 1000000)
+echo "$render_100k"
+echo "$render_1m"
+render_ms() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
+
 printf '\n%-44s %10s %10s %8s %s\n' "benchmark" "ours (s)" "base (s)" "ratio" "target"
 printf '%-44s %10s %10s %8s %s\n' "host scan vs bare walk, 1M files" "$host_scan" "$host_bare" \
   "$(ratio "$host_scan" "$host_bare")" "<= 1.15x"
@@ -92,3 +104,14 @@ printf '%-44s %10s %10s %8s %s\n' "host paint walk vs full walk, 1M folders" "$d
   "$(ratio "$drawwalk" "$fullwalk")" "< 1.00x"
 printf '%-44s %10s\n' "host bytes per folder (64-bit)" "$host_bpf"
 printf '%-44s %10s %21s %s\n' "i686 bytes per folder" "$wine_bpf" "" "<= 96"
+
+printf '\n%-44s %10s %10s %8s %s\n' "map under Wine (median per call)" "ours (ms)" "base (ms)" "ratio" "target"
+for run in "$render_100k" "$render_1m"; do
+  n=$(render_ms "$run" folders)
+  ours=$(render_ms "$run" repaint_ms)
+  base=$(render_ms "$run" full_walk_repaint_ms)
+  printf '%-44s %10s %10s %8s %s\n' "RepaintAll vs full-walk repaint, $n folders" "$ours" "$base" \
+    "$(ratio "$ours" "$base")" "<= 16 ms at 1M"
+  printf '%-44s %10s %21s %s\n' "RepaintLabel, $n folders" "$(render_ms "$run" label_ms)" "" "<= 4 ms"
+  printf '%-44s %10s %21s %s\n' "hover (NodeAt + RepaintLabel), $n folders" "$(render_ms "$run" hover_ms)" "" ""
+done

@@ -28,6 +28,7 @@ void DiskDocument::ScanLocked(const TextString& path) {
     TreeLock tree = TakeTree();
     if (view) view->TreeTaken();
     double runningTotal = 0.0;
+    linkedFiles.Clear();
     if (root != nullptr && complete && root->path.Compare(path) == 0) {
         root->Refresh(&runningTotal, 0.0, this);
         RecountTotals(*root, this);
