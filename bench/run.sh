@@ -115,3 +115,30 @@ for run in "$render_100k" "$render_1m"; do
   printf '%-44s %10s %21s %s\n' "RepaintLabel, $n folders" "$(render_ms "$run" label_ms)" "" "<= 4 ms"
   printf '%-44s %10s %21s %s\n' "hover (NodeAt + RepaintLabel), $n folders" "$(render_ms "$run" hover_ms)" "" ""
 done
+
+# Saved scans of the 1,000,000-file tree: a save against the scan alone, a
+# load against the scan, a diff of two saved files of 100,000 folders each
+# (the second changed a little, as a disk changes); memory as the bytes per
+# folder that the trees keep, against the scan's.
+saved=$data/tree-1m.jsonl
+changed=$data/tree-1m-changed.jsonl
+"$scan" --depth 0 --save "$saved" "$tree" >/dev/null
+"$build/bench/bench/perturb-saved-scan" "$saved" "$changed"
+scan_wall=$(wall_of "$scan" --depth 0 "$tree")
+save_wall=$(wall_of "$scan" --depth 0 --save "$data/tree-1m-again.jsonl" "$tree")
+load_wall=$(wall_of "$scan" --depth 0 --load "$saved")
+diff_wall=$(wall_of "$scan" --diff "$saved" "$changed")
+load_bpf=$(STAT=bytes_per_folder stat_of "$scan" --stats --depth 0 --load "$saved")
+diff_bpf=$(STAT=bytes_per_folder stat_of "$scan" --stats --diff "$saved" "$changed" | sort -g | tail -1)
+
+printf '\n%-44s %10s %10s %8s %s\n' "saved scans, 1M files (whole runs)" "ours" "base" "ratio" "target"
+printf '%-44s %10s %10s %8s %s\n' "--save vs scan alone (s)" "$save_wall" "$scan_wall" \
+  "$(ratio "$save_wall" "$scan_wall")" "<= 1.10x"
+printf '%-44s %10s %10s %8s %s\n' "--load vs scan (s)" "$load_wall" "$scan_wall" \
+  "$(ratio "$load_wall" "$scan_wall")" "<= 0.20x"
+printf '%-44s %10s %10s %8s %s\n' "--diff of two 100k-folder files vs scan (s)" "$diff_wall" "$scan_wall" \
+  "$(ratio "$diff_wall" "$scan_wall")" "<= 0.5 s"
+printf '%-44s %10s %10s %8s %s\n' "--load bytes per folder vs scan" "$load_bpf" "$host_bpf" \
+  "$(ratio "$load_bpf" "$host_bpf")" "<= 1.00x"
+printf '%-44s %10s %10s %8s %s\n' "--diff bytes per folder vs scan" "$diff_bpf" "$host_bpf" \
+  "$(ratio "$diff_bpf" "$host_bpf")" "<= 1.00x"

@@ -10,12 +10,12 @@ bool BuildSearchPattern(const TextString& folder, char* pattern, int size) {
 FolderListing::FolderListing(const TextString& folder) {
     char pattern[kPatternBytes];
     if (BuildSearchPattern(folder, pattern, sizeof pattern)) {
-        search = FindFirstFileA(pattern, &entry);
+        search = FindFirstEntry(pattern, &entry);
     }
 }
 
 FolderListing::~FolderListing() {
-    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    if (search != INVALID_HANDLE_VALUE) FindEntryClose(search);
 }
 
 bool FolderListing::Next() {
@@ -24,8 +24,8 @@ bool FolderListing::Next() {
         started = true;
         return true;
     }
-    if (FindNextFileA(search, &entry)) return true;
-    FindClose(search);
+    if (FindNextEntry(search, &entry)) return true;
+    FindEntryClose(search);
     search = INVALID_HANDLE_VALUE;
     return false;
 }
@@ -42,9 +42,7 @@ double FolderListing::Size() const {
 
 bool FolderListing::IsLinkedFile(uint64_t* device, uint64_t* inode) const {
 #ifdef _WIN32
-    (void)device;
-    (void)inode;
-    return false;
+    return !IsFolder() && FindEntryIdentity(search, device, inode);
 #else
     if (IsFolder() || entry.linkCount <= 1) return false;
     *device = entry.device;

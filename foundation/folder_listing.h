@@ -2,7 +2,7 @@
 // One directory search over a folder's entries, closed on every path out.
 
 #include "foundation/text_string.h"
-#include "platform/file_search.h"
+#include "platform/folder_search.h"
 
 class FolderListing {
 public:
@@ -26,8 +26,9 @@ public:
     bool IsSelfOrParent() const;
     // The entry's logical size in bytes, both 32-bit halves taken as unsigned.
     double Size() const;
-    // Whether the entry is a file of more than one name, and which file it
-    // is; false where the system does not tell.
+    // Whether the entry may be a file of more than one name, and which file
+    // it is: on the host only files of several links; on Windows, whose
+    // listing does not give link counts, every file whose id it gives.
     bool IsLinkedFile(uint64_t* device, uint64_t* inode) const;
 
 private:

@@ -57,11 +57,15 @@ FolderNode* FindFolderChild(FolderNode* node, const TextString& path, int32_t* h
     return nullptr;
 }
 
+// The distance a whole subtree moves; walks take plain functions.
+thread_local double shift = 0.0;
+
 // Reads the listing again: file sizes into the folder and the running total,
 // a mark on every subfolder that is still there, and a fully enumerated node
-// for every subfolder that is new.
-__attribute__((noinline)) void RelistFolder(FolderNode* node, double* runningTotal,
-                                            ScanTotals* totals) {
+// for every subfolder that is new. Answers the index of the first new one.
+__attribute__((noinline)) int32_t RelistFolder(FolderNode* node, double* runningTotal,
+                                               ScanTotals* totals) {
+    const int32_t firstNew = node->ChildCount();
     const double newFoldersStart = node->position + node->foldersSize;
     int32_t searchHint = 0;
     FilePath full;
@@ -84,12 +88,26 @@ __attribute__((noinline)) void RelistFolder(FolderNode* node, double* runningTot
         FolderNode* added = node->AddChild(folderTemplate);
         added->path.Assign(full.Text());
         // Its own running total: the new folder's bytes reach the caller's
-        // total when the folder is refreshed below, like every other one.
+        // total when it is placed below, like every other folder.
         double start = newFoldersStart;
         added->Enumerate(&start, totals);
         // The enumeration may have moved this folder's children block.
         node->ChildAt(node->ChildCount() - 1)->seen = true;
     }
+    return firstNew;
+}
+
+bool ShiftPosition(FolderNode* node, FolderNode*, int32_t) {
+    node->position += shift;
+    return false;
+}
+
+// Moves a folder that this refresh enumerated to its place, without reading
+// it a second time: a second listing would meet each of its files again.
+void PlaceNewFolder(FolderNode* folder, double position, double* runningTotal) {
+    shift = position - folder->position;
+    folder->Walk(ShiftPosition, nullptr, 0, nullptr, nullptr, false);
+    *runningTotal += folder->Size();
 }
 
 }  // namespace
@@ -135,7 +153,7 @@ void FolderNode::Refresh(double* runningTotal, double newPosition, ScanTotals* t
     position = newPosition;
     for (int32_t i = 0; FolderNode* child = ChildAt(i); ++i) child->seen = false;
     filesSize = 0.0;
-    RelistFolder(this, runningTotal, totals);
+    const int32_t firstNew = RelistFolder(this, runningTotal, totals);
     TrimChildren();
 
     foldersSize = 0.0;
@@ -146,7 +164,11 @@ void FolderNode::Refresh(double* runningTotal, double newPosition, ScanTotals* t
             RemoveChildAt(i);  // file nodes, and folders that are gone
             continue;
         }
-        child->Refresh(runningTotal, p, totals);
+        if (i >= firstNew) {
+            PlaceNewFolder(child, p, runningTotal);
+        } else {
+            child->Refresh(runningTotal, p, totals);
+        }
         foldersSize += child->Size();
         p += child->Size();
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Files of more than one name (hard links) seen during one scan, so that
-// their bytes are counted once, as du counts them. Files of one name, nearly
-// all of them, cost nothing here.
+// their bytes are counted once, as du counts them. On the host, files of one
+// name, nearly all of them, cost nothing here; the Windows listing cannot
+// tell them apart, so there every file is noted until the scan ends.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,8 @@ class LinkedFiles {
 public:
     // True the first time the file is seen since the last Clear.
     bool FirstSight(const FileIdentity& file) { return seen.insert(file).second; }
-    void Clear() { seen.clear(); }
+    // Also gives the memory back: on Windows every file of a scan is here.
+    void Clear() { seen = decltype(seen)(); }
 
 private:
     struct Hash {

@@ -43,6 +43,7 @@ void DiskDocument::ScanLocked(const TextString& path) {
     }
     if (cancelScan) root->Walk(SettleSums, nullptr, 0, nullptr, nullptr, true);
     root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    linkedFiles.Clear();
     complete = !cancelScan;
     viewStale = true;
 }

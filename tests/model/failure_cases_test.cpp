@@ -224,9 +224,8 @@ TEST_F(FailureCasesTest, HardLinksCountOnce) {
     EXPECT_EQ(totals.totalFiles, 4);
 
     // And once again in the next scan, which starts from a clear record.
-    totals.linkedFiles.Clear();
     double runningTotal = 0.0;
-    root.Refresh(&runningTotal, 0.0, &totals);
+    RefreshAsAScan(&root, &runningTotal, 0.0, &totals);
     EXPECT_EQ(root.Size(), 5007.0);
 }
 

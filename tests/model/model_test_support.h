@@ -22,10 +22,19 @@ protected:
 // A scan as the program runs one: enumerate, then sort and lay out every
 // folder. Returns the running total it ends with.
 inline double ScanAndSort(FolderNode* root, ScanTotals* totals, double start = 0.0) {
+    totals->linkedFiles.Clear();  // each scan counts a file of several names once
     double runningTotal = start;
     root->Enumerate(&runningTotal, totals);
     root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
     return runningTotal;
+}
+
+// A refresh as the program's scan runs it: a scan of its own, in which every
+// file is counted again.
+inline void RefreshAsAScan(FolderNode* root, double* runningTotal, double position,
+                           ScanTotals* totals) {
+    totals->linkedFiles.Clear();
+    root->Refresh(runningTotal, position, totals);
 }
 
 // The child whose DisplayName is name, or null.

@@ -70,7 +70,7 @@ TEST_F(RefreshTest, KeepsKnownFoldersAddsNewOnesAndDropsVanishedOnes) {
     tree.AddFile("b.txt", 1);
 
     double runningTotal = 0.0;
-    root.Refresh(&runningTotal, 500.0, &totals);
+    RefreshAsAScan(&root, &runningTotal, 500.0, &totals);
 
     EXPECT_EQ(root.Size(), 101.0 + 17.0 + 70.0);
     EXPECT_EQ(root.filesSize, 101.0);
@@ -125,7 +125,7 @@ TEST_F(RefreshTest, UnchangedTreeKeepsItsFiguresAndShownFilesGo) {
     const ScanTotals before = totals;
 
     double runningTotal = 0.0;
-    root.Refresh(&runningTotal, 0.0, &totals);
+    RefreshAsAScan(&root, &runningTotal, 0.0, &totals);
 
     EXPECT_EQ(root.Size(), 135.0);
     EXPECT_EQ(runningTotal, 135.0);
@@ -143,7 +143,7 @@ TEST_F(RefreshTest, CancelledRefreshChangesNothing) {
     tree.Remove("Gone");
     cancelScan = true;
     double runningTotal = 0.0;
-    root.Refresh(&runningTotal, 99.0, &totals);
+    RefreshAsAScan(&root, &runningTotal, 99.0, &totals);
     EXPECT_EQ(root.Size(), 135.0);
     EXPECT_EQ(root.ChildCount(), 2);
     EXPECT_EQ(root.position, 0.0);
@@ -158,14 +158,14 @@ TEST_F(RefreshTest, RepeatedRefreshesFollowEachChange) {
         tree.AddFile(std::string(names[i]) + "/x.bin", 1000 * ((i * 5) % 6 + 1));
     }
     double runningTotal = 0.0;
-    root.Refresh(&runningTotal, 0.0, &totals);
+    RefreshAsAScan(&root, &runningTotal, 0.0, &totals);
     root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
     ASSERT_EQ(root.ChildCount(), 8);
     const ScanTotals afterFirst = totals;
     const double sizeAfterFirst = root.Size();
 
     // Nothing changed: every folder is found again, none twice.
-    root.Refresh(&runningTotal, 0.0, &totals);
+    RefreshAsAScan(&root, &runningTotal, 0.0, &totals);
     EXPECT_EQ(root.ChildCount(), 8);
     EXPECT_EQ(root.Size(), sizeAfterFirst);
     EXPECT_EQ(totals.totalFolders, afterFirst.totalFolders);
@@ -178,7 +178,7 @@ TEST_F(RefreshTest, RepeatedRefreshesFollowEachChange) {
     // A folder that was found by the last refresh can still vanish.
     tree.Remove("Keep/Inner");
     tree.Remove("m3");
-    root.Refresh(&runningTotal, 0.0, &totals);
+    RefreshAsAScan(&root, &runningTotal, 0.0, &totals);
     EXPECT_EQ(root.ChildCount(), 7);
     EXPECT_EQ(ChildNamed(root, "m3"), nullptr);
     ASSERT_NE(ChildNamed(root, "Keep"), nullptr);
@@ -188,7 +188,7 @@ TEST_F(RefreshTest, RepeatedRefreshesFollowEachChange) {
     // And come back as a new folder.
     tree.AddFolder("Keep/Inner");
     tree.AddFile("Keep/Inner/again.bin", 9);
-    root.Refresh(&runningTotal, 0.0, &totals);
+    RefreshAsAScan(&root, &runningTotal, 0.0, &totals);
     ASSERT_EQ(ChildNamed(root, "Keep")->ChildCount(), 1);
     EXPECT_EQ(ChildNamed(root, "Keep")->Size(), 19.0);
     EXPECT_EQ(totals.totalFiles, afterFirst.totalFiles + 1);
@@ -223,7 +223,7 @@ TEST_F(RefreshTest, RefreshedTotalsEqualAFreshScan) {
         SCOPED_TRACE(round);
         changes[round]();
         double runningTotal = 0.0;
-        root.Refresh(&runningTotal, 0.0, &totals);
+        RefreshAsAScan(&root, &runningTotal, 0.0, &totals);
         RecountTotals(root, &totals);
         root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
 

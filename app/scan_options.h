@@ -1,0 +1,24 @@
+#pragma once
+// vellumap-scan's command line.
+
+#include <string>
+
+struct ScanOptions {
+    int depth = 2;
+    int top = 0;  // --top N; 0 when not given
+    bool stats = false;
+    bool bytes = false;
+    const char* path = nullptr;    // the folder to scan
+    const char* load = nullptr;    // --load FILE
+    const char* save = nullptr;    // --save FILE
+    const char* before = nullptr;  // --diff OLD NEW
+    const char* after = nullptr;
+};
+
+// Folders a diff lists without --top.
+constexpr int kDefaultDiffCount = 20;
+
+extern const char kScanUsage[];
+
+// Empty when the arguments are sound, else what is wrong with them.
+std::string ParseScanOptions(int argc, char** argv, ScanOptions* options);

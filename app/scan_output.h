@@ -1,0 +1,27 @@
+#pragma once
+// What vellumap-scan prints on the standard output stream.
+
+#include <string>
+
+#include "model/folder_node.h"
+#include "model/scan_diff.h"
+
+// The text with control characters written as \n, \t, \r or \xHH, so that
+// every path is one line.
+std::string Escaped(const char* text);
+
+// bytes=<root size> files=<files> folders=<folders>
+void PrintTotals(const FolderNode& root, const ScanTotals& totals);
+
+// One line per folder down to maxDepth, in walk order: depth, position, size
+// and path, tab-separated.
+void PrintFolders(const FolderNode& root, int maxDepth);
+
+// The count largest folders below the root: size and path, tab-separated.
+// Sizes are the program's size text, or exact byte counts with exactBytes.
+void PrintLargest(const FolderNode& root, int count, bool exactBytes);
+
+// grew=<bytes> shrank=<bytes> new=<folders> gone=<folders>, then the listed
+// folders: old size, new size, change and path, tab-separated, "-" for the
+// side a folder is missing from.
+void PrintDiff(const ScanDiff& diff, bool exactBytes);

@@ -1,0 +1,48 @@
+#pragma once
+// Saved scans: a scanned tree written to a file and read back without the
+// disk. The file is UTF-8 JSON lines in one streaming pass: a header (format,
+// version, the scanned path, the time, the totals), then one line per folder
+// in walk order with its depth, its name below its parent, its number of
+// subfolders, and its own files' count and bytes. Nothing is kept per file,
+// as in memory. README.md, "Saved scans and diff", documents the format.
+
+#include <cstdint>
+#include <string>
+
+#include "model/folder_node.h"
+
+constexpr const char* kSavedScanFormat = "vellumap-scan";
+constexpr int kSavedScanVersion = 1;
+
+// Sizes a double holds exactly: every saved figure stays exact.
+constexpr uint64_t kLargestSavedSize = uint64_t{1} << 53;
+// Deeper than any scan goes (each level adds two characters or more to a
+// listed path, which stays within FolderListing::kPatternBytes); the bound
+// keeps the recursive walks over a loaded tree within the stack.
+constexpr int32_t kDeepestSavedFolder = 1024;
+// The longest path the Windows API knows.
+constexpr uint32_t kLongestSavedPath = 32767;
+// Far past any line a scan writes (a name is at most 255 bytes, six times
+// that when every byte is escaped), so a file of random bytes is refused
+// without reading it whole.
+constexpr size_t kLongestSavedLine = 65536;
+
+// A name that a folder line may hold: not empty and without a separator, so
+// that joined to its parent's path it names one folder below it.
+bool IsSavedFolderName(const char* name);
+
+// Writes the tree's folders (file nodes are left out) to a temporary file
+// beside file and renames it to file once it is complete, replacing what was
+// there; on failure file is left as it was and reason says why (one line).
+// The header's totals are counted from the tree.
+bool SaveScan(const FolderNode& root, const char* file, std::string* reason);
+
+struct LoadFailure {
+    bool unreadable = false;  // the file could not be opened or read
+    int64_t line = 0;         // the line at fault, 1 for the header; 0 when unreadable
+    std::string reason;       // one line, holding nothing of the file's own text
+};
+
+// Reads a saved scan into root, which must be blank, and the totals, all of
+// it before returning: on failure root is left blank and failure says why.
+bool LoadScan(const char* file, FolderNode* root, ScanTotals* totals, LoadFailure* failure);

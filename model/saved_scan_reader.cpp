@@ -1,0 +1,340 @@
+// Reading a saved scan in one pass; the format is in saved_scan.h and
+// README.md. Every line is checked before it changes the tree, and the tree
+// is given up whole on the first fault, so a caller never sees part of one.
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "foundation/path_ops.h"
+#include "model/json_line.h"
+#include "model/line_reader.h"
+#include "model/path_bytes_encoding.h"
+#include "model/saved_scan.h"
+
+namespace {
+
+struct Header {
+    std::string path;
+    uint64_t bytes = 0;
+    uint64_t files = 0;
+    uint64_t folders = 0;
+};
+
+struct FolderLine {
+    uint64_t depth = 0;
+    std::string name;
+    uint64_t subfolders = 0;
+    uint64_t files = 0;
+    uint64_t bytes = 0;
+};
+
+// A folder whose subfolders' lines are still coming.
+struct OpenFolder {
+    FolderNode* node;
+    int64_t line;
+    uint64_t subfolders;  // as its line gives them
+    uint64_t filled;      // of those, the ones read so far
+    double nextPosition;  // where the next one starts
+};
+
+// The children a folder's line announces are made in one block before their
+// lines come, as a scan makes them after listing the folder: a block grown
+// while the subtrees below it are read would leave a hole in the heap when
+// trimmed. A bound keeps false counts from claiming much memory; children
+// past it are added as their lines come.
+constexpr uint64_t kFoldersMadeAhead = 65536;
+
+std::string Quoted(const char* key) { return std::string("\"") + key + "\""; }
+
+// A whole count from 0 to largest; false, and why, when it is anything else.
+bool ReadCount(const JsonLine& line, const char* key, uint64_t largest, uint64_t* value,
+               std::string* reason) {
+    const JsonLine::Value& found = line[key];
+    switch (found.kind) {
+        case JsonLine::Kind::Missing:
+            *reason = "no " + Quoted(key);
+            return false;
+        case JsonLine::Kind::Unsigned:
+            *value = found.number;
+            if (*value <= largest) return true;
+            *reason = Quoted(key) + " is larger than " + std::to_string(largest);
+            return false;
+        case JsonLine::Kind::Negative:
+            *reason = Quoted(key) + " is negative";
+            return false;
+        case JsonLine::Kind::Real:
+            // Whole numbers past 2^64 are read as real ones.
+            *reason = Quoted(key) + (found.real < 0.0 ? " is negative"
+                                     : found.real > static_cast<double>(largest)
+                                         ? " is larger than " + std::to_string(largest)
+                                         : " is not a whole number");
+            return false;
+        default:
+            *reason = Quoted(key) + " is not a number";
+            return false;
+    }
+}
+
+bool ReadText(const JsonLine& line, const char* key, std::string* value, std::string* reason) {
+    const JsonLine::Value& found = line[key];
+    if (found.kind == JsonLine::Kind::Missing) {
+        *reason = "no " + Quoted(key);
+        return false;
+    }
+    if (found.kind != JsonLine::Kind::Text) {
+        *reason = Quoted(key) + " is not a string";
+        return false;
+    }
+    *value = found.text;
+    return true;
+}
+
+bool ReadPathBytes(const JsonLine& line, const char* key, std::string* value, std::string* reason) {
+    const JsonLine::Value& found = line[key];
+    if (found.kind != JsonLine::Kind::Text) return ReadText(line, key, value, reason);
+    if (DecodePathBytes(found.text, value)) return true;
+    *reason = Quoted(key) + " holds a bad % escape or a NUL";
+    return false;
+}
+
+class ScanReader {
+public:
+    ScanReader(FolderNode* root, ScanTotals* totals, LoadFailure* failure)
+        : root(root), totals(totals), failure(failure) {}
+
+    bool Read(FILE* file) {
+        LineReader lines(file, kLongestSavedLine);
+        if (!NextLine(&lines)) return false;
+        if (!ReadHeader()) return Fail(lines.LineNumber());
+        for (;;) {
+            if (!NextLine(&lines)) return ended && Finish(lines.LineNumber());
+            if (!AddFolder(lines.LineNumber())) return Fail(lines.LineNumber());
+        }
+    }
+
+private:
+    // The next line parsed into fields; false at the end (ended) or at a
+    // fault (failure filled in).
+    bool NextLine(LineReader* lines) {
+        std::string_view text;
+        switch (lines->Next(&text)) {
+            case LineReader::Status::Line:
+                break;
+            case LineReader::Status::End:
+                ended = true;
+                failure->line = lines->LineNumber();
+                failure->reason = lines->LineNumber() == 1 ? "the file is empty" : "";
+                return false;
+            case LineReader::Status::Unterminated:
+                return Fail(lines->LineNumber(), "the file ends inside this line (truncated)");
+            case LineReader::Status::TooLong:
+                return Fail(lines->LineNumber(),
+                            "a line longer than " + std::to_string(kLongestSavedLine) + " bytes");
+            case LineReader::Status::ReadError:
+                failure->unreadable = true;
+                failure->reason = std::string("cannot be read: ") + strerror(errno);
+                return false;
+        }
+        if (fields.Parse(text, &reason)) return true;
+        // The header's line says more: the file may be no saved scan at all.
+        return Fail(lines->LineNumber(),
+                    (lines->LineNumber() == 1 ? "not a saved scan: " : "") + reason);
+    }
+
+    bool ReadHeader() {
+        std::string format;
+        std::string time;
+        uint64_t version = 0;
+        if (!ReadText(fields, "format", &format, &reason) || format != kSavedScanFormat) {
+            reason = "not a saved scan: no \"format\" of \"" + std::string(kSavedScanFormat) + "\"";
+            return false;
+        }
+        if (!ReadCount(fields, "version", UINT64_MAX, &version, &reason)) return false;
+        if (version != static_cast<uint64_t>(kSavedScanVersion)) {
+            reason = "version " + std::to_string(version) + ", but this program reads version " +
+                     std::to_string(kSavedScanVersion);
+            return false;
+        }
+        if (!ReadPathBytes(fields, "path", &header.path, &reason) ||
+            !ReadText(fields, "time", &time, &reason) ||
+            !ReadCount(fields, "bytes", kLargestSavedSize, &header.bytes, &reason) ||
+            !ReadCount(fields, "files", INT32_MAX, &header.files, &reason) ||
+            !ReadCount(fields, "folders", INT32_MAX, &header.folders, &reason)) {
+            return false;
+        }
+        if (header.path.empty() || header.path.size() > kLongestSavedPath) {
+            reason = "\"path\" is empty or longer than " + std::to_string(kLongestSavedPath);
+            return false;
+        }
+        return true;
+    }
+
+    bool ReadFolderLine(FolderLine* line) {
+        return ReadCount(fields, "depth", kDeepestSavedFolder, &line->depth, &reason) &&
+               ReadPathBytes(fields, "name", &line->name, &reason) &&
+               ReadCount(fields, "subfolders", INT32_MAX, &line->subfolders, &reason) &&
+               ReadCount(fields, "files", INT32_MAX, &line->files, &reason) &&
+               ReadCount(fields, "bytes", kLargestSavedSize, &line->bytes, &reason);
+    }
+
+    bool AddFolder(int64_t lineNumber) {
+        FolderLine line;
+        if (!ReadFolderLine(&line)) return false;
+        if (open.empty() && !seenRoot) return AddRoot(line, lineNumber);
+        if (line.depth == 0) {
+            reason = "a second folder at depth 0";
+            return false;
+        }
+        if (line.depth > open.size()) {
+            reason = "the depth jumps from " + std::to_string(open.size() - 1) + " to " +
+                     std::to_string(line.depth);
+            return false;
+        }
+        if (!IsSavedFolderName(line.name.c_str())) {
+            reason = "\"name\" is empty or holds a separator";
+            return false;
+        }
+        if (++folders > header.folders) {
+            reason = "more folders than the header's " + std::to_string(header.folders);
+            return false;
+        }
+        while (open.size() > line.depth) {
+            if (!Close()) return false;
+        }
+        OpenFolder& parent = open.back();
+        if (parent.filled == parent.subfolders) {
+            reason = "one folder more than the subfolder count of " +
+                     std::to_string(parent.subfolders) + " on line " + std::to_string(parent.line);
+            return false;
+        }
+        JoinChildPath(&full, parent.node->path, line.name.c_str());
+        if (full.Length() > kLongestSavedPath) {
+            reason = "the folder's path is longer than " + std::to_string(kLongestSavedPath);
+            return false;
+        }
+        FolderNode* child;
+        if (parent.filled < static_cast<uint64_t>(parent.node->ChildCount())) {
+            child = parent.node->ChildAt(static_cast<int32_t>(parent.filled));
+            madeAhead -= 1;
+        } else {
+            child = parent.node->AddChild(folderTemplate);
+        }
+        parent.filled += 1;
+        child->path.Assign(full.Text());
+        Open(child, line, lineNumber, parent.nextPosition);
+        return true;
+    }
+
+    bool AddRoot(const FolderLine& line, int64_t lineNumber) {
+        if (line.depth != 0 || !line.name.empty()) {
+            reason = "the first folder is not the root (depth 0, name \"\")";
+            return false;
+        }
+        seenRoot = true;
+        root->path.Assign(header.path.c_str());
+        // A scan lays out from 0, the running total it starts with.
+        Open(root, line, lineNumber, 0.0);
+        return true;
+    }
+
+    void Open(FolderNode* node, const FolderLine& line, int64_t lineNumber, double position) {
+        node->fileCount = static_cast<int32_t>(line.files);
+        node->filesSize = static_cast<double>(line.bytes);
+        node->position = position;
+        files += line.files;
+        const uint64_t ahead = std::min(line.subfolders, kFoldersMadeAhead - madeAhead);
+        for (uint64_t i = 0; i < ahead; ++i) node->AddChild(folderTemplate);
+        node->TrimChildren();
+        madeAhead += ahead;
+        open.push_back({node, lineNumber, line.subfolders, 0, position});
+    }
+
+    // Its subfolders are complete: they fix its size and where its next
+    // sibling starts, as LayOutChildren would.
+    bool Close() {
+        const OpenFolder& folder = open.back();
+        if (folder.filled != folder.subfolders) {
+            reason = "line " + std::to_string(folder.line) + " has a subfolder count of " +
+                     std::to_string(folder.subfolders) + ", but " + std::to_string(folder.filled) +
+                     " subfolders follow it";
+            return false;
+        }
+        FolderNode* node = folder.node;
+        open.pop_back();
+        node->TrimChildren();
+        if (open.empty()) return true;
+        OpenFolder& parent = open.back();
+        parent.node->foldersSize += node->Size();
+        parent.nextPosition += node->Size();
+        return true;
+    }
+
+    bool Finish(int64_t endLine) {
+        if (!seenRoot || folders < header.folders) {
+            const uint64_t found = seenRoot ? folders : 0;
+            return Fail(endLine, "the file ends after " + std::to_string(found) + " of " +
+                                     std::to_string(header.folders) +
+                                     " folders below the root (truncated)");
+        }
+        while (!open.empty()) {
+            if (!Close()) return Fail(endLine);
+        }
+        if (files != header.files) {
+            return Fail(1, "the folders hold " + std::to_string(files) +
+                               " files, but the header says " + std::to_string(header.files));
+        }
+        if (root->Size() != static_cast<double>(header.bytes)) {
+            return Fail(1, "the folders hold other than the header's " +
+                               std::to_string(header.bytes) + " bytes");
+        }
+        totals->totalFiles = static_cast<int32_t>(files);
+        totals->totalFolders = static_cast<int32_t>(folders);
+        return true;
+    }
+
+    bool Fail(int64_t line) { return Fail(line, reason); }
+    bool Fail(int64_t line, const std::string& why) {
+        failure->line = line;
+        failure->reason = why;
+        return false;
+    }
+
+    FolderNode* root;
+    ScanTotals* totals;
+    LoadFailure* failure;
+    JsonLine fields{{"format", "version", "path", "time", "bytes", "files", "folders", "depth",
+                     "name", "subfolders"}};
+    Header header;
+    std::vector<OpenFolder> open;
+    FilePath full;
+    std::string reason;
+    bool seenRoot = false;
+    bool ended = false;
+    uint64_t folders = 0;  // below the root
+    uint64_t files = 0;
+    uint64_t madeAhead = 0;  // children made ahead whose lines have not come yet
+};
+
+}  // namespace
+
+bool LoadScan(const char* file, FolderNode* root, ScanTotals* totals, LoadFailure* failure) {
+    *failure = LoadFailure();
+    FILE* in = fopen(file, "rb");
+    if (in == nullptr) {
+        failure->unreadable = true;
+        failure->reason = std::string("cannot be opened: ") + strerror(errno);
+        return false;
+    }
+    ScanReader reader(root, totals, failure);
+    const bool loaded = reader.Read(in);
+    fclose(in);
+    if (!loaded) {
+        root->Release();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,117 @@
+// Writing a saved scan; the format is in saved_scan.h and README.md.
+
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <nlohmann/json.hpp>
+
+#include "model/child_name.h"
+#include "model/enumeration.h"
+#include "model/file_replacement.h"
+#include "model/path_bytes_encoding.h"
+#include "model/saved_scan.h"
+
+namespace {
+
+// Keys in the documented order, for a file that reads well.
+using Json = nlohmann::ordered_json;
+
+std::string UtcNow() {
+    char text[32];
+    const std::time_t now = std::time(nullptr);
+    const std::tm* utc = std::gmtime(&now);
+    if (utc == nullptr || std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", utc) == 0) {
+        return "";
+    }
+    return text;
+}
+
+bool IsExactSize(double size) {
+    return size >= 0.0 && size <= static_cast<double>(kLargestSavedSize) &&
+           size == std::floor(size);
+}
+
+class ScanWriter {
+public:
+    explicit ScanWriter(FILE* out) : out(out) {}
+
+    void WriteHeader(const FolderNode& root) {
+        ScanTotals totals;
+        RecountTotals(root, &totals);
+        Json header;
+        header["format"] = kSavedScanFormat;
+        header["version"] = kSavedScanVersion;
+        header["path"] = EncodePathBytes(root.path.Text());
+        header["time"] = UtcNow();
+        header["bytes"] = static_cast<uint64_t>(root.Size());
+        header["files"] = totals.totalFiles;
+        header["folders"] = totals.totalFolders;
+        WriteLine(header);
+    }
+
+    // False, and why, when the subtree holds what a load would refuse.
+    bool WriteSubtree(const FolderNode& node, const char* name, int32_t depth,
+                      std::string* reason) {
+        if (depth > kDeepestSavedFolder || node.path.Length() > kLongestSavedPath) {
+            *reason = "a folder lies deeper or its path is longer than a saved scan holds";
+            return false;
+        }
+        if (!IsExactSize(node.filesSize) || !IsExactSize(node.Size()) || node.fileCount < 0) {
+            *reason = "a folder's figures are not whole counts a saved scan holds";
+            return false;
+        }
+        int32_t subfolders = 0;
+        for (int32_t i = 0; const FolderNode* child = node.ChildAt(i); ++i) {
+            subfolders += child->Kind() == NodeKind::File ? 0 : 1;
+        }
+        Json line;
+        line["depth"] = depth;
+        line["name"] = EncodePathBytes(name);
+        line["subfolders"] = subfolders;
+        line["files"] = node.fileCount;
+        line["bytes"] = static_cast<uint64_t>(node.filesSize);
+        WriteLine(line);
+        for (int32_t i = 0; const FolderNode* child = node.ChildAt(i); ++i) {
+            if (child->Kind() == NodeKind::File) continue;
+            const char* childName = NameInParent(node, *child);
+            if (!IsSavedFolderName(childName)) {
+                *reason = "a folder's name cannot be told apart from its parent's path";
+                return false;
+            }
+            if (!WriteSubtree(*child, childName, depth + 1, reason)) return false;
+        }
+        return true;
+    }
+
+private:
+    void WriteLine(const Json& line) {
+        const std::string text = line.dump();
+        fwrite(text.data(), 1, text.size(), out);
+        fputc('\n', out);
+    }
+
+    FILE* out;
+};
+
+}  // namespace
+
+bool IsSavedFolderName(const char* name) {
+    return name[0] != '\0' && strpbrk(name, "\\/") == nullptr;
+}
+
+bool SaveScan(const FolderNode& root, const char* file, std::string* reason) {
+    if (root.path.Length() == 0) {
+        *reason = "the tree has no root path";
+        return false;
+    }
+    if (!IsExactSize(root.Size())) {
+        *reason = "the tree's size is not a whole count a saved scan holds";
+        return false;
+    }
+    FileReplacement replacement(file);
+    FILE* out = replacement.Open(reason);
+    if (out == nullptr) return false;
+    ScanWriter writer(out);
+    writer.WriteHeader(root);
+    return writer.WriteSubtree(root, "", 0, reason) && replacement.Commit(reason);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The folder listing that the scan reads: FindFirstEntry, FindNextEntry and
+// FindEntryClose, shaped like FindFirstFileA and its companions.
+//
+// On the host they are the host's FindFirstFileA and companions (see
+// file_search.h). On Windows they list with the wide calls, so that names
+// outside the ANSI code page and paths longer than MAX_PATH are read, and hand
+// each name up in the ANSI code page only as a text that names the same entry
+// again:
+//  - a name that converts back exactly is given as it is; otherwise its short
+//    name when the file system has one; otherwise a text with '?' in it, which
+//    no search accepts, so that such a folder reads as empty and is never
+//    taken for another one;
+//  - a folder that is a link, junction or mount point is listed as a folder
+//    but reads as empty, and so does a folder that is already being listed
+//    further up the same descent (a loop the file system itself makes);
+//  - sizes always come from the listing, and each file's identity too, since
+//    the listing does not tell files of several names (hard links, and under
+//    Wine symbolic links to files) from others.
+
+#include "platform/file_search.h"
+
+HANDLE FindFirstEntry(const char* pattern, WIN32_FIND_DATAA* entry);
+BOOL FindNextEntry(HANDLE search, WIN32_FIND_DATAA* entry);
+BOOL FindEntryClose(HANDLE search);
+
+#ifdef _WIN32
+#include <cstdint>
+// Which file the entry that the search gave last is: false when the system
+// does not say.
+bool FindEntryIdentity(HANDLE search, uint64_t* device, uint64_t* inode);
+#endif
