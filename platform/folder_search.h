@@ -8,9 +8,11 @@
 // each name up in the ANSI code page only as a text that names the same entry
 // again:
 //  - a name that converts back exactly is given as it is; otherwise its short
-//    name when the file system has one; otherwise a text with '?' in it, which
-//    no search accepts, so that such a folder reads as empty and is never
-//    taken for another one;
+//    name when the file system has one; otherwise the name with each
+//    character that has no ANSI form written "<hhhh>" (no Windows name holds
+//    a '<'), which the search turns back; and when even that does not fit, a
+//    text ending in "<?>", which no search accepts, so that such a folder
+//    reads as empty and is never taken for another one;
 //  - a folder that is a link, junction or mount point is listed as a folder
 //    but reads as empty, and so does a folder that is already being listed
 //    further up the same descent (a loop the file system itself makes);

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <string>
 
@@ -56,13 +57,26 @@ bool IsSelf(const FILE_ID_BOTH_DIR_INFO& entry) {
     return entry.FileNameLength == sizeof(wchar_t) && entry.FileName[0] == L'.';
 }
 
+// Whether the name holds only characters that a Windows name may hold: Wine
+// lists other Unix names as they are, but opens them only by their short
+// names.
+bool IsWindowsName(const wchar_t* name, int length) {
+    for (int i = 0; i < length; ++i) {
+        if (name[i] < 0x20 || std::wcschr(L"<>:\"/\\|?*", name[i]) != nullptr) return false;
+    }
+    return true;
+}
+
 // The name that reopens the entry: the name itself when it converts exactly,
-// else the short name when it does, else a marked text no search accepts.
+// else the short name when it does, else the name with escapes, else (a name
+// too long for its escapes) a marked text that no search accepts.
 void HandUpName(const FILE_ID_BOTH_DIR_INFO& entry, char* out, int size) {
     const int length = static_cast<int>(entry.FileNameLength / sizeof(wchar_t));
-    if (ToAnsiExactly(entry.FileName, length, out, size)) return;
+    if (IsWindowsName(entry.FileName, length) && ToAnsiExactly(entry.FileName, length, out, size))
+        return;
     const int shortLength = entry.ShortNameLength / static_cast<int>(sizeof(wchar_t));
     if (shortLength > 0 && ToAnsiExactly(entry.ShortName, shortLength, out, size)) return;
+    if (ToAnsiEscaped(entry.FileName, length, out, size)) return;
     ToAnsiMarked(entry.FileName, length, out, size);
 }
 
@@ -126,7 +140,7 @@ HANDLE FindFirstEntry(const char* pattern, WIN32_FIND_DATAA* entry) {
     for (char& c : search->path) c = c == '/' ? '\\' : c;
     if (search->path.empty()) search->path = "\\";
     // A name that could only be handed up marked: no such folder is searched.
-    if (search->path.find_first_of("?*") != std::string::npos) return Fail(ERROR_INVALID_NAME);
+    if (search->path.find(kUnreadableMark) != std::string::npos) return Fail(ERROR_INVALID_NAME);
 
     DescentGuard& guard = DescentGuard::ThisThread();
     const bool below = guard.Enter(search->path);

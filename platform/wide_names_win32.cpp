@@ -1,6 +1,9 @@
 #include "platform/wide_names_win32.h"
 
+#include <cstdio>
+#include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <vector>
 
 namespace {
@@ -29,31 +32,54 @@ bool ToAnsiExactly(const wchar_t* name, int length, char* out, int size) {
     return read == length && std::wmemcmp(back.data(), name, static_cast<size_t>(length)) == 0;
 }
 
+bool ToAnsiEscaped(const wchar_t* name, int length, char* out, int size) {
+    int used = 0;
+    for (int i = 0; i < length; ++i) {
+        char bytes[8];
+        // '<' itself is escaped too, so that every "<hhhh>" is an escape.
+        if (name[i] != L'<' && ToAnsiExactly(&name[i], 1, bytes, sizeof bytes)) {
+            const int n = static_cast<int>(std::strlen(bytes));
+            if (used + n >= size) return false;
+            std::memcpy(out + used, bytes, static_cast<size_t>(n));
+            used += n;
+        } else {
+            if (used + 6 >= size) return false;
+            snprintf(out + used, 7, "<%04X>", static_cast<unsigned>(name[i]));
+            used += 6;
+        }
+    }
+    if (used >= size) return false;
+    out[used] = '\0';
+    return true;
+}
+
 void ToAnsiMarked(const wchar_t* name, int length, char* out, int size) {
-    if (size < 2) {
-        if (size == 1) out[0] = '\0';
-        return;
-    }
+    if (size < 1) return;
+    const int room = size - static_cast<int>(sizeof kUnreadableMark);  // the mark always fits
     BOOL usedDefault = FALSE;
-    int written = ToAnsi(name, length, out, size - 2, &usedDefault);
+    int written = room > 0 ? ToAnsi(name, length, out, room, &usedDefault) : 0;
     if (written < 0) written = 0;
-    out[written] = '\0';
-    bool marked = false;
-    for (int i = 0; i < written; ++i) marked = marked || out[i] == '?';
-    // Whatever made the round trip fail, the text must not name an entry.
-    if (!marked) {
-        out[written] = '?';
-        out[written + 1] = '\0';
-    }
+    std::memcpy(out + written, kUnreadableMark, sizeof kUnreadableMark);
 }
 
 std::wstring WideLongPath(const char* path) {
     const int characters = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
     if (characters <= 1) return std::wstring();
-    std::wstring wide(static_cast<size_t>(characters), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path, -1, &wide[0], characters);
-    wide.resize(static_cast<size_t>(characters) - 1);
-    for (wchar_t& c : wide) c = c == L'/' ? L'\\' : c;
+    std::wstring converted(static_cast<size_t>(characters), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path, -1, &converted[0], characters);
+    converted.resize(static_cast<size_t>(characters) - 1);
+    std::wstring wide;
+    for (size_t i = 0; i < converted.size(); ++i) {
+        unsigned code = 0;
+        if (converted[i] == L'<' && i + 5 < converted.size() && converted[i + 5] == L'>' &&
+            swscanf(converted.c_str() + i + 1, L"%4x", &code) == 1 &&
+            std::iswxdigit(converted[i + 4])) {
+            wide += static_cast<wchar_t>(code);
+            i += 5;
+        } else {
+            wide += converted[i] == L'/' ? L'\\' : converted[i];
+        }
+    }
     if (wide.compare(0, 4, L"\\\\?\\") == 0) return wide;
 
     std::wstring full;
