@@ -7,7 +7,8 @@
 namespace {
 
 void EnableToolbarButton(HWND toolbar, int command, bool enabled) {
-    SendMessageA(toolbar, TB_ENABLEBUTTON, static_cast<WPARAM>(command), MAKELPARAM(enabled ? TRUE : FALSE, 0));
+    SendMessageA(toolbar, TB_ENABLEBUTTON, static_cast<WPARAM>(command),
+                 MAKELPARAM(enabled ? TRUE : FALSE, 0));
 }
 
 }  // namespace
@@ -27,11 +28,11 @@ void StatusBarSink::ShowScanning(bool scanning) {
     if (mainWindow != nullptr) {
         // Not a window message, so safe from the scan thread as well.
         if (HMENU menu = GetMenu(mainWindow)) {
-            EnableMenuItem(menu, kCommandScan, MF_BYCOMMAND | (scanning ? MF_GRAYED : MF_ENABLED));
+            EnableMenuItem(menu, IDM_SCAN, MF_BYCOMMAND | (scanning ? MF_GRAYED : MF_ENABLED));
         }
     }
     if (toolbar != nullptr) {
-        EnableToolbarButton(toolbar, kCommandScan, !scanning);
-        EnableToolbarButton(toolbar, kCommandCancelScan, scanning);
+        EnableToolbarButton(toolbar, IDM_SCAN, !scanning);
+        EnableToolbarButton(toolbar, IDM_CANCEL_SCAN, scanning);
     }
 }

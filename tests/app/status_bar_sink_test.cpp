@@ -1,9 +1,8 @@
 #include "app/status_bar_sink.h"
 
-#include <windows.h>
 #include <commctrl.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <memory>
 #include <string>
@@ -76,7 +75,8 @@ void RunOnWorkerWhilePumping(void (*work)()) {
         SetEvent(finishedEvent);
     });
     for (;;) {
-        const DWORD woken = MsgWaitForMultipleObjects(1, &finishedEvent, FALSE, INFINITE, QS_ALLINPUT);
+        const DWORD woken =
+            MsgWaitForMultipleObjects(1, &finishedEvent, FALSE, INFINITE, QS_ALLINPUT);
         if (woken == WAIT_OBJECT_0) {
             break;
         }
@@ -97,37 +97,51 @@ protected:
         OwnedMenu fileMenu(CreatePopupMenu());
         ASSERT_NE(menuBar, nullptr);
         ASSERT_NE(fileMenu, nullptr);
-        ASSERT_TRUE(AppendMenuA(fileMenu.get(), MF_STRING, kCommandScan, "&Scan"));
-        ASSERT_TRUE(AppendMenuA(fileMenu.get(), MF_STRING, kCommandCancelScan, "&Cancel scan"));
-        ASSERT_TRUE(AppendMenuA(menuBar.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(fileMenu.get()), "&File"));
+        ASSERT_TRUE(AppendMenuA(fileMenu.get(), MF_STRING, IDM_SCAN, "&Scan"));
+        ASSERT_TRUE(AppendMenuA(fileMenu.get(), MF_STRING, IDM_CANCEL_SCAN, "&Cancel scan"));
+        ASSERT_TRUE(AppendMenuA(menuBar.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(fileMenu.get()),
+                                "&File"));
         fileMenu.release();  // the menu bar owns it now
 
-        mainWindow.reset(CreateWindowExA(0, kWindowClassName, "Status bar sink test", WS_OVERLAPPEDWINDOW,
-                                         CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, menuBar.get(), instance,
-                                         nullptr));
+        mainWindow.reset(CreateWindowExA(0, kWindowClassName, "Status bar sink test",
+                                         WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 640,
+                                         480, nullptr, menuBar.get(), instance, nullptr));
         ASSERT_NE(mainWindow, nullptr);
         menuBar.release();  // destroyed with the window now
 
-        toolbar.reset(CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, WS_CHILD | WS_VISIBLE | TBSTYLE_LIST, 0, 0, 0,
-                                      0, mainWindow.get(), reinterpret_cast<HMENU>(kToolbarId), instance, nullptr));
+        toolbar.reset(CreateWindowExA(
+            0, TOOLBARCLASSNAMEA, nullptr, WS_CHILD | WS_VISIBLE | TBSTYLE_LIST, 0, 0, 0, 0,
+            mainWindow.get(), reinterpret_cast<HMENU>(kToolbarId), instance, nullptr));
         ASSERT_NE(toolbar, nullptr);
         SendMessageA(toolbar.get(), TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
         char scanLabel[] = "Scan";
         char cancelLabel[] = "Cancel";
         TBBUTTON buttons[2] = {};
-        buttons[0] = {I_IMAGENONE, kCommandScan, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0,
+        buttons[0] = {I_IMAGENONE,
+                      IDM_SCAN,
+                      TBSTATE_ENABLED,
+                      BTNS_BUTTON,
+                      {},
+                      0,
                       reinterpret_cast<INT_PTR>(scanLabel)};
         // The idle state: nothing to cancel.
-        buttons[1] = {I_IMAGENONE, kCommandCancelScan, 0, BTNS_BUTTON, {}, 0,
+        buttons[1] = {I_IMAGENONE,
+                      IDM_CANCEL_SCAN,
+                      0,
+                      BTNS_BUTTON,
+                      {},
+                      0,
                       reinterpret_cast<INT_PTR>(cancelLabel)};
-        ASSERT_TRUE(SendMessageA(toolbar.get(), TB_ADDBUTTONSA, 2, reinterpret_cast<LPARAM>(buttons)));
+        ASSERT_TRUE(
+            SendMessageA(toolbar.get(), TB_ADDBUTTONSA, 2, reinterpret_cast<LPARAM>(buttons)));
 
-        statusBar.reset(CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0,
-                                        0, mainWindow.get(), reinterpret_cast<HMENU>(kStatusBarId), instance,
-                                        nullptr));
+        statusBar.reset(CreateWindowExA(
+            0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0,
+            mainWindow.get(), reinterpret_cast<HMENU>(kStatusBarId), instance, nullptr));
         ASSERT_NE(statusBar, nullptr);
         int partEdges[2] = {300, -1};
-        ASSERT_TRUE(SendMessageA(statusBar.get(), SB_SETPARTS, 2, reinterpret_cast<LPARAM>(partEdges)));
+        ASSERT_TRUE(
+            SendMessageA(statusBar.get(), SB_SETPARTS, 2, reinterpret_cast<LPARAM>(partEdges)));
 
         PumpPendingMessages();
         sink = std::make_unique<StatusBarSink>(mainWindow.get(), toolbar.get(), statusBar.get());
@@ -138,7 +152,8 @@ protected:
     std::string PartText(int part) const {
         const LRESULT lengthAndType = SendMessageA(statusBar.get(), SB_GETTEXTLENGTHA, part, 0);
         std::string text(LOWORD(lengthAndType) + 1, '\0');
-        const LRESULT copied = SendMessageA(statusBar.get(), SB_GETTEXTA, part, reinterpret_cast<LPARAM>(&text[0]));
+        const LRESULT copied =
+            SendMessageA(statusBar.get(), SB_GETTEXTA, part, reinterpret_cast<LPARAM>(&text[0]));
         text.resize(LOWORD(copied));
         return text;
     }
@@ -148,21 +163,21 @@ protected:
     }
 
     bool ScanMenuItemEnabled() const {
-        const UINT state = GetMenuState(GetMenu(mainWindow.get()), kCommandScan, MF_BYCOMMAND);
+        const UINT state = GetMenuState(GetMenu(mainWindow.get()), IDM_SCAN, MF_BYCOMMAND);
         EXPECT_NE(state, static_cast<UINT>(-1)) << "menu item missing";
         return (state & MF_GRAYED) == 0;
     }
 
     void ExpectIdleControls() const {
         EXPECT_TRUE(ScanMenuItemEnabled());
-        EXPECT_TRUE(ButtonEnabled(kCommandScan));
-        EXPECT_FALSE(ButtonEnabled(kCommandCancelScan));
+        EXPECT_TRUE(ButtonEnabled(IDM_SCAN));
+        EXPECT_FALSE(ButtonEnabled(IDM_CANCEL_SCAN));
     }
 
     void ExpectScanningControls() const {
         EXPECT_FALSE(ScanMenuItemEnabled());
-        EXPECT_FALSE(ButtonEnabled(kCommandScan));
-        EXPECT_TRUE(ButtonEnabled(kCommandCancelScan));
+        EXPECT_FALSE(ButtonEnabled(IDM_SCAN));
+        EXPECT_TRUE(ButtonEnabled(IDM_CANCEL_SCAN));
     }
 
     // Declared in destruction order: children, then their parent, then the class.

@@ -1,0 +1,66 @@
+#include "app/about_dialog.h"
+
+#include <cstdio>
+
+#include "app/app_state.h"
+#include "app/resource_ids.h"
+#include "app/version.h"
+#include "imaging/jpeg_picture.h"
+
+namespace {
+
+constexpr int kCaptionBytes = 64;
+
+// The dialog's picture lives in its window data, from initialisation to
+// destruction.
+HBITMAP Picture(HWND dialog) {
+    return reinterpret_cast<HBITMAP>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
+
+}  // namespace
+
+void ShowAboutDialog() {
+    DialogBoxParamA(app.instance, MAKEINTRESOURCEA(IDD_ABOUT), app.mainWindow, AboutDialogProc, 0);
+}
+
+INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG:
+            return OnAboutInit(dialog);
+        case WM_COMMAND:
+            return OnAboutCommand(dialog, LOWORD(wParam));
+        case WM_DESTROY:
+            return OnAboutDestroy(dialog);
+    }
+    return FALSE;
+}
+
+INT_PTR OnAboutInit(HWND dialog) {
+    char caption[kCaptionBytes];
+    std::snprintf(caption, sizeof caption, "About %s v%d.%d.%d", VELLUMAP_PRODUCT_NAME,
+                  VELLUMAP_VERSION_MAJOR, VELLUMAP_VERSION_MINOR, VELLUMAP_VERSION_PATCH);
+    SetWindowTextA(dialog, caption);
+    app.aboutOpen = true;
+
+    HDC screen = GetDC(nullptr);
+    HBITMAP picture = JpegResourceToBitmap(screen, IDJ_ABOUT_PICTURE);
+    ReleaseDC(nullptr, screen);
+    SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(picture));
+    SendDlgItemMessageA(dialog, IDC_ABOUT_PICTURE, STM_SETIMAGE, IMAGE_BITMAP,
+                        reinterpret_cast<LPARAM>(picture));
+    return TRUE;  // the system gives the focus to the default button
+}
+
+// The Close button, Esc and the caption's close box all arrive as IDCANCEL.
+INT_PTR OnAboutCommand(HWND dialog, int command) {
+    if (command != IDCANCEL) return FALSE;
+    app.aboutOpen = false;
+    EndDialog(dialog, 1);
+    return TRUE;
+}
+
+INT_PTR OnAboutDestroy(HWND dialog) {
+    if (HBITMAP picture = Picture(dialog)) DeleteObject(picture);
+    SetWindowLongPtrA(dialog, DWLP_USER, 0);
+    return TRUE;
+}

@@ -1,0 +1,29 @@
+#include "app/browse_folder.h"
+
+#include <windows.h>
+// Built on the types of <windows.h>, so after it.
+#include <shlobj.h>
+
+#include "app/app_state.h"
+
+namespace {
+
+constexpr char kPickerTitle[] = "Pick a Directory";
+
+}  // namespace
+
+void BrowseAndScan() {
+    BROWSEINFOA browse = {};
+    // Owned by the main window, so that it cannot be closed under the picker.
+    browse.hwndOwner = app.mainWindow;
+    browse.lpszTitle = kPickerTitle;
+    browse.ulFlags = BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON;
+    LPITEMIDLIST chosen = SHBrowseForFolderA(&browse);
+    if (chosen == nullptr) return;
+    char path[MAX_PATH];
+    const bool isFolder = SHGetPathFromIDListA(chosen, path) != FALSE;
+    CoTaskMemFree(chosen);
+    // The tray's Exit may have closed the program while the picker was open.
+    if (!isFolder || app.closing || !app.document) return;
+    app.document->StartScan(path);
+}

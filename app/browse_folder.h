@@ -1,0 +1,4 @@
+#pragma once
+// "Browse ...": the shell's folder picker, then a scan of the chosen folder.
+
+void BrowseAndScan();

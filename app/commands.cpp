@@ -1,0 +1,58 @@
+#include "app/commands.h"
+
+#include "app/about_dialog.h"
+#include "app/app_state.h"
+#include "app/browse_folder.h"
+#include "app/command_ids.h"
+#include "app/drive_menu.h"
+#include "app/help_dialog.h"
+#include "app/version.h"
+
+namespace {
+
+void PostClose() { PostMessageA(app.mainWindow, WM_CLOSE, 0, 0); }
+
+void ShowMainWindow() { ShowWindow(app.mainWindow, SW_SHOWNORMAL); }
+
+// Without a path the document scans its current root again.
+void ScanAgain() {
+    if (app.document) app.document->StartScan(nullptr);
+}
+
+void CancelScan() {
+    if (app.document) app.document->CancelScan();
+}
+
+// The user's default browser, through the shell; nothing is reported if none
+// opens.
+void OpenProductPage() {
+    app.shellExecute(app.mainWindow, "open", VELLUMAP_PRODUCT_PAGE, nullptr, nullptr,
+                     SW_SHOWNORMAL);
+}
+
+struct Command {
+    int id;
+    void (*run)();
+};
+constexpr Command kCommands[] = {
+    {IDM_ABOUT, ShowAboutDialog},  {IDM_EXIT, PostClose},
+    {IDM_SHOW, ShowMainWindow},    {IDM_SCAN, ScanAgain},
+    {IDM_CANCEL_SCAN, CancelScan}, {IDM_CHECK_FOR_UPDATES, OpenProductPage},
+    {IDM_HELP, ShowHelpDialog},    {IDM_BROWSE, BrowseAndScan},
+};
+
+}  // namespace
+
+bool RunCommand(int command) {
+    for (const Command& entry : kCommands) {
+        if (entry.id == command) {
+            entry.run();
+            return true;
+        }
+    }
+    if (command >= IDM_FIRST_DRIVE && command <= IDM_LAST_DRIVE) {
+        ScanDriveEntry(command);
+        return true;
+    }
+    return false;
+}

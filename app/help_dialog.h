@@ -1,0 +1,10 @@
+#pragma once
+// The Help dialog: three lines of usage hints, all in the template.
+
+#include <windows.h>
+
+// Modal to the main window.
+void ShowHelpDialog();
+
+INT_PTR CALLBACK HelpDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR OnHelpCommand(HWND dialog, int command);

@@ -1,0 +1,102 @@
+#include "app/main_window.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+
+#include "app/app_state.h"
+#include "app/commands.h"
+#include "app/shutdown.h"
+#include "app/toolbar.h"
+#include "app/tray_icon.h"
+#include "view/map_commands.h"
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            return OnCommand(window, message, wParam, lParam);
+        case WM_SIZE:
+            return OnSize(window, wParam);
+        case WM_NOTIFY:
+            return OnNotify(reinterpret_cast<NMHDR*>(lParam));
+        case WM_MOUSEWHEEL:
+            return OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+        case kTrayIconMessage:
+            return OnTrayIcon(window, message, wParam, lParam);
+        case kScanEndedMessage:
+            return OnScanEnded();
+        case WM_CLOSE:
+            return OnClose(window);
+        case WM_DESTROY:
+            return OnDestroy();
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // While closing the document is going away: nothing may start now.
+    if (app.closing || RunCommand(LOWORD(wParam))) return 0;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT OnSize(HWND window, WPARAM kind) {
+    if (kind == SIZE_MINIMIZED) {
+        // Off the screen and the taskbar; the tray icon brings it back.
+        ShowWindow(window, SW_HIDE);
+        return 0;
+    }
+    if (kind != SIZE_RESTORED && kind != SIZE_MAXIMIZED) return 0;
+    RECT outer;
+    GetWindowRect(window, &outer);
+    // The status bar docks itself along the bottom edge, whatever it is given.
+    if (app.statusBar) MoveWindow(app.statusBar, 2000, 2000, 1, 1, TRUE);
+    if (app.document) app.document->Resize(outer.right - outer.left, outer.bottom - outer.top);
+    return 0;
+}
+
+LRESULT OnNotify(NMHDR* header) {
+    if (header == nullptr || header->code != TTN_GETDISPINFOA) return 0;
+    auto* info = reinterpret_cast<NMTTDISPINFOA*>(header);
+    const char* tip = ToolbarTip(static_cast<int>(header->idFrom));
+    if (tip == nullptr) return 0;
+    std::snprintf(info->szText, sizeof info->szText, "%s", tip);
+    info->lpszText = info->szText;
+    info->hinst = nullptr;
+    return 0;
+}
+
+LRESULT OnMouseWheel(int delta) {
+    if (theView) ZoomCommand(*theView, delta);
+    return 0;
+}
+
+LRESULT OnTrayIcon(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (app.closing) return 0;
+    switch (lParam) {
+        case WM_LBUTTONDBLCLK:
+            BringBack(window);
+            return 0;
+        case WM_RBUTTONDOWN:
+            ShowTrayMenu(window);
+            return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT OnScanEnded() {
+    if (app.document && !app.closing) app.document->OnScanCompleted();
+    return 0;
+}
+
+LRESULT OnClose(HWND window) {
+    // A second close while the first waits for the scans is the same request.
+    if (app.closing) return 0;
+    ShutdownApplication(window);
+    PostQuitMessage(0);
+    return 0;
+}
+
+LRESULT OnDestroy() {
+    PostQuitMessage(0);
+    return 0;
+}

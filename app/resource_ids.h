@@ -1,0 +1,19 @@
+#pragma once
+// Resource and control ids. Plain macros: the resource script includes this
+// file too, and the resource compiler reads only its #defines.
+
+#define IDD_ABOUT 102
+#define IDI_VELLUMAP 103
+#define IDR_MAIN_MENU 104
+#define IDB_TOOLBAR_NORMAL 139
+#define IDB_TOOLBAR_HOT 140
+#define IDD_HELP 172
+#define IDB_TOOLBAR_DISABLED 174
+
+// The About dialog's picture: a JPEG resource that this program does not carry,
+// and the control it would be shown in, which the template does not have.
+#define IDJ_ABOUT_PICTURE 170
+#define IDC_ABOUT_PICTURE 1072
+
+#define IDC_TOOLBAR 998
+#define IDC_STATUS_BAR 999

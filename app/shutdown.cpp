@@ -1,0 +1,68 @@
+#include "app/shutdown.h"
+
+#include <objbase.h>
+
+#include "app/app_state.h"
+#include "app/main_window.h"
+#include "app/toolbar.h"
+#include "app/tray_icon.h"
+#include "view/view_window.h"
+
+namespace {
+
+// Dispatches what is queued. A quit message is dropped: the close that waits
+// here posts its own once everything is gone.
+void ServeQueuedMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+// The scan threads send their status texts to this thread and wait for them
+// to be taken, so a plain join would hang: serve messages until the last
+// thread has ended. Each thread posts as it ends, which wakes the wait.
+void WaitForScans() {
+    if (app.document) app.document->BeginClosing();
+    for (;;) {
+        ServeQueuedMessages();
+        if (!app.document || !app.document->ScansRunning()) return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT);
+    }
+}
+
+void DestroyChild(HWND* child) {
+    if (*child && IsWindow(*child)) DestroyWindow(*child);
+    *child = nullptr;
+}
+
+}  // namespace
+
+void ShutdownApplication(HWND window) {
+    app.closing = true;
+    WaitForScans();
+    ReleaseApplication(window);
+}
+
+void ReleaseApplication(HWND window) {
+    DestroyViewWindow();
+    app.viewWindow = nullptr;
+    if (app.trayMenu) DestroyMenu(app.trayMenu);
+    app.trayMenu = nullptr;
+    DestroyChild(&app.statusBar);
+    DestroyChild(&app.toolbar);
+    DestroyToolbarImages(&app.toolbarImages);
+    RemoveTrayIcon(window);
+    if (window && IsWindow(window)) DestroyWindow(window);
+    app.mainWindow = nullptr;
+    UnregisterClassA(kMainWindowClass, app.instance);
+    // No scan runs any more, so nothing can be using the sink.
+    SetStatusSink(nullptr);
+    app.statusSink.reset();
+    app.document.reset();
+    app.scanListener.reset();
+    if (app.comStarted) CoUninitialize();
+    app.comStarted = false;
+}

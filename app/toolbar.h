@@ -1,0 +1,24 @@
+#pragma once
+// The toolbar with its Scan and Cancel buttons and the three image lists that
+// picture them in their normal, hot and disabled states.
+
+#include <windows.h>
+// Built on the types of <windows.h>, so after it.
+#include <commctrl.h>
+
+struct ToolbarImages {
+    HIMAGELIST normal = nullptr;
+    HIMAGELIST hot = nullptr;
+    HIMAGELIST disabled = nullptr;
+};
+
+// Any list whose bitmap is missing stays empty or null; the toolbar then
+// shows that state without pictures.
+ToolbarImages LoadToolbarImages(HINSTANCE instance);
+void DestroyToolbarImages(ToolbarImages* images);
+
+// Creates the toolbar (shown, Cancel enabled until the caller says otherwise).
+HWND CreateToolbar(HWND parent, HINSTANCE instance, const ToolbarImages& images);
+
+// The tooltip of a toolbar button; null for any other command.
+const char* ToolbarTip(int command);

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# Vellumap.exe end to end, as a user would use it, on this script's X display:
+# a fixture folder linked as drive T: is scanned from its File-menu entry; the
+# status bar gives its exact counts; the map's pixels are the folders' colours;
+# a hover names a folder and a click fits it; a storm of Scan and Cancel clicks
+# leaves the program working; and closing it during a scan of a large tree
+# (/usr as drive U:) ends the process within a second.
+# Usage: end_to_end.sh Vellumap.exe vellumap_probe.exe   (WINEPREFIX, DISPLAY set)
+set -euo pipefail
+
+program=$1
+probe_exe=$2
+root=$(cd "$(dirname "$0")/../.." && pwd)
+: "${WINEPREFIX:?}" "${DISPLAY:?}"
+export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+[ -n "${LC_ALL:-}${LANG:-}" ] || export LC_ALL=C.UTF-8
+"$root/scripts/window-prefix.sh"
+
+work=$(mktemp -d)
+shots=$(mktemp -d "${TMPDIR:-/tmp}/vellumap-end-to-end.XXXXXX")
+failures=0
+drives=("$WINEPREFIX/dosdevices/t:" "$WINEPREFIX/dosdevices/u:")
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  rm -f "${drives[@]}"
+  rm -rf "$work"
+  [ "$failures" -eq 0 ] && rm -rf "$shots"
+}
+trap cleanup EXIT
+
+# Sizes chosen so that every folder is many rows tall in the 270-row map.
+fixture=$work/fixture
+mkdir -p "$fixture/big/inner" "$fixture/small"
+truncate -s 600000 "$fixture/big/a.bin"
+truncate -s 200000 "$fixture/big/b.bin"
+truncate -s 100000 "$fixture/big/inner/c.bin"
+truncate -s 100000 "$fixture/small/d.bin"
+truncate -s 50000 "$fixture/top.bin"
+ln -sfn "$fixture" "${drives[0]}"
+ln -sfn /usr "${drives[1]}"
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+# Wine and its server on one CPU: they wake each other for every directory
+# entry, which is several times faster on one CPU than across two.
+pinned() { taskset -c 0 "$@"; }
+probe() { pinned wine "$probe_exe" "$@" | tr -d '\r'; }
+
+wineserver -k 2>/dev/null || true
+wineserver -w
+pinned wineserver -p
+pinned wine "$program" &
+program_pid=$!
+probe wait-ready 30000 >/dev/null || { fail "the main window did not come up"; exit 1; }
+
+# The map's fill colour of a node, from its path: the program's path hash
+# (bytes from last to first, each taken as a signed char), in 32-bit
+# arithmetic; products are split so that none exceeds 48 bits.
+mul32() { echo $(((($1 * ($2 & 0xFFFF)) + ((($1 * ($2 >> 16)) & 0xFFFF) << 16)) & 0xFFFFFFFF)); }
+fill() {
+  local a=63689 b=378551 h=0 byte
+  local bytes=($(printf '%s' "$1" | od -An -tu1))
+  for ((i = ${#bytes[@]} - 1; i >= 0; i--)); do
+    byte=${bytes[i]}
+    ((byte > 127)) && byte=$((byte - 256))
+    h=$((($(mul32 "$h" "$a") + byte) & 0xFFFFFFFF))
+    a=$(mul32 "$a" "$b")
+  done
+  h=$((h & 0x7FFFFFFF))
+  printf '#%02X%02X%02X\n' $(((h & 0x7F) + 127)) $((((h >> 8) & 0x7F) + 127)) $((((h >> 16) & 0x7F) + 127))
+}
+pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
+# expect_pixels SHOT NAME COLOUR X,Y... with X,Y in the map's own pixels.
+expect_pixels() {
+  local shot=$1 name=$2 colour=$3
+  shift 3
+  for point in "$@"; do
+    local x=$((ox + ${point%,*})) y=$((oy + ${point#*,}))
+    local seen
+    seen=$(pixel "$shot" "$x" "$y")
+    [ "$seen" = "$colour" ] || fail "$name at map $point is $seen, not $colour"
+  done
+}
+
+# The File menu's T: entry.
+t_id=$(probe drive-command T:)
+u_id=$(probe drive-command U:)
+probe command "$t_id"
+done_text=$(probe wait-status 0 " 100%" 20000) || fail "the scan of T: did not complete"
+[ "$done_text" = " 100%   Files: 5   Directories: 3" ] || fail "completion text \"$done_text\""
+
+read -r ox oy < <(probe view-origin)
+sleep 0.3
+import -window root "$shots/fitted-root.png"
+# Fitted to the root (1,050,000 bytes in 270 rows): column 0 is T:, column 1
+# holds big (rows 0-231) over small (231-257), column 2 inner (0-25). The
+# points keep clear of the names written at each rectangle's top left.
+black="#000000"
+expect_pixels "$shots/fitted-root.png" "T:" "$(fill 'T:')" 110,100 110,250
+expect_pixels "$shots/fitted-root.png" "big" "$(fill 'T:\big')" 230,100 230,220
+expect_pixels "$shots/fitted-root.png" "small" "$(fill 'T:\small')" 230,250
+expect_pixels "$shots/fitted-root.png" "inner" "$(fill 'T:\big\inner')" 350,18
+expect_pixels "$shots/fitted-root.png" "nothing" "$black" 350,100 470,100 230,265
+
+# A hover over small, then a click that fits it.
+xdotool mousemove $((ox + 180)) $((oy + 244))
+hovered=$(probe wait-status 1 'T:\small' 5000) || true
+[ "$hovered" = 'T:\small' ] || fail "hover shows \"$hovered\" in part 1"
+xdotool click 1
+sleep 0.5
+import -window root "$shots/fitted-small.png"
+expect_pixels "$shots/fitted-small.png" "T: after the click" "$(fill 'T:')" 110,20 110,135
+expect_pixels "$shots/fitted-small.png" "fitted small" "$(fill 'T:\small')" 230,20 230,135 230,200
+expect_pixels "$shots/fitted-small.png" "beside small" "$black" 350,135
+
+# A storm of clicks on both buttons, and of commands posted faster still.
+read -r scan_x scan_y < <(probe button-centre 40004)
+read -r cancel_x cancel_y < <(probe button-centre 40006)
+clicks=()
+for _ in $(seq 25); do
+  clicks+=(mousemove "$scan_x" "$scan_y" click 1 mousemove "$cancel_x" "$cancel_y" click 1)
+done
+xdotool "${clicks[@]}"
+probe burst 50
+settled=$(probe wait-idle 30000) || fail "still scanning after the storm"
+case "$settled" in
+  " 100%   Files: 5   Directories: 3" | "Scan cancelled") ;;
+  *) fail "after the storm the status reads \"$settled\"" ;;
+esac
+# A file more, so that only this scan's completion can give the new count.
+truncate -s 1000 "$fixture/small/e.bin"
+probe command "$t_id"
+again=$(probe wait-status 0 " 100%   Files: 6" 20000) || true
+[ "$again" = " 100%   Files: 6   Directories: 3" ] || fail "a scan after the storm gave \"$again\""
+
+# Closing while /usr is being scanned.
+closed=$(probe close-while-scanning "$u_id" 1000) || fail "closing during a scan: $closed"
+echo "$closed"
+ended=$(echo "$closed" | grep -o 'after [0-9]* ms' | grep -o '[0-9]*' || echo 99999)
+[ "$ended" -le 1000 ] || fail "the process took $ended ms to end"
+# The process has ended for Windows; give its Linux side a moment too.
+for _ in $(seq 50); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  sleep 0.1
+done
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed; the screenshots are in $shots"
+  exit 1
+fi
+echo "end to end: all checks passed"

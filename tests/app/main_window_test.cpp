@@ -1,0 +1,455 @@
+// The main window as start-up leaves it, and what it does with each of its
+// messages: commands, sizes, the tray icon, tooltips and the wheel.
+
+#include "app/main_window.h"
+
+#include <windows.h>
+// Built on the types of <windows.h>, so after it.
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/command_ids.h"
+#include "app/version.h"
+#include "tests/app/app_test_support.h"
+#include "tests/support/fixture_tree.h"
+#include "view/zoom_view.h"
+
+namespace {
+
+class MainWindowTest : public RunningProgram {};
+
+// The drives as the system lists them, "C:" style.
+std::vector<std::string> SystemDrives() {
+    char buffer[1024] = {};
+    GetLogicalDriveStringsA(sizeof buffer, buffer);
+    std::vector<std::string> drives;
+    for (const char* drive = buffer; *drive; drive += lstrlenA(drive) + 1) {
+        drives.emplace_back(drive, lstrlenA(drive) - 1);
+    }
+    return drives;
+}
+
+// One line per entry: its text, then its id, " greyed" and " default" as
+// they apply; "-" for a separator; a pop-up's entries follow it, indented.
+void DescribeMenu(HMENU menu, const std::string& indent, std::vector<std::string>* lines) {
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[128] = {};
+        MENUITEMINFOA item = {};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_SUBMENU | MIIM_STRING;
+        item.dwTypeData = text;
+        item.cch = sizeof text;
+        ASSERT_TRUE(GetMenuItemInfoA(menu, i, TRUE, &item));
+        if (item.fType & MFT_SEPARATOR) {
+            lines->push_back(indent + "-");
+            continue;
+        }
+        std::string line = indent + text;
+        if (item.hSubMenu) {
+            lines->push_back(line + ":");
+            DescribeMenu(item.hSubMenu, indent + "  ", lines);
+            continue;
+        }
+        line += " " + std::to_string(item.wID);
+        if (item.fState & MFS_GRAYED) line += " greyed";
+        if (item.fState & MFS_DEFAULT) line += " default";
+        lines->push_back(line);
+    }
+}
+
+std::vector<std::string> MenuLines(HMENU menu) {
+    std::vector<std::string> lines;
+    DescribeMenu(menu, "", &lines);
+    return lines;
+}
+
+bool ButtonEnabled(int command) {
+    return SendMessageA(app.toolbar, TB_ISBUTTONENABLED, command, 0) != 0;
+}
+
+std::string Status(int part) { return StatusPart(app.statusBar, part); }
+
+RECT RectInClient(HWND child) {
+    RECT rect;
+    GetWindowRect(child, &rect);
+    MapWindowPoints(HWND_DESKTOP, app.mainWindow, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+bool ScanEnded() { return !app.document->ScansRunning(); }
+
+// What "Check for updates" handed to the shell.
+struct ShellCall {
+    int count = 0;
+    HWND window = nullptr;
+    std::string verb, file;
+    bool parameters = false;
+};
+ShellCall shellCall;
+
+HINSTANCE WINAPI RecordShellCall(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR,
+                                 INT) {
+    ++shellCall.count;
+    shellCall.window = window;
+    shellCall.verb = verb ? verb : "";
+    shellCall.file = file ? file : "";
+    shellCall.parameters = parameters != nullptr;
+    return reinterpret_cast<HINSTANCE>(33);  // success, as the shell reports it
+}
+
+TEST_F(MainWindowTest, StartsAsTheUserFirstSeesIt) {
+    HWND window = FindWindowA("Vellumap", "Vellumap");
+    EXPECT_EQ(window, app.mainWindow);
+    RECT outer;
+    GetWindowRect(app.mainWindow, &outer);
+    EXPECT_EQ(outer.right - outer.left, 800);
+    EXPECT_EQ(outer.bottom - outer.top, 400);
+    EXPECT_TRUE(IsWindowVisible(app.mainWindow));
+
+    EXPECT_EQ(GetDlgCtrlID(app.toolbar), 998);
+    EXPECT_EQ(GetDlgCtrlID(app.statusBar), 999);
+    EXPECT_EQ(Status(0), "Ready");
+    EXPECT_EQ(Status(1), "");
+    EXPECT_TRUE(ButtonEnabled(IDM_SCAN));
+    EXPECT_FALSE(ButtonEnabled(IDM_CANCEL_SCAN));
+    EXPECT_FALSE(GetMenuState(GetMenu(app.mainWindow), IDM_SCAN, MF_BYCOMMAND) & MF_GRAYED);
+
+    // An unscanned "C:" in the map view below the toolbar.
+    EXPECT_EQ(FindWindowExA(app.mainWindow, nullptr, "ZizodizIvuVuvid", nullptr), app.viewWindow);
+    ASSERT_NE(app.document->Root(), nullptr);
+    EXPECT_STREQ(app.document->Root()->path.Text(), "C:");
+    EXPECT_FALSE(app.document->IsComplete());
+
+    EXPECT_EQ(app.trayIcon.cbSize, 88u);
+    EXPECT_STREQ(app.trayIcon.szTip, "Vellumap");
+    EXPECT_EQ(app.trayIcon.uCallbackMessage, static_cast<UINT>(WM_USER + 1));
+    NOTIFYICONDATAA icon = app.trayIcon;
+    EXPECT_TRUE(Shell_NotifyIconA(NIM_MODIFY, &icon)) << "no tray icon";
+}
+
+TEST_F(MainWindowTest, MenusHoldEveryEntryInOrder) {
+    std::vector<std::string> expected = {"&File:"};
+    const std::vector<std::string> drives = SystemDrives();
+    ASSERT_FALSE(drives.empty());
+    for (size_t i = 0; i < drives.size(); ++i) {
+        expected.push_back("  " + drives[i] + " " + std::to_string(30122 + i));
+    }
+    const std::vector<std::string> rest = {
+        "  Browse ... 40021",
+        "  &Exit 40002",
+        "Edit:",
+        "  (spare 1) 40004",
+        "  (spare 2) 40005",
+        "&Options:",
+        "  &Download Manager... 40010 greyed",
+        "  -",
+        "  &Settings... 40007",
+        "&Window:",
+        "  &Show 40003",
+        "  Always on &Top 40014",
+        "  Minimized &Mode 40015",
+        "  -",
+        "  &Log:",
+        "    &Show log window 40017",
+        "    &Clear log window 40012 greyed",
+        "    &Write to file 40013",
+        "Help:",
+        "  Help ... 40019",
+        "  Check for updates 40018",
+        "  &About 40001",
+    };
+    expected.insert(expected.end(), rest.begin(), rest.end());
+    EXPECT_EQ(MenuLines(GetMenu(app.mainWindow)), expected);
+
+    const std::vector<std::string> tray = {"&About Vellumap... 40001 default", "-", "&Show 40003",
+                                           "-", "&Exit 40002"};
+    EXPECT_EQ(MenuLines(app.trayMenu), tray);
+}
+
+TEST_F(MainWindowTest, ScanCommandScansTheRootAgainAndCancelStopsIt) {
+    FixtureTree fixture;
+    fixture.AddFolder("sub");
+    fixture.AddFile("sub/a.bin", 3000);
+    fixture.AddFile("b.bin", 1000);
+    auto* root = new FolderNode;
+    root->path.Assign(fixture.Root().c_str());
+    app.document->SetRoot(root);
+
+    EXPECT_EQ(SendMessageA(app.mainWindow, WM_COMMAND, IDM_SCAN, 0), 0);
+    ASSERT_TRUE(PumpUntil(ScanEnded, 10000));
+    PumpFor(50);
+    EXPECT_EQ(Status(0), " 100%   Files: 2   Directories: 1");
+    EXPECT_STREQ(app.document->Root()->path.Text(), fixture.Root().c_str());
+    EXPECT_TRUE(app.document->IsComplete());
+    EXPECT_TRUE(ButtonEnabled(IDM_SCAN));
+    EXPECT_FALSE(ButtonEnabled(IDM_CANCEL_SCAN));
+
+    // A tree large enough to be still scanning when the cancel comes.
+    app.document->StartScan("Z:\\usr");
+    ASSERT_TRUE(PumpUntil([] { return ButtonEnabled(IDM_CANCEL_SCAN); }, 5000));
+    EXPECT_FALSE(ButtonEnabled(IDM_SCAN));
+    EXPECT_EQ(SendMessageA(app.mainWindow, WM_COMMAND, IDM_CANCEL_SCAN, 0), 0);
+    EXPECT_EQ(Status(0), "Scan cancelled");
+    ASSERT_TRUE(PumpUntil(ScanEnded, 3000)) << "the cancelled scan went on";
+    EXPECT_FALSE(app.document->IsComplete());
+    PumpFor(50);
+    EXPECT_TRUE(ButtonEnabled(IDM_SCAN));
+    EXPECT_FALSE(ButtonEnabled(IDM_CANCEL_SCAN));
+}
+
+// Drive C: is large under Wine (the prefix links the user's home folders into
+// it): the scan is cancelled once it holds the new root.
+TEST_F(MainWindowTest, DriveEntryScansItsDrive) {
+    const std::vector<std::string> drives = SystemDrives();
+    size_t c = 0;
+    while (c < drives.size() && drives[c] != "C:") ++c;
+    ASSERT_LT(c, drives.size());
+
+    SendMessageA(app.mainWindow, WM_COMMAND, IDM_FIRST_DRIVE + static_cast<int>(c), 0);
+    ASSERT_TRUE(PumpUntil([] { return ButtonEnabled(IDM_CANCEL_SCAN); }, 5000));
+    app.document->CancelScan();
+    ASSERT_TRUE(PumpUntil(ScanEnded, 5000));
+
+    EXPECT_STREQ(app.document->Root()->path.Text(), "C:");
+}
+
+TEST_F(MainWindowTest, WindowCommandsShowExitAndOpenTheProductPage) {
+    ShowWindow(app.mainWindow, SW_HIDE);
+    EXPECT_EQ(SendMessageA(app.mainWindow, WM_COMMAND, IDM_SHOW, 0), 0);
+    EXPECT_TRUE(IsWindowVisible(app.mainWindow));
+
+    // Exit only asks for the close, which comes through the queue.
+    EXPECT_EQ(SendMessageA(app.mainWindow, WM_COMMAND, IDM_EXIT, 0), 0);
+    MSG close;
+    EXPECT_TRUE(PeekMessageA(&close, app.mainWindow, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+
+    shellCall = {};
+    app.shellExecute = RecordShellCall;
+    EXPECT_EQ(SendMessageA(app.mainWindow, WM_COMMAND, IDM_CHECK_FOR_UPDATES, 0), 0);
+    app.shellExecute = ShellExecuteA;
+    EXPECT_EQ(shellCall.count, 1);
+    EXPECT_EQ(shellCall.window, app.mainWindow);
+    EXPECT_EQ(shellCall.verb, "open");
+    // The page itself, for the default browser: no command line around it.
+    EXPECT_EQ(shellCall.file, VELLUMAP_PRODUCT_PAGE);
+    EXPECT_EQ(shellCall.file.rfind("https://", 0), 0u);
+    EXPECT_FALSE(shellCall.parameters);
+}
+
+TEST_F(MainWindowTest, BrowseCancelledStartsNoScan) {
+    SendMessageA(app.statusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("before"));
+    bool pickerShown = false;
+    const bool finished = RunDriven([] { SendMessageA(app.mainWindow, WM_COMMAND, IDM_BROWSE, 0); },
+                                    [&pickerShown] {
+                                        HWND picker = FindDialog(nullptr);
+                                        if (!picker) return false;
+                                        pickerShown = true;
+                                        PostMessageA(picker, WM_COMMAND, IDCANCEL, 0);
+                                        return true;
+                                    });
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(pickerShown);
+    EXPECT_FALSE(app.document->ScansRunning());
+    EXPECT_EQ(Status(0), "before");
+}
+
+TEST_F(MainWindowTest, OtherCommandsDoNothing) {
+    SendMessageA(app.statusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("before"));
+    const int others[] = {IDM_SPARE,
+                          IDM_SETTINGS,
+                          IDM_DOWNLOAD_MANAGER,
+                          IDM_CLEAR_LOG,
+                          IDM_WRITE_LOG,
+                          IDM_ALWAYS_ON_TOP,
+                          IDM_MINIMIZED_MODE,
+                          IDM_SHOW_LOG,
+                          IDM_LAST_DRIVE + 1,
+                          IDM_FIRST_DRIVE - 1,
+                          1};
+    for (int command : others) {
+        SCOPED_TRACE(command);
+        bool opened = false;
+        LRESULT result = -1;
+        RunDriven(
+            [command, &result] { result = SendMessageA(app.mainWindow, WM_COMMAND, command, 0); },
+            [&opened] {
+                opened = FindDialog(nullptr) != nullptr || PopupMenuShown();
+                return true;
+            },
+            1000);
+        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(opened);
+        EXPECT_FALSE(app.document->ScansRunning());
+        EXPECT_TRUE(IsWindowVisible(app.mainWindow));
+        EXPECT_EQ(Status(0), "before");
+    }
+}
+
+TEST_F(MainWindowTest, MinimisingHidesAndRestoringPlacesControlsAnew) {
+    const RECT toolbarBefore = RectInClient(app.toolbar);
+    const double scale = theView->scale;
+    const double top = theView->top;
+
+    ShowWindow(app.mainWindow, SW_MINIMIZE);
+    PumpFor(50);
+    EXPECT_FALSE(IsWindowVisible(app.mainWindow)) << "minimised but still on screen";
+    ShowWindow(app.mainWindow, SW_RESTORE);
+    PumpFor(50);
+    EXPECT_TRUE(IsWindowVisible(app.mainWindow));
+
+    struct Size {
+        const char* name;
+        int width, height;  // 0: maximised
+    };
+    const Size sizes[] = {
+        {"smaller", 700, 350}, {"larger", 900, 500}, {"maximised", 0, 0}, {"first", 800, 400}};
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(size.name);
+        if (size.width == 0) {
+            ShowWindow(app.mainWindow, SW_MAXIMIZE);
+        } else {
+            ShowWindow(app.mainWindow, SW_RESTORE);
+            SetWindowPos(app.mainWindow, nullptr, 0, 0, size.width, size.height,
+                         SWP_NOMOVE | SWP_NOZORDER);
+        }
+        PumpFor(50);
+        RECT outer, client;
+        GetWindowRect(app.mainWindow, &outer);
+        GetClientRect(app.mainWindow, &client);
+        if (size.width != 0) {
+            EXPECT_EQ(outer.right - outer.left, size.width);
+        }
+
+        const RECT status = RectInClient(app.statusBar);
+        EXPECT_EQ(status.bottom, client.bottom);
+        EXPECT_EQ(status.left, 0);
+        EXPECT_EQ(status.right, client.right);
+
+        EXPECT_EQ(theView->width, outer.right - outer.left - 20);
+        EXPECT_EQ(theView->height, outer.bottom - outer.top - 130);
+        const RECT view = RectInClient(app.viewWindow);
+        EXPECT_EQ(view.left, 10);
+        EXPECT_EQ(view.top, 50);
+        EXPECT_EQ(view.right - view.left, theView->width);
+        EXPECT_EQ(view.bottom - view.top, theView->height);
+
+        EXPECT_EQ(theView->scale, scale);
+        EXPECT_EQ(theView->top, top);
+        const RECT toolbar = RectInClient(app.toolbar);
+        EXPECT_EQ(toolbar.bottom - toolbar.top, toolbarBefore.bottom - toolbarBefore.top);
+        EXPECT_EQ(toolbar.top, toolbarBefore.top);
+    }
+}
+
+TEST_F(MainWindowTest, TrayDoubleClickBringsTheWindowBackInFront) {
+    ShowWindow(app.mainWindow, SW_MINIMIZE);
+    PumpFor(50);
+    ASSERT_FALSE(IsWindowVisible(app.mainWindow));
+
+    EXPECT_EQ(SendMessageA(app.mainWindow, kTrayIconMessage, 1, WM_LBUTTONDBLCLK), 0);
+    PumpFor(50);
+    EXPECT_TRUE(IsWindowVisible(app.mainWindow));
+    EXPECT_FALSE(IsIconic(app.mainWindow));
+    EXPECT_EQ(GetForegroundWindow(), app.mainWindow);
+
+    // Other mouse messages from the icon change nothing.
+    ShowWindow(app.mainWindow, SW_HIDE);
+    SendMessageA(app.mainWindow, kTrayIconMessage, 1, WM_MOUSEMOVE);
+    SendMessageA(app.mainWindow, kTrayIconMessage, 1, WM_LBUTTONDOWN);
+    EXPECT_FALSE(IsWindowVisible(app.mainWindow));
+    ShowWindow(app.mainWindow, SW_SHOWNORMAL);
+}
+
+TEST_F(MainWindowTest, TrayRightClickShowsTheMenuUnlessAboutIsOpen) {
+    // While the About dialog is open: no menu.
+    enum { kOpening, kWatching, kClosing } step = kOpening;
+    DWORD clicked = 0;
+    bool menuWhileAboutOpen = false;
+    const bool aboutRun =
+        RunDriven([] { SendMessageA(app.mainWindow, WM_COMMAND, IDM_ABOUT, 0); },
+                  [&] {
+                      HWND about = FindDialog("About Vellumap v1.5.2");
+                      if (step == kOpening && about) {
+                          PostMessageA(app.mainWindow, kTrayIconMessage, 1, WM_RBUTTONDOWN);
+                          clicked = GetTickCount();
+                          step = kWatching;
+                      } else if (step == kWatching) {
+                          if (PopupMenuShown()) {
+                              menuWhileAboutOpen = true;
+                              EndMenu();
+                          }
+                          if (GetTickCount() - clicked > 300) {
+                              PostMessageA(about, WM_COMMAND, IDCANCEL, 0);
+                              step = kClosing;
+                          }
+                      }
+                      return step == kClosing;
+                  });
+    EXPECT_TRUE(aboutRun);
+    EXPECT_FALSE(menuWhileAboutOpen);
+
+    // Closed again: the menu shows, with About as its default entry.
+    bool menuShown = false;
+    const bool menuRun =
+        RunDriven([] { SendMessageA(app.mainWindow, kTrayIconMessage, 1, WM_RBUTTONDOWN); },
+                  [&menuShown] {
+                      if (!PopupMenuShown()) return false;
+                      menuShown = true;
+                      EndMenu();
+                      return true;
+                  });
+    EXPECT_TRUE(menuRun);
+    EXPECT_TRUE(menuShown);
+}
+
+TEST_F(MainWindowTest, TooltipsNameTheButtons) {
+    HWND tips = reinterpret_cast<HWND>(SendMessageA(app.toolbar, TB_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(tips, nullptr);
+    const struct {
+        int command;
+        const char* tip;
+    } buttons[] = {{IDM_SCAN, "Scan drive"}, {IDM_CANCEL_SCAN, "Cancel scan"}};
+    for (const auto& button : buttons) {
+        SCOPED_TRACE(button.tip);
+        char text[80] = {};
+        TTTOOLINFOA tool = {};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = app.toolbar;
+        tool.uId = button.command;
+        tool.lpszText = text;
+        SendMessageA(tips, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+        EXPECT_STREQ(text, button.tip);
+    }
+
+    // Any other tool gets no text from the main window.
+    NMTTDISPINFOA info = {};
+    info.hdr.hwndFrom = tips;
+    info.hdr.idFrom = IDM_SETTINGS;
+    info.hdr.code = TTN_GETDISPINFOA;
+    EXPECT_EQ(SendMessageA(app.mainWindow, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info)), 0);
+    EXPECT_STREQ(info.szText, "");
+}
+
+TEST_F(MainWindowTest, WheelZoomsInForwardAndOutOtherwise) {
+    const struct {
+        int delta;
+        double factor;
+    } cases[] = {
+        {120, ZoomView::kZoomIn},     {-120, ZoomView::kZoomOut}, {0, ZoomView::kZoomOut},
+        {1, ZoomView::kZoomIn},       {480, ZoomView::kZoomIn},   {-1, ZoomView::kZoomOut},
+        {-32768, ZoomView::kZoomOut}, {32767, ZoomView::kZoomIn},
+    };
+    for (const auto& wheel : cases) {
+        SCOPED_TRACE(wheel.delta);
+        const double before = theView->scale;
+        SendMessageA(app.mainWindow, WM_MOUSEWHEEL,
+                     MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(wheel.delta))), 0);
+        EXPECT_DOUBLE_EQ(theView->scale, before * wheel.factor);
+    }
+}
+
+}  // namespace

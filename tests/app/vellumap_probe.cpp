@@ -1,0 +1,300 @@
+// Looks at and drives a running Vellumap from outside, as the end-to-end test
+// and the screenshot script need it. One command per run:
+//   wait-ready MS                  until the main window shows "Ready"
+//   drive-command NAME             the File-menu command id of drive NAME ("T:")
+//   command ID                     posts WM_COMMAND ID to the main window
+//   status PART                    prints the text of a status-bar part
+//   wait-status PART PREFIX MS     until the part's text starts with PREFIX
+//   view-origin                    prints the map's client origin on the screen
+//   button-centre ID               prints the screen centre of toolbar button ID
+//   burst N                        posts Scan and Cancel N times each, at once
+//   wait-idle MS                   until Scan is enabled and Cancel not, for
+//                                  half a second; prints part 0
+//   wait-done MS                   until a scan has completed: idle, and part 0
+//                                  is the completion text (progress can read
+//                                  " 100%" too, or more, while still scanning)
+//   window-rect                    prints the main window's x, y, width, height
+//   resize WIDTH HEIGHT            gives the main window this outer size
+//   close MS                       closes the window, waits for the process
+//   close-while-scanning ID MS     chooses command ID, waits until the scan is
+//                                  under way, closes the window and waits at
+//                                  most MS for the process to end; prints the
+//                                  milliseconds it took and its exit code
+// Exit status 0 on success, 1 on failure or timeout, 2 for a wrong command line.
+
+#include <windows.h>
+// Built on the types of <windows.h>, so after it.
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int kFirstDriveCommand = 30122;  // the program's first drive entry
+constexpr int kScanCommand = 40004;
+constexpr int kCancelCommand = 40006;
+constexpr DWORD kPollMilliseconds = 20;
+constexpr DWORD kScanStartMilliseconds = 10000;
+
+HWND MainWindow() { return FindWindowA("Vellumap", nullptr); }
+
+HWND StatusBar(HWND main) { return main ? GetDlgItem(main, 999) : nullptr; }
+
+// SB_GETTEXTA writes into the caller's buffer, which must therefore lie in
+// the program's own address space.
+bool ReadStatus(int part, std::string* text) {
+    HWND main = MainWindow();
+    HWND bar = StatusBar(main);
+    if (!bar) return false;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(bar, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, processId);
+    if (!process) return false;
+    const DWORD_PTR length = LOWORD(SendMessageA(bar, SB_GETTEXTLENGTHA, part, 0));
+    const SIZE_T bytes = length + 1;
+    void* remote = VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE);
+    bool ok = false;
+    if (remote) {
+        const DWORD_PTR copied =
+            LOWORD(SendMessageA(bar, SB_GETTEXTA, part, reinterpret_cast<LPARAM>(remote)));
+        std::string local(bytes, '\0');
+        SIZE_T read = 0;
+        ok = ReadProcessMemory(process, remote, &local[0], bytes, &read) && copied <= length;
+        if (ok) text->assign(local.c_str(), copied);
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return ok;
+}
+
+bool StatusStartsWith(int part, const char* prefix, std::string* text) {
+    return ReadStatus(part, text) && text->compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+// Polls until the condition holds; false on timeout, or at once when the
+// program has gone (it may still be starting when absentOk).
+template <typename Condition>
+bool PollFor(Condition condition, DWORD timeout, bool absentOk = false) {
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > timeout) return false;
+        if (!absentOk && MainWindow() == nullptr) {
+            std::fprintf(stderr, "the program has gone\n");
+            return false;
+        }
+        Sleep(kPollMilliseconds);
+    }
+    return true;
+}
+
+int WaitStatus(int part, const char* prefix, DWORD timeout, bool absentOk = false) {
+    std::string text;
+    if (!PollFor([&] { return StatusStartsWith(part, prefix, &text); }, timeout, absentOk)) {
+        std::fprintf(stderr, "status part %d is \"%s\", not \"%s...\"\n", part, text.c_str(),
+                     prefix);
+        return 1;
+    }
+    std::printf("%s\n", text.c_str());
+    return 0;
+}
+
+int WaitReady(DWORD timeout) { return WaitStatus(0, "Ready", timeout, true); }
+
+// The program lists the drives in the system's order, drive i at id 30122 + i.
+int DriveCommand(const char* name) {
+    char drives[1024] = {};
+    const DWORD written = GetLogicalDriveStringsA(sizeof drives, drives);
+    if (written == 0 || written >= sizeof drives) return 1;
+    int index = 0;
+    for (const char* drive = drives; *drive; drive += std::strlen(drive) + 1, ++index) {
+        if (_strnicmp(drive, name, std::strlen(name)) == 0 && drive[std::strlen(name)] == '\\') {
+            std::printf("%d\n", kFirstDriveCommand + index);
+            return 0;
+        }
+    }
+    std::fprintf(stderr, "no drive %s\n", name);
+    return 1;
+}
+
+int PostCommand(int id) { return PostMessageA(MainWindow(), WM_COMMAND, id, 0) ? 0 : 1; }
+
+int Status(int part) {
+    std::string text;
+    if (!ReadStatus(part, &text)) return 1;
+    std::printf("%s\n", text.c_str());
+    return 0;
+}
+
+int ViewOrigin() {
+    HWND view = FindWindowExA(MainWindow(), nullptr, "ZizodizIvuVuvid", nullptr);
+    if (!view) return 1;
+    POINT origin = {0, 0};
+    ClientToScreen(view, &origin);
+    std::printf("%ld %ld\n", origin.x, origin.y);
+    return 0;
+}
+
+// TB_GETRECT too writes into the program's address space.
+int ButtonCentre(int id) {
+    HWND main = MainWindow();
+    HWND toolbar = main ? GetDlgItem(main, 998) : nullptr;
+    if (!toolbar) return 1;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(toolbar, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, processId);
+    if (!process) return 1;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+    RECT button = {};
+    SIZE_T read = 0;
+    const bool ok = remote &&
+                    SendMessageA(toolbar, TB_GETRECT, id, reinterpret_cast<LPARAM>(remote)) &&
+                    ReadProcessMemory(process, remote, &button, sizeof button, &read);
+    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    if (!ok) return 1;
+    POINT centre = {(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    ClientToScreen(toolbar, &centre);
+    std::printf("%ld %ld\n", centre.x, centre.y);
+    return 0;
+}
+
+int Burst(int times) {
+    HWND main = MainWindow();
+    for (int i = 0; i < times; ++i) {
+        if (!PostMessageA(main, WM_COMMAND, kScanCommand, 0)) return 1;
+        if (!PostMessageA(main, WM_COMMAND, kCancelCommand, 0)) return 1;
+    }
+    return 0;
+}
+
+bool Idle() {
+    HWND main = MainWindow();
+    HWND toolbar = main ? GetDlgItem(main, 998) : nullptr;
+    return toolbar && SendMessageA(toolbar, TB_ISBUTTONENABLED, kScanCommand, 0) &&
+           !SendMessageA(toolbar, TB_ISBUTTONENABLED, kCancelCommand, 0);
+}
+
+// Idle for half a second on end: a storm of requests has settled.
+int WaitIdle(DWORD timeout) {
+    constexpr DWORD kSettled = 500;
+    DWORD idleSince = 0;
+    bool idle = false;
+    const bool settled = PollFor(
+        [&] {
+            if (!Idle()) {
+                idle = false;
+            } else if (!idle) {
+                idle = true;
+                idleSince = GetTickCount();
+            }
+            return idle && GetTickCount() - idleSince >= kSettled;
+        },
+        timeout);
+    if (!settled) {
+        std::fprintf(stderr, "still scanning\n");
+        return 1;
+    }
+    return Status(0);
+}
+
+int WindowRect() {
+    RECT rect;
+    if (!GetWindowRect(MainWindow(), &rect)) return 1;
+    std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right - rect.left,
+                rect.bottom - rect.top);
+    return 0;
+}
+
+int Resize(int width, int height) {
+    return SetWindowPos(MainWindow(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER) ? 0
+                                                                                               : 1;
+}
+
+// Posts the close and waits for the process to end; its exit code must be 0.
+int CloseAndWait(HWND main, HANDLE process, DWORD timeout, DWORD* took) {
+    const DWORD closed = GetTickCount();
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    const DWORD waited = WaitForSingleObject(process, timeout);
+    *took = GetTickCount() - closed;
+    DWORD exitCode = STILL_ACTIVE;
+    GetExitCodeProcess(process, &exitCode);
+    return waited == WAIT_OBJECT_0 && exitCode == 0 ? 0 : 1;
+}
+
+HANDLE OpenProgram(HWND main) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(main, &processId);
+    return processId ? OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId)
+                     : nullptr;
+}
+
+int Close(DWORD timeout) {
+    HWND main = MainWindow();
+    HANDLE process = OpenProgram(main);
+    if (!process) return 1;
+    DWORD took = 0;
+    const int result = CloseAndWait(main, process, timeout, &took);
+    CloseHandle(process);
+    return result;
+}
+
+int WaitDone(DWORD timeout) {
+    std::string text;
+    if (!PollFor([&] { return Idle() && StatusStartsWith(0, " 100%", &text); }, timeout)) {
+        std::fprintf(stderr, "no scan completed: \"%s\"\n", text.c_str());
+        return 1;
+    }
+    std::printf("%s\n", text.c_str());
+    return 0;
+}
+
+bool Scanning(std::string* text) {
+    return ReadStatus(0, text) && text->find('%') != std::string::npos &&
+           text->compare(0, 5, " 100%") != 0;
+}
+
+int CloseWhileScanning(int id, DWORD timeout) {
+    HWND main = MainWindow();
+    HANDLE process = OpenProgram(main);
+    if (!process) return 1;
+    PostMessageA(main, WM_COMMAND, id, 0);
+    std::string text;
+    if (!PollFor([&] { return Scanning(&text); }, kScanStartMilliseconds)) {
+        std::fprintf(stderr, "no scan under way: \"%s\"\n", text.c_str());
+        CloseHandle(process);
+        return 1;
+    }
+    DWORD took = 0;
+    const int result = CloseAndWait(main, process, timeout, &took);
+    CloseHandle(process);
+    std::printf("closed during \"%s\": %s after %lu ms\n", text.c_str(),
+                result == 0 ? "ended" : "NOT ENDED CLEANLY", took);
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "wait-ready" && argc == 3) return WaitReady(std::atoi(argv[2]));
+    if (command == "drive-command" && argc == 3) return DriveCommand(argv[2]);
+    if (command == "command" && argc == 3) return PostCommand(std::atoi(argv[2]));
+    if (command == "status" && argc == 3) return Status(std::atoi(argv[2]));
+    if (command == "wait-status" && argc == 5)
+        return WaitStatus(std::atoi(argv[2]), argv[3], std::atoi(argv[4]));
+    if (command == "view-origin" && argc == 2) return ViewOrigin();
+    if (command == "button-centre" && argc == 3) return ButtonCentre(std::atoi(argv[2]));
+    if (command == "burst" && argc == 3) return Burst(std::atoi(argv[2]));
+    if (command == "wait-idle" && argc == 3) return WaitIdle(std::atoi(argv[2]));
+    if (command == "wait-done" && argc == 3) return WaitDone(std::atoi(argv[2]));
+    if (command == "window-rect" && argc == 2) return WindowRect();
+    if (command == "resize" && argc == 4) return Resize(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (command == "close" && argc == 3) return Close(std::atoi(argv[2]));
+    if (command == "close-while-scanning" && argc == 4)
+        return CloseWhileScanning(std::atoi(argv[2]), std::atoi(argv[3]));
+    std::fprintf(stderr, "usage: vellumap_probe COMMAND ARGUMENTS (see the source)\n");
+    return 2;
+}
