@@ -43,6 +43,7 @@ bool ScanFolder(const char* path, ScannedTree* tree, SourceError* error) {
     tree->totals.referenceSize = UsedSpace(tree->root.path);
     double runningTotal = 0.0;
     tree->root.Enumerate(&runningTotal, &tree->totals);
+    tree->totals.linkedFiles.Clear();  // kept only while scanning
     tree->root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
     return true;
 }

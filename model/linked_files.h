@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_set>
+#include <vector>
 
 struct FileIdentity {
     uint64_t device;
@@ -16,16 +16,17 @@ struct FileIdentity {
 
 class LinkedFiles {
 public:
-    // True the first time the file is seen since the last Clear.
-    bool FirstSight(const FileIdentity& file) { return seen.insert(file).second; }
-    // Also gives the memory back: on Windows every file of a scan is here.
-    void Clear() { seen = decltype(seen)(); }
+    // True the first time the file is seen since the last Clear. A file of
+    // identity 0, 0 (which no system gives) is always new.
+    bool FirstSight(const FileIdentity& file);
+    // Also gives the memory back.
+    void Clear();
 
 private:
-    struct Hash {
-        size_t operator()(const FileIdentity& f) const {
-            return static_cast<size_t>(f.inode * 0x9E3779B97F4A7C15ull ^ f.device);
-        }
-    };
-    std::unordered_set<FileIdentity, Hash> seen;
+    void Grow();
+
+    // Open addressing in one block: no allocation per file, which counts
+    // when every file of a Windows scan passes through here.
+    std::vector<FileIdentity> slots;  // {0, 0} marks a free slot
+    size_t used = 0;
 };

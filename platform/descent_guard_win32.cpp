@@ -23,7 +23,7 @@ DescentGuard& DescentGuard::ThisThread() {
     return guard;
 }
 
-bool DescentGuard::Enter(const std::string& folder) {
+DescentGuard::Entry DescentGuard::Enter(const std::string& folder) {
     // The folder lies in a level when the level's path is a prefix of its
     // path ending at a separator.
     while (depth > 0) {
@@ -35,14 +35,56 @@ bool DescentGuard::Enter(const std::string& folder) {
         if (inside) break;
         --depth;
     }
-    const bool below = depth > 0;
-    if (depth == kMaxLevels) return below;  // deeper than any path: not watched
+    Entry entry = Entry::Root;
+    uint32_t nextLink = 0;
+    if (depth > 0) {
+        const Level& parent = levels[depth - 1];
+        nextLink = parent.firstLink + parent.linkCount;
+        entry = parent.tooManyLinks ? Entry::BelowUnknown : Entry::Below;
+        const uint64_t hash = Hash(folder, folder.size());
+        for (uint32_t i = parent.firstLink; i < nextLink && entry == Entry::Below; ++i) {
+            if (links[i] == hash) entry = Entry::BelowListedAsLink;
+        }
+    }
+    if (depth == kMaxLevels) return entry;  // deeper than any path: not watched
     const uint32_t volume = Volume();
-    levels[depth] = Level{static_cast<uint32_t>(folder.size()), Hash(folder, folder.size()),
-                          FolderIdentity{}, false};
+    levels[depth] = Level{static_cast<uint32_t>(folder.size()),
+                          Hash(folder, folder.size()),
+                          FolderIdentity{},
+                          false,
+                          false,
+                          nextLink,
+                          0};
     levels[depth].identity.volume = volume;
     ++depth;
-    return below;
+    return entry;
+}
+
+void DescentGuard::AddLink(const std::string& folder, const char* name) {
+    if (depth == 0) return;
+    Level& level = levels[depth - 1];
+    // Only the folder entered last notes links: its children come later.
+    // Another (a refresh lists on while it enumerates a new folder) can no
+    // longer say, and its children are asked about one by one.
+    if (level.length != folder.size() || level.hash != Hash(folder, folder.size())) {
+        for (int i = depth - 1; i >= 0; --i) {
+            if (levels[i].length == folder.size() &&
+                levels[i].hash == Hash(folder, folder.size())) {
+                levels[i].tooManyLinks = true;
+            }
+        }
+        return;
+    }
+    const uint32_t at = level.firstLink + level.linkCount;
+    if (at >= kMaxLinks) {
+        level.tooManyLinks = true;
+        return;
+    }
+    std::string path = folder;
+    if (path.empty() || path.back() != '\\') path += '\\';
+    path += name;
+    links[at] = Hash(path, path.size());
+    ++level.linkCount;
 }
 
 bool DescentGuard::Identify(const FolderIdentity& identity) {

@@ -24,9 +24,14 @@ struct FolderIdentity {
 
 class DescentGuard {
 public:
+    enum class Entry { Root, Below, BelowListedAsLink, BelowUnknown };
     // Starts listing the folder (a path with "\" separators): leaves the
-    // folders that it does not lie in. Answers whether it lies below another.
-    bool Enter(const std::string& folder);
+    // folders that it does not lie in. Answers whether it starts a descent,
+    // or lies below the folder listed last, which may have listed it as a
+    // link (or noted too many links to say).
+    Entry Enter(const std::string& folder);
+    // Notes a folder entry of the folder entered last that is a link.
+    void AddLink(const std::string& folder, const char* name);
     // The volume of the descent's root; 0 until it is known.
     uint32_t Volume() const { return depth == 0 ? 0 : levels[0].identity.volume; }
     // Records the identity of the folder entered last; false, and the folder
@@ -39,12 +44,19 @@ public:
 private:
     // Paths end at 1,023 characters, so a descent has fewer levels than this.
     static constexpr int kMaxLevels = 520;
+    // Links noted by all the levels together; a level with more to note asks
+    // the system about each of its folders instead.
+    static constexpr int kMaxLinks = 2048;
     struct Level {
         uint32_t length;
         uint64_t hash;
         FolderIdentity identity;
         bool identified;
+        bool tooManyLinks;
+        uint32_t firstLink;  // its links are links[firstLink, firstLink + linkCount)
+        uint32_t linkCount;
     };
     Level levels[kMaxLevels];
+    uint64_t links[kMaxLinks];
     int depth;
 };

@@ -91,6 +91,10 @@ void Fill(FolderSearch* search, const FILE_ID_BOTH_DIR_INFO& entry, WIN32_FIND_D
     HandUpName(entry, out->cFileName, sizeof out->cFileName);
     search->fileId = entry.FileId.QuadPart;
     search->created = entry.CreationTime.QuadPart;
+    const DWORD linkFolder = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    if ((entry.FileAttributes & linkFolder) == linkFolder) {
+        DescentGuard::ThisThread().AddLink(search->path, out->cFileName);
+    }
 }
 
 // A folder that is a link, junction or mount point, found below the descent's
@@ -143,10 +147,14 @@ HANDLE FindFirstEntry(const char* pattern, WIN32_FIND_DATAA* entry) {
     if (search->path.find(kUnreadableMark) != std::string::npos) return Fail(ERROR_INVALID_NAME);
 
     DescentGuard& guard = DescentGuard::ThisThread();
-    const bool below = guard.Enter(search->path);
+    const DescentGuard::Entry place = guard.Enter(search->path);
     const std::wstring wide = WideLongPath(search->path.c_str());
     if (wide.empty()) return Fail(ERROR_INVALID_NAME);
-    if (below && IsLinkFolder(wide)) return Fail(ERROR_CANT_ACCESS_FILE);
+    // A link below the descent's root is listed by its parent, never entered.
+    if (place == DescentGuard::Entry::BelowListedAsLink ||
+        (place == DescentGuard::Entry::BelowUnknown && IsLinkFolder(wide))) {
+        return Fail(ERROR_CANT_ACCESS_FILE);
+    }
     search->folder = CreateFileW(wide.c_str(), FILE_LIST_DIRECTORY,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
-#include <vector>
 
 namespace {
+
+// Longer names are not Windows names; converting them back needs no heap.
+constexpr int kLongestName = 512;
 
 // With a UTF-8 code page the system allows no conversion flags and no
 // default-character report; every name converts and the round trip decides.
@@ -21,15 +23,15 @@ int ToAnsi(const wchar_t* name, int length, char* out, int size, BOOL* usedDefau
 }  // namespace
 
 bool ToAnsiExactly(const wchar_t* name, int length, char* out, int size) {
-    if (size < 1) return false;
+    if (size < 1 || length < 0 || length > kLongestName) return false;
     BOOL usedDefault = FALSE;
     const int written = ToAnsi(name, length, out, size - 1, &usedDefault);
     if (written <= 0 || usedDefault) return false;
     out[written] = '\0';
-    std::vector<wchar_t> back(static_cast<size_t>(length) + 1);
+    wchar_t back[kLongestName + 1];
     const int read =
-        MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, out, written, back.data(), length + 1);
-    return read == length && std::wmemcmp(back.data(), name, static_cast<size_t>(length)) == 0;
+        MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, out, written, back, kLongestName + 1);
+    return read == length && std::wmemcmp(back, name, static_cast<size_t>(length)) == 0;
 }
 
 bool ToAnsiEscaped(const wchar_t* name, int length, char* out, int size) {
