@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "memory_tree.h"
 #include "model/enumeration.h"
 #include "model/file_replacement.h"
@@ -17,24 +18,6 @@
 #include "tests/support/tree_generator.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::string bytes;
-    if (FILE* file = fopen(path.c_str(), "rb")) {
-        char block[4096];
-        size_t n;
-        while ((n = fread(block, 1, sizeof block, file)) > 0) bytes.append(block, n);
-        fclose(file);
-    }
-    return bytes;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    FILE* file = fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr) << path;
-    fwrite(bytes.data(), 1, bytes.size(), file);
-    fclose(file);
-}
 
 bool Exists(const std::string& path) {
     FILE* file = fopen(path.c_str(), "rb");
