@@ -57,7 +57,7 @@ HMENU CreateFolderMenu() {
     return menu;
 }
 
-void Hand(const ShellTarget& target) {
+void HandToShell(const ShellTarget& target) {
     // The path is one argument of its own: no command line is built from it.
     viewWindow.shellExecute(nullptr, target.explore ? "explore" : nullptr, target.path.Text(),
                             nullptr, nullptr, SW_SHOWNORMAL);
@@ -149,12 +149,12 @@ void OnRightClick(HWND window, int32_t x, int32_t y) {
 
 void OpenContainingFolder() {
     ShellTarget target;
-    if (ContainingFolderTarget(*theView, &target)) Hand(target);
+    if (ContainingFolderTarget(*theView, &target)) HandToShell(target);
 }
 
 void OpenItem() {
     ShellTarget target;
-    if (OpenItemTarget(*theView, &target)) Hand(target);
+    if (OpenItemTarget(*theView, &target)) HandToShell(target);
 }
 
 HWND CreateViewWindow(HWND parent, int x, int y) {
