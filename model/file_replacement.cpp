@@ -1,9 +1,12 @@
 #include "model/file_replacement.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <random>
 
-#include "platform/win32_types.h"
+#include "platform/file_open.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -13,13 +16,8 @@
 
 namespace {
 
-unsigned long ProcessId() {
-#ifdef _WIN32
-    return GetCurrentProcessId();
-#else
-    return static_cast<unsigned long>(getpid());
-#endif
-}
+// Names tried before giving up: a taken name is someone else's file or link.
+constexpr int kNameAttempts = 16;
 
 bool FlushToDisk(FILE* stream) {
     if (fflush(stream) != 0) return false;
@@ -30,22 +28,48 @@ bool FlushToDisk(FILE* stream) {
 #endif
 }
 
-// The Windows runtime's rename will not replace an existing file.
-bool RenameOver(const char* from, const char* to) {
+std::string Because(const char* what) { return std::string(what) + ": " + strerror(errno); }
+
+// The folder part of the file's name, its separator kept: "" for a name in
+// the current folder.
+std::string FolderOf(const std::string& file) {
 #ifdef _WIN32
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    size_t end = file.find_last_of("\\/");
+    // "D:name" is in the current folder of drive D:.
+    if (end == std::string::npos && file.size() >= 2 && file[1] == ':') end = 1;
 #else
-    return rename(from, to) == 0;
+    // A host name may hold "\": only "/" separates.
+    size_t end = file.rfind('/');
 #endif
+    return end == std::string::npos ? std::string() : file.substr(0, end + 1);
 }
 
-std::string Because(const char* what) { return std::string(what) + ": " + strerror(errno); }
+uint64_t RandomNumber() {
+    try {
+        std::random_device device;
+        return (uint64_t{device()} << 32) ^ device();
+    } catch (const std::exception&) {
+        // No source of randomness: the exclusive create still keeps a
+        // guessed name from being written through.
+        static uint64_t counter = 0;
+        return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) *
+                   0x9E3779B97F4A7C15u +
+               ++counter;
+    }
+}
+
+// Short whatever the final name's length, so that a final name of the
+// longest a folder allows still has a temporary beside it; hidden on the
+// host by its leading dot.
+std::string TemporaryNameIn(const std::string& folder) {
+    char name[24];
+    snprintf(name, sizeof name, ".vm%016llx", static_cast<unsigned long long>(RandomNumber()));
+    return folder + name;
+}
 
 }  // namespace
 
-// The process id keeps two programs saving to the same name apart.
-FileReplacement::FileReplacement(const char* file)
-    : final(file), temporary(final + "." + std::to_string(ProcessId()) + ".tmp") {}
+FileReplacement::FileReplacement(const char* file) : final(file) {}
 
 FileReplacement::~FileReplacement() {
     if (stream != nullptr) fclose(stream);
@@ -53,10 +77,19 @@ FileReplacement::~FileReplacement() {
 }
 
 FILE* FileReplacement::Open(std::string* reason) {
-    stream = fopen(temporary.c_str(), "wb");
-    created = stream != nullptr;
-    if (!created) *reason = Because("cannot create a temporary file beside it");
-    return stream;
+    const std::string folder = FolderOf(final);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        temporary = TemporaryNameIn(folder);
+        stream = CreateNewFile(temporary.c_str());
+        if (stream != nullptr) {
+            created = true;
+            return stream;
+        }
+        if (errno != EEXIST) break;
+    }
+    *reason = Because("cannot create a temporary file beside it");
+    temporary.clear();
+    return nullptr;
 }
 
 bool FileReplacement::Commit(std::string* reason) {
@@ -72,8 +105,8 @@ bool FileReplacement::Commit(std::string* reason) {
     }
     stream = nullptr;
     if (!written) return false;
-    if (!RenameOver(temporary.c_str(), final.c_str())) {
-        *reason = "the temporary file cannot be renamed to it";
+    if (!ReplaceByRename(temporary.c_str(), final.c_str())) {
+        *reason = Because("the temporary file cannot be renamed to it");
         return false;
     }
     committed = true;

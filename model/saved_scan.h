@@ -39,10 +39,12 @@ bool SaveScan(const FolderNode& root, const char* file, std::string* reason);
 
 struct LoadFailure {
     bool unreadable = false;  // the file could not be opened or read
-    int64_t line = 0;         // the line at fault, 1 for the header; 0 when unreadable
-    std::string reason;       // one line, holding nothing of the file's own text
+    bool notRegular = false;  // a folder, a device or a pipe, refused unread
+    int64_t line = 0;    // the line at fault, 1 for the header; 0 when unreadable or not regular
+    std::string reason;  // one line, holding nothing of the file's own text
 };
 
 // Reads a saved scan into root, which must be blank, and the totals, all of
 // it before returning: on failure root is left blank and failure says why.
+// Only a regular file is read; the open never waits on a pipe or device.
 bool LoadScan(const char* file, FolderNode* root, ScanTotals* totals, LoadFailure* failure);

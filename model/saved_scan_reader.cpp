@@ -14,6 +14,7 @@
 #include "model/line_reader.h"
 #include "model/path_bytes_encoding.h"
 #include "model/saved_scan.h"
+#include "platform/file_open.h"
 
 namespace {
 
@@ -225,8 +226,7 @@ private:
         }
         parent.filled += 1;
         child->path.Assign(full.Text());
-        Open(child, line, lineNumber, parent.nextPosition);
-        return true;
+        return Open(child, line, lineNumber, parent.nextPosition);
     }
 
     bool AddRoot(const FolderLine& line, int64_t lineNumber) {
@@ -237,11 +237,18 @@ private:
         seenRoot = true;
         root->path.Assign(header.path.c_str());
         // A scan lays out from 0, the running total it starts with.
-        Open(root, line, lineNumber, 0.0);
-        return true;
+        return Open(root, line, lineNumber, 0.0);
     }
 
-    void Open(FolderNode* node, const FolderLine& line, int64_t lineNumber, double position) {
+    bool Open(FolderNode* node, const FolderLine& line, int64_t lineNumber, double position) {
+        // Counted in integers: a double sum would round past 2^53. The
+        // header bounds each value, so the sums cannot wrap.
+        if (line.bytes > header.bytes - bytes) {
+            reason = "the folders hold more than the header's " + std::to_string(header.bytes) +
+                     " bytes";
+            return false;
+        }
+        bytes += line.bytes;
         node->fileCount = static_cast<int32_t>(line.files);
         node->filesSize = static_cast<double>(line.bytes);
         node->position = position;
@@ -251,6 +258,7 @@ private:
         node->TrimChildren();
         madeAhead += ahead;
         open.push_back({node, lineNumber, line.subfolders, 0, position});
+        return true;
     }
 
     // Its subfolders are complete: they fix its size and where its next
@@ -287,7 +295,7 @@ private:
             return Fail(1, "the folders hold " + std::to_string(files) +
                                " files, but the header says " + std::to_string(header.files));
         }
-        if (root->Size() != static_cast<double>(header.bytes)) {
+        if (bytes != header.bytes) {
             return Fail(1, "the folders hold other than the header's " +
                                std::to_string(header.bytes) + " bytes");
         }
@@ -316,6 +324,7 @@ private:
     bool ended = false;
     uint64_t folders = 0;  // below the root
     uint64_t files = 0;
+    uint64_t bytes = 0;      // of all folders' own files so far, at most the header's
     uint64_t madeAhead = 0;  // children made ahead whose lines have not come yet
 };
 
@@ -323,11 +332,18 @@ private:
 
 bool LoadScan(const char* file, FolderNode* root, ScanTotals* totals, LoadFailure* failure) {
     *failure = LoadFailure();
-    FILE* in = fopen(file, "rb");
-    if (in == nullptr) {
-        failure->unreadable = true;
-        failure->reason = std::string("cannot be opened: ") + strerror(errno);
-        return false;
+    FILE* in = nullptr;
+    switch (OpenRegularFile(file, &in)) {
+        case ReadOpen::Opened:
+            break;
+        case ReadOpen::NotRegular:
+            failure->notRegular = true;
+            failure->reason = "not a regular file";
+            return false;
+        case ReadOpen::Failed:
+            failure->unreadable = true;
+            failure->reason = std::string("cannot be opened: ") + strerror(errno);
+            return false;
     }
     ScanReader reader(root, totals, failure);
     const bool loaded = reader.Read(in);

@@ -31,11 +31,26 @@ bool IsExactSize(double size) {
            size == std::floor(size);
 }
 
+// The folders' own bytes summed in integers, as a load sums them: a double
+// sum rounds past 2^53 and would give a header the folders do not add up to.
+// False when a figure or the sum is not a whole count a saved scan holds.
+bool SumFolderBytes(const FolderNode& node, uint64_t* sum) {
+    if (node.Kind() == NodeKind::File) return true;
+    if (!IsExactSize(node.filesSize)) return false;
+    const uint64_t own = static_cast<uint64_t>(node.filesSize);
+    if (own > kLargestSavedSize - *sum) return false;
+    *sum += own;
+    for (int32_t i = 0; const FolderNode* child = node.ChildAt(i); ++i) {
+        if (!SumFolderBytes(*child, sum)) return false;
+    }
+    return true;
+}
+
 class ScanWriter {
 public:
     explicit ScanWriter(FILE* out) : out(out) {}
 
-    void WriteHeader(const FolderNode& root) {
+    void WriteHeader(const FolderNode& root, uint64_t bytes) {
         ScanTotals totals;
         RecountTotals(root, &totals);
         Json header;
@@ -43,7 +58,7 @@ public:
         header["version"] = kSavedScanVersion;
         header["path"] = EncodePathBytes(root.path.Text());
         header["time"] = UtcNow();
-        header["bytes"] = static_cast<uint64_t>(root.Size());
+        header["bytes"] = bytes;
         header["files"] = totals.totalFiles;
         header["folders"] = totals.totalFolders;
         WriteLine(header);
@@ -104,7 +119,8 @@ bool SaveScan(const FolderNode& root, const char* file, std::string* reason) {
         *reason = "the tree has no root path";
         return false;
     }
-    if (!IsExactSize(root.Size())) {
+    uint64_t bytes = 0;
+    if (!IsExactSize(root.Size()) || !SumFolderBytes(root, &bytes)) {
         *reason = "the tree's size is not a whole count a saved scan holds";
         return false;
     }
@@ -112,6 +128,6 @@ bool SaveScan(const FolderNode& root, const char* file, std::string* reason) {
     FILE* out = replacement.Open(reason);
     if (out == nullptr) return false;
     ScanWriter writer(out);
-    writer.WriteHeader(root);
+    writer.WriteHeader(root, bytes);
     return writer.WriteSubtree(root, "", 0, reason) && replacement.Commit(reason);
 }

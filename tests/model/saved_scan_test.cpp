@@ -241,6 +241,15 @@ TEST_F(SavedScanTest, BadFilesAreRefusedWithTheirLine) {
         {"bytes that do not add up",
          Lines({With(kHeader, "\"bytes\":15", "\"bytes\":16"), kRoot, kA, kB}), 1,
          "the folders hold other than the header's 16 bytes"},
+        {"bytes past the header's",
+         Lines({With(kHeader, "\"bytes\":15", "\"bytes\":14"), kRoot, kA, kB}), 4,
+         "the folders hold more than the header's 14 bytes"},
+        // 2^53 + 1 is 2^53 as a double.
+        {"bytes one past 2^53 in all",
+         Lines({With(kHeader, "\"bytes\":15", "\"bytes\":9007199254740992"),
+                With(kRoot, ":5}", ":9007199254740991}"), With(kA, ":4}", ":1}"),
+                With(kB, ":6}", ":1}")}),
+         4, "the folders hold more than the header's 9007199254740992 bytes"},
         {"overlong line", Lines({kHeader, kRoot, With(kA, "\"a\"", "\"" + longName + "\""), kB}), 3,
          "a line longer than 65536 bytes"},
     };
@@ -283,6 +292,10 @@ TEST_F(SavedScanTest, SaveRefusesWhatALoadWouldRefuse) {
         {"past 2^53 bytes",
          "C:\\x",
          {{0, "", 1, 0}, {1, "a", 1, 18014398509481984.0}},
+         "whole count"},
+        {"2^53 + 1 bytes in all, 2^53 as a double",
+         "C:\\x",
+         {{0, "", 1, 9007199254740992.0}, {1, "a", 1, 1}},
          "whole count"},
         {"a name with a separator", "C:\\x", {{0, "", 0, 0}, {1, "a/b", 1, 1}}, "told apart"},
         {"too deep", "C:\\x", tooDeep, "deeper"},
@@ -334,15 +347,8 @@ TEST_F(SavedScanTest, FailedOrInterruptedSaveKeepsTheOldFile) {
     }
     EXPECT_EQ(ReadFile(file), "the old file\n");
 
-    // A folder in the way of the temporary file.
-    const std::string temporary = FileReplacement(file.c_str()).TemporaryName();
-    scratch.AddFolder(temporary.substr(scratch.Root().size() + 1));
-    std::string reason;
-    EXPECT_FALSE(SaveScan(root, file.c_str(), &reason));
-    EXPECT_NE(reason.find("temporary"), std::string::npos) << reason;
-    EXPECT_EQ(ReadFile(file), "the old file\n");
-
     // A folder that is not there.
+    std::string reason;
     const std::string nowhere = scratch.Path("missing/scan.jsonl");
     EXPECT_FALSE(SaveScan(root, nowhere.c_str(), &reason));
     EXPECT_FALSE(Exists(nowhere));
