@@ -1,28 +1,54 @@
 #include "app/scan_options.h"
 
-#include <cstdlib>
 #include <cstring>
 
 const char kScanUsage[] =
     "vellumap-scan [--depth N | --top N] [--bytes] [--stats] [--save FILE] ([--] PATH | --load "
-    "FILE) or vellumap-scan --diff OLD NEW [--top N] [--bytes]";
+    "FILE) or vellumap-scan --diff OLD NEW [--top N] [--bytes] [--stats]";
 
 namespace {
 
+// Digits only, from least to most: strtol would also take a sign, leading
+// spaces and a value past the range of its type.
 bool ParseCount(const char* text, long least, long most, int* value) {
-    char* end = nullptr;
-    const long number = strtol(text, &end, 10);
-    if (text[0] == '\0' || *end != '\0' || number < least || number > most) return false;
+    if (text[0] == '\0') return false;
+    long number = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        number = number * 10 + (*c - '0');
+        if (number > most) return false;
+    }
+    if (number < least) return false;
     *value = static_cast<int>(number);
     return true;
 }
 
 bool Is(const char* argument, const char* option) { return strcmp(argument, option) == 0; }
 
+// The options a command line may give, each at most once.
+const char* const kOptions[] = {"--depth", "--top",  "--bytes", "--stats",
+                                "--save",  "--load", "--diff"};
+constexpr int kOptionCount = sizeof kOptions / sizeof kOptions[0];
+
+int OptionIndex(const char* argument) {
+    for (int i = 0; i < kOptionCount; ++i) {
+        if (Is(argument, kOptions[i])) return i;
+    }
+    return -1;
+}
+
+bool TakesValue(const char* option) {
+    return Is(option, "--depth") || Is(option, "--top") || Is(option, "--load") ||
+           Is(option, "--save");
+}
+
 // Empty when the option's value is sound, else what is wrong with it.
 std::string TakeValue(const char* option, const char* value, ScanOptions* options) {
-    if (Is(option, "--depth") && !ParseCount(value, 0, 100000, &options->depth)) {
-        return std::string("--depth: '") + value + "' is not a depth";
+    if (Is(option, "--depth")) {
+        if (!ParseCount(value, 0, 100000, &options->depth)) {
+            return std::string("--depth: '") + value + "' is not a depth";
+        }
+        options->depthGiven = true;
     }
     if (Is(option, "--top") && !ParseCount(value, 1, 1000000000, &options->top)) {
         return std::string("--top: '") + value + "' is not a count from 1";
@@ -32,12 +58,17 @@ std::string TakeValue(const char* option, const char* value, ScanOptions* option
     return "";
 }
 
+// The forms of the usage line, and nothing else.
 std::string CheckCombination(const ScanOptions& options) {
     if (options.before != nullptr) {
         if (options.path || options.load || options.save) {
             return "--diff compares its two scans alone: no other path, --load or --save";
         }
+        if (options.depthGiven) return "--diff lists changes, not folders by depth: no --depth";
         return "";
+    }
+    if (options.depthGiven && options.top > 0) {
+        return "--depth and --top choose between two reports: give one of them";
     }
     if (options.load != nullptr && options.path != nullptr) {
         return "--load reads a saved scan instead of scanning a path: give one of them";
@@ -50,14 +81,23 @@ std::string CheckCombination(const ScanOptions& options) {
 
 std::string ParseScanOptions(int argc, char** argv, ScanOptions* options) {
     bool optionsEnded = false;
+    bool given[kOptionCount] = {};
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
         if (optionsEnded || argument[0] != '-' || argument[1] == '\0') {
             if (options->path != nullptr) return "one path only";
             options->path = argument;
-        } else if (Is(argument, "--")) {
+            continue;
+        }
+        if (Is(argument, "--")) {
             optionsEnded = true;
-        } else if (Is(argument, "--stats")) {
+            continue;
+        }
+        const int index = OptionIndex(argument);
+        if (index < 0) return std::string("unknown option ") + argument + " (a path may follow --)";
+        if (given[index]) return std::string(argument) + " is given twice";
+        given[index] = true;
+        if (Is(argument, "--stats")) {
             options->stats = true;
         } else if (Is(argument, "--bytes")) {
             options->bytes = true;
@@ -65,13 +105,10 @@ std::string ParseScanOptions(int argc, char** argv, ScanOptions* options) {
             if (i + 2 >= argc) return "--diff needs two scans, OLD and NEW";
             options->before = argv[++i];
             options->after = argv[++i];
-        } else if (Is(argument, "--depth") || Is(argument, "--top") || Is(argument, "--load") ||
-                   Is(argument, "--save")) {
+        } else if (TakesValue(argument)) {
             if (i + 1 >= argc) return std::string(argument) + " needs a value";
             const std::string error = TakeValue(argument, argv[++i], options);
             if (!error.empty()) return error;
-        } else {
-            return std::string("unknown option ") + argument + " (a path may follow --)";
         }
     }
     return CheckCombination(*options);

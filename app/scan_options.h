@@ -5,7 +5,8 @@
 
 struct ScanOptions {
     int depth = 2;
-    int top = 0;  // --top N; 0 when not given
+    bool depthGiven = false;  // --depth N, which the diff and --top do not take
+    int top = 0;              // --top N; 0 when not given
     bool stats = false;
     bool bytes = false;
     const char* path = nullptr;    // the folder to scan

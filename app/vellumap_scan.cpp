@@ -5,6 +5,8 @@
 //   vellumap-scan [--depth N | --top N] [--bytes] [--stats] --load FILE
 //   vellumap-scan --diff OLD NEW [--top N] [--bytes] [--stats]
 //
+// Each option at most once; --depth goes with neither --top nor --diff.
+//
 // First line: bytes=<root size> files=<files> folders=<folders>. Then one line
 // per folder down to depth N (default 2), in walk order: depth, position,
 // size and path, tab-separated; control characters in paths are escaped so
@@ -15,9 +17,13 @@
 // adds the time and the heap a tree kept to the standard error stream, for
 // the benchmarks. Errors give one line on the standard error stream and a
 // non-zero status: 2 for the arguments and for a refused saved scan, 1 for a
-// path.
+// path and for a report that could not be written whole (a full disk, a
+// closed pipe).
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/scan_options.h"
@@ -86,14 +92,30 @@ int Diff(const ScanOptions& options) {
     return 0;
 }
 
+// A report cut short must not pass for a whole one: whatever failed while
+// printing shows in the stream's error flag or in the last flush.
+int Finish(int status) {
+    const bool flushed = fflush(stdout) == 0;
+    if (flushed && !ferror(stdout)) return status;
+    const int error = errno;
+    fprintf(stderr, "vellumap-scan: cannot write the report: %s\n",
+            flushed || error == 0 ? "write error" : strerror(error));
+    return kPathError;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
+    // A reader that goes away (| head) gives a write error to report, not a
+    // silent end by the signal.
+    signal(SIGPIPE, SIG_IGN);
+#endif
     ScanOptions options;
     const std::string usageError = ParseScanOptions(argc, argv, &options);
     if (!usageError.empty()) {
         fprintf(stderr, "vellumap-scan: %s; usage: %s\n", usageError.c_str(), kScanUsage);
         return kUsageError;
     }
-    return options.before ? Diff(options) : Report(options);
+    return Finish(options.before ? Diff(options) : Report(options));
 }

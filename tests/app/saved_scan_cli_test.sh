@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # vellumap-scan's saved scans end to end: --load prints exactly what the scan
 # that made the file printed, bad files are refused with one line naming the
-# file and the line (status 2, nothing on the standard output), and --diff
+# file and the line (status 2, nothing on the standard output), so is what is
+# no regular file (at once: a pipe without a writer never holds it up), a
+# save writes only a new temporary of its own beside the file, and --diff
 # and --top print their documented lines.
 #   saved_scan_cli_test.sh path/to/vellumap-scan
 set -uo pipefail
@@ -16,7 +18,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 expect() {
   local status=$1 pattern=$2; shift 2
   local out err code
-  out=$("$scan" "$@" 2>"$work/err"); code=$?; err=$(cat "$work/err")
+  out=$(timeout 20 "$scan" "$@" 2>"$work/err"); code=$?; err=$(cat "$work/err")
   if [ "$code" -ne "$status" ] || ! grep -qE -- "$pattern" <<<"$err" || [ "$(wc -l <<<"$err")" -ne 1 ] ||
     [ -n "$out" ]; then
     fail "vellumap-scan $* gave $code, '$err' and ${#out} bytes of report; expected $status, /$pattern/"
@@ -64,6 +66,46 @@ expect 2 "cut:[0-9]+: the file ends inside this line" --diff "$work/scan.jsonl" 
 expect 1 "missing.jsonl: cannot be opened" --load "$work/missing.jsonl"
 expect 1 "missing.jsonl: cannot be opened" --diff "$work/missing.jsonl" "$tree"
 expect 1 "nowhere/scan.jsonl: cannot create a temporary file" --save "$work/nowhere/scan.jsonl" "$tree"
+
+# What is not a regular file is refused unread, as a bad file is; a folder
+# side of --diff is scanned.
+mkfifo "$work/fifo"
+expect 2 "fifo: not a regular file" --load "$work/fifo"
+expect 2 "fifo: not a regular file" --diff "$work/fifo" "$tree"
+expect 2 "fifo: not a regular file" --diff "$work/scan.jsonl" "$work/fifo"
+expect 2 "tree: not a regular file" --load "$tree"
+expect 2 "/dev/null: not a regular file" --load /dev/null
+expect 2 "/dev/zero: not a regular file" --diff /dev/zero "$tree"
+rm "$work/fifo"
+
+# Sizes add up exactly: folders of 2^53 + 1 bytes under a header of 2^53
+# (the same figure as a double) are refused at the line that passes it.
+printf '%s\n' '{"format":"vellumap-scan","version":1,"path":"C:\\x","time":"t","bytes":9007199254740992,"files":2,"folders":1}' \
+  '{"depth":0,"name":"","subfolders":1,"files":1,"bytes":9007199254740992}' \
+  '{"depth":1,"name":"a","subfolders":0,"files":1,"bytes":1}' >"$work/rounded"
+expect 2 "rounded:3: the folders hold more than the header's 9007199254740992 bytes" --load "$work/rounded"
+sed '3s/"bytes":1/"bytes":0/' "$work/rounded" >"$work/exact"
+"$scan" --load "$work/exact" >/dev/null 2>&1 || fail "a file of exactly 2^53 bytes is refused"
+rm "$work/rounded" "$work/exact"
+
+# The temporary is a new file: links planted at the names it might be
+# given are never written through, a 255-byte name still has room for it,
+# the file gets the usual permissions, and a failed save leaves nothing.
+mkdir "$work/saves" && printf kept >"$work/victim"
+for guess in "scan.jsonl.tmp" ".scan.jsonl.tmp"; do ln -s "$work/victim" "$work/saves/$guess"; done
+# Also at the name made of the saving process's id, which exec keeps.
+# shellcheck disable=SC2016
+bash -c 'ln -s "$1/victim" "$1/saves/scan.jsonl.$$.tmp" && exec "$2" --save "$1/saves/scan.jsonl" "$3"' \
+  - "$work" "$scan" "$tree" >/dev/null || fail "save beside planted links"
+[ "$(cat "$work/victim")" = kept ] || fail "a planted link was written through"
+long=$(printf 'n%.0s' $(seq 255))
+(umask 027 && "$scan" --save "$work/saves/$long" "$tree" >/dev/null) || fail "save to a 255-byte name"
+[ "$(stat -c %a "$work/saves/$long" 2>/dev/null)" = 640 ] || fail "mode of a save under umask 027"
+mkdir "$work/saves/folder"
+expect 1 "saves/folder: the temporary file cannot be renamed to it" --save "$work/saves/folder" "$tree"
+leftover=$(find "$work/saves" -name '.vm*')
+[ -z "$leftover" ] || fail "temporaries left: $leftover"
+rm -rf "$work/saves" "$work/victim"
 
 # Arguments.
 expect 2 "--diff needs two scans" --diff "$work/scan.jsonl"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # vellumap-scan's answers to bad arguments and awkward folders: one line on
-# the standard error stream and a non-zero status for errors; names with
-# control characters printed escaped, one folder per line.
+# the standard error stream and a non-zero status for errors; command lines
+# outside the usage line refused; a report that cannot be written whole is an
+# error; names with control characters printed escaped, one folder per line.
 #   scan_report_test.sh path/to/vellumap-scan
 set -uo pipefail
 
@@ -35,6 +36,64 @@ expect 1 "$fixture/missing: no such file or folder" "$fixture/missing"
 expect 1 "$fixture/file: not a folder" "$fixture/file"
 expect 1 'an empty path' ''
 expect 0 '^$' -- -dash
+
+# Command lines, fields split at "|": the usage line's forms are accepted
+# (status 0), anything else refused with status 2 and the usage line.
+"$scan" --save "$fixture/saved.jsonl" "$fixture/tree" >/dev/null || {
+  echo "FAIL: save"; failures=$((failures + 1))
+}
+T=$fixture/tree S=$fixture/saved.jsonl
+accepted=(
+  "$T" "--depth|0|$T" "--depth|05|$T" "--top|2|$T" "--top|2|--bytes|--stats|$T" "--bytes|$T"
+  "--stats|--depth|1|--|$T" "--load|$S" "--depth|9|--load|$S" "--top|1|--load|$S|--save|$fixture/copy.jsonl"
+  "--diff|$S|$T" "--diff|$S|$S|--top|2|--bytes|--stats"
+)
+refused=(
+  "--depth|1|--depth|2|$T" "--top|1|--top|1|$T" "--bytes|--bytes|$T" "--stats|--stats|$T"
+  "--save|$fixture/a|--save|$fixture/b|$T" "--load|$S|--load|$S" "--diff|$S|$T|--diff|$S|$T"
+  "--depth|+5|$T" "--depth| 5|$T" "--depth|5 |$T" "--depth|-0|$T" "--depth|0x5|$T" "--depth|1e2|$T"
+  "--depth|100001|$T" "--top|+1|$T" "--top|99999999999999999999|$T" "--top|0|$T"
+  "--depth|1|--top|1|$T" "--top|1|--depth|1|--load|$S" "--diff|$S|$T|--depth|1"
+  "--diff|$S|$T|--load|$S" "--diff|$S|$T|--save|$fixture/c" "--diff|$S|$T|$T" "--load|$S|$T" "$T|$T"
+)
+for line in "${accepted[@]}"; do
+  IFS='|' read -ra args <<<"$line"
+  if ! "$scan" "${args[@]}" >/dev/null 2>"$fixture/err"; then
+    echo "FAIL: refused ${args[*]}: $(cat "$fixture/err")"; failures=$((failures + 1))
+  fi
+done
+for line in "${refused[@]}"; do
+  IFS='|' read -ra args <<<"$line"
+  out=$("$scan" "${args[@]}" 2>"$fixture/err"); code=$?
+  if [ "$code" -ne 2 ] || [ -n "$out" ] || [ "$(wc -l <"$fixture/err")" -ne 1 ] ||
+    ! grep -qF '; usage: vellumap-scan [--depth N | --top N]' "$fixture/err"; then
+    echo "FAIL: accepted ${args[*]} ($code): $(cat "$fixture/err")"; failures=$((failures + 1))
+  fi
+done
+expect 2 '--depth is given twice' --depth 1 --depth 1 "$fixture/tree"
+expect 2 '--depth and --top choose between two reports' --depth 1 --top 1 "$fixture/tree"
+expect 2 "--depth: '\+5' is not a depth" --depth +5 "$fixture/tree"
+usage=$("$scan" 2>&1)
+grep -qF -- '--diff OLD NEW [--top N] [--bytes] [--stats]' <<<"$usage" || {
+  echo "FAIL: the usage line leaves out --stats for --diff"; failures=$((failures + 1))
+}
+
+# A report that cannot be written whole, to a full disk or a pipe whose
+# reader has gone, is an error of its own in every mode: status 1, one line.
+modes=("$T" "--top|1|$T" "--load|$S" "--diff|$S|$T" "--stats|$T")
+for line in "${modes[@]}"; do
+  IFS='|' read -ra args <<<"$line"
+  "$scan" "${args[@]}" >/dev/full 2>"$fixture/err"; code=$?
+  # The reader is gone well before the scan writes.
+  (sleep 0.3; "$scan" "${args[@]}" 2>"$fixture/pipe-err"; echo $? >"$fixture/pipe-code") | :
+  for sink in full pipe; do
+    [ $sink = full ] && err=$fixture/err || { err=$fixture/pipe-err; code=$(cat "$fixture/pipe-code"); }
+    if [ "$code" -ne 1 ] || [ "$(grep -c '^vellumap-scan: cannot write the report: ' "$err")" -ne 1 ] ||
+      [ "$(grep -vc '^seconds=' "$err")" -ne 1 ]; then
+      echo "FAIL: ${args[*]} to a $sink sink gave $code, '$(cat "$err")'"; failures=$((failures + 1))
+    fi
+  done
+done
 
 # An unreadable root, for a user who may not read it (root reads anything).
 if command -v setpriv >/dev/null && [ "$(id -u)" -eq 0 ]; then
