@@ -25,11 +25,12 @@ DescentGuard& DescentGuard::ThisThread() {
 
 DescentGuard::Entry DescentGuard::Enter(const std::string& folder) {
     // The folder lies in a level when the level's path is a prefix of its
-    // path ending at a separator.
+    // path ending at a separator. A drive's root is one folder written
+    // either way ("D:" and "D:\"): not inside itself.
     while (depth > 0) {
         const Level& level = levels[depth - 1];
         const bool inside = folder.size() > level.length &&
-                            (folder[level.length] == '\\' ||
+                            ((folder[level.length] == '\\' && folder.size() > level.length + 1) ||
                              (level.length > 0 && folder[level.length - 1] == '\\')) &&
                             Hash(folder, level.length) == level.hash;
         if (inside) break;

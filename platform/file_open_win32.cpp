@@ -97,8 +97,9 @@ ReadOpen OpenRegularFile(const char* path, FILE** stream) {
 }
 
 FILE* CreateNewFile(const char* path) {
-    HANDLE handle =
-        CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Others may read it, as with the runtime's own files.
+    HANDLE handle = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         SetErrnoFromLastError();
         return nullptr;

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# vellumap-scan.exe where the Windows build's code differs from the host's: a
+# drive's name alone scans the drive's root, what is no regular file is
+# refused unread, a report that cannot be written whole is an error, and
+# saves over one file that is being read meanwhile all succeed.
+#   scan_cli_wine_test.sh path/to/vellumap-scan.exe   (VELLUMAP_BUILD_DIR or WINEPREFIX set)
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+scan=$1
+export WINEPREFIX=${WINEPREFIX:-${VELLUMAP_BUILD_DIR:?}/wineprefix}
+work=$(mktemp -d)
+drive=$WINEPREFIX/dosdevices/r:
+trap 'rm -f "$drive"; rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+run() { timeout 120 "$here/../../scripts/wine-run.sh" "$scan" "$@"; }
+windows() { local path=$1; printf 'Z:%s' "${path//\//\\}"; }
+
+# expect STATUS STDERR-PATTERN ARGUMENTS...: one error line, no report.
+expect() {
+  local status=$1 pattern=$2; shift 2
+  local out err code
+  out=$(run "$@" 2>"$work/err"); code=$?; err=$(tr -d '\r' <"$work/err")
+  if [ "$code" -ne "$status" ] || ! grep -qE -- "$pattern" <<<"$err" || [ "$(wc -l <<<"$err")" -ne 1 ] ||
+    [ -n "$out" ]; then
+    fail "vellumap-scan.exe $* gave $code, '$err' and ${#out} bytes of report; expected $status, /$pattern/"
+  fi
+}
+
+fixture=$work/drive
+mkdir -p "$fixture/a" "$fixture/b"
+head -c 1000 /dev/zero >"$fixture/a/f"
+head -c 20 /dev/zero >"$fixture/b/g"
+head -c 5 /dev/zero >"$fixture/top"
+run --depth 0 "$(windows "$fixture")" >/dev/null || fail "scan of the fixture"  # makes the prefix
+ln -sfn "$fixture" "$drive"
+
+# A drive's name scans its root, as the window's drive entries do.
+for root in 'R:' 'r:' 'R:\'; do
+  out=$(run "$root" | tr -d '\r'); code=$?
+  [ "$code" -eq 0 ] && [ "$(head -1 <<<"$out")" = "bytes=1025 files=3 folders=2" ] &&
+    [ "$(wc -l <<<"$out")" -eq 4 ] || fail "scan of $root gave $code: $out"
+done
+out=$(run --bytes --diff R: 'R:\' | tr -d '\r')
+[ "$out" = "grew=0 shrank=0 new=0 gone=0" ] || fail "diff of R: against R:\\ gave: $out"
+
+# What is not a regular file is refused unread.
+expect 2 'R:\\a: not a regular file' --load 'R:\a'
+expect 2 'NUL: not a regular file' --load NUL
+expect 2 'NUL: not a regular file' --diff NUL R:
+
+# A report to a full disk or to a pipe whose reader has gone: status 1, one line.
+run 'R:\' >/dev/full 2>"$work/err"; code=$?
+[ "$code" -eq 1 ] && grep -q '^vellumap-scan: cannot write the report' "$work/err" ||
+  fail "report to /dev/full gave $code, '$(cat "$work/err")'"
+(sleep 0.3; run --top 2 'R:\' 2>"$work/err"; echo $? >"$work/code") | :
+[ "$(cat "$work/code")" -eq 1 ] && grep -q '^vellumap-scan: cannot write the report' "$work/err" ||
+  fail "report to a closed pipe gave $(cat "$work/code"), '$(cat "$work/err")'"
+
+# Saves over one file at once, while it is read: each rename that meets a
+# reader or another rename waits its turn; every save succeeds, none leaves
+# its temporary behind, and the file is whole.
+mkdir "$work/saves"
+saved=$(windows "$work/saves/scan.jsonl")
+run --save "$saved" 'R:\' >/dev/null || fail "first save"
+for i in $(seq 18); do
+  run --depth 0 --save "$saved" 'R:\' >/dev/null 2>"$work/save-$i.err" &
+  run --depth 0 --load "$saved" >/dev/null 2>"$work/load-$i.err" &
+done
+wait
+for i in $(seq 18); do
+  [ -s "$work/save-$i.err" ] && fail "save $i: $(cat "$work/save-$i.err")"
+  [ -s "$work/load-$i.err" ] && fail "load $i: $(cat "$work/load-$i.err")"
+done
+[ "$(run --depth 0 --load "$saved" | head -1 | tr -d '\r')" = "bytes=1025 files=3 folders=2" ] ||
+  fail "the saved file after the saves"
+[ "$(ls -A "$work/saves")" = scan.jsonl ] || fail "left beside the saves: $(ls -A "$work/saves")"
+
+[ "$failures" -eq 0 ] && echo "all vellumap-scan.exe cases passed"
+exit $((failures > 0))
