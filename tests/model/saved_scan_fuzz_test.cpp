@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -75,6 +77,25 @@ std::string Mutate(const std::string& text, std::mt19937& random) {
     return out;
 }
 
+// The header's "bytes" as the reader takes it (the last one given), when
+// the mutant's header still writes it plainly.
+bool HeaderBytes(const std::string& text, uint64_t* bytes) {
+    const std::string header = text.substr(0, text.find('\n'));
+    const size_t at = header.rfind("\"bytes\":");
+    if (at == std::string::npos) return false;
+    const char* digits = header.c_str() + at + strlen("\"bytes\":");
+    if (*digits < '0' || *digits > '9') return false;
+    *bytes = strtoull(digits, nullptr, 10);
+    return true;
+}
+
+// The folders' own bytes, summed exactly.
+uint64_t SumOfFolders(const FolderNode& node) {
+    uint64_t sum = static_cast<uint64_t>(node.filesSize);
+    for (int32_t i = 0; const FolderNode* child = node.ChildAt(i); ++i) sum += SumOfFolders(*child);
+    return sum;
+}
+
 int64_t CountLines(const std::string& text) {
     return std::count(text.begin(), text.end(), '\n') + (text.empty() || text.back() != '\n');
 }
@@ -116,6 +137,7 @@ TEST_F(SavedScanFuzzTest, MutatedFilesLoadSoundlyOrAreRefused) {
         LoadFailure failure;
         if (!LoadScan(file.c_str(), &root, &totals, &failure)) {
             ASSERT_FALSE(failure.unreadable);
+            ASSERT_FALSE(failure.notRegular);
             ASSERT_GE(failure.line, 1);
             ASSERT_LE(failure.line, CountLines(mutant) + 1);
             ASSERT_FALSE(failure.reason.empty());
@@ -132,6 +154,10 @@ TEST_F(SavedScanFuzzTest, MutatedFilesLoadSoundlyOrAreRefused) {
         ASSERT_EQ(totals.totalFiles, counted.totalFiles);
         ASSERT_EQ(totals.totalFolders, counted.totalFolders);
         ASSERT_TRUE(ChildrenTile(root, true));
+        uint64_t headerBytes = 0;
+        if (HeaderBytes(mutant, &headerBytes)) {
+            ASSERT_EQ(SumOfFolders(root), headerBytes);
+        }
         const std::string again = scratch.Path("again.jsonl");
         ASSERT_TRUE(SaveScan(root, again.c_str(), &reason)) << reason;
         FolderNode reloaded;
