@@ -87,7 +87,8 @@ for line in "${modes[@]}"; do
   # The reader is gone well before the scan writes.
   (sleep 0.3; "$scan" "${args[@]}" 2>"$fixture/pipe-err"; echo $? >"$fixture/pipe-code") | :
   for sink in full pipe; do
-    [ $sink = full ] && err=$fixture/err || { err=$fixture/pipe-err; code=$(cat "$fixture/pipe-code"); }
+    err=$fixture/err
+    if [ $sink = pipe ]; then err=$fixture/pipe-err; code=$(cat "$fixture/pipe-code"); fi
     if [ "$code" -ne 1 ] || [ "$(grep -c '^vellumap-scan: cannot write the report: ' "$err")" -ne 1 ] ||
       [ "$(grep -vc '^seconds=' "$err")" -ne 1 ]; then
       echo "FAIL: ${args[*]} to a $sink sink gave $code, '$(cat "$err")'"; failures=$((failures + 1))
