@@ -46,8 +46,9 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { r = a / b; printf (r < 0.01 ? "%.2gx"
 scan=$build/bench/app/vellumap-scan
 bare=$build/bench/bench/bare-walk
 tree=$data/tree-1m
-# Warm the cache and check that both walks agree on what is there.
-"$scan" --depth 0 "$tree" | head -1
+# Warm the cache and check that both walks agree on what is there (sed reads
+# to the end: a reader that leaves early is a write error for the scan).
+"$scan" --depth 0 "$tree" | sed -n 1p
 "$bare" "$tree" 2>/dev/null
 
 host_scan=$(wall_of "$scan" --depth 0 "$tree")
@@ -72,7 +73,7 @@ wine_tree="Z:$(echo "$data/tree-100k" | tr / '\\')"
 wineserver -k 2>/dev/null || true
 taskset -c 0 wineserver -p 30
 pin=(taskset -c 0 "$root/scripts/wine-run.sh")
-"${pin[@]}" "$build/win32/app/vellumap-scan.exe" --depth 0 "$wine_tree" | head -1
+"${pin[@]}" "$build/win32/app/vellumap-scan.exe" --depth 0 "$wine_tree" | sed -n 1p
 "${pin[@]}" "$build/win32/bench/bare-walk.exe" "$wine_tree" 2>/dev/null
 wine_scan=$(best_of "${pin[@]}" "$build/win32/app/vellumap-scan.exe" --stats --depth 0 "$wine_tree")
 wine_bare=$(best_of "${pin[@]}" "$build/win32/bench/bare-walk.exe" "$wine_tree")

@@ -73,7 +73,7 @@ for i in $(seq 18); do
   [ -s "$work/save-$i.err" ] && fail "save $i: $(cat "$work/save-$i.err")"
   [ -s "$work/load-$i.err" ] && fail "load $i: $(cat "$work/load-$i.err")"
 done
-[ "$(run --depth 0 --load "$saved" | head -1 | tr -d '\r')" = "bytes=1025 files=3 folders=2" ] ||
+[ "$(run --depth 0 --load "$saved" | sed -n 1p | tr -d '\r')" = "bytes=1025 files=3 folders=2" ] ||
   fail "the saved file after the saves"
 [ "$(ls -A "$work/saves")" = scan.jsonl ] || fail "left beside the saves: $(ls -A "$work/saves")"
 

@@ -78,16 +78,17 @@ PY
 )
 
 windows_root="Z:$(echo "$fixture" | tr / '\\')"
-actual=$(timeout 300 "$here/../../scripts/wine-run.sh" "$scan" --depth 0 "$windows_root" | head -1 | tr -d '\r')
+# sed reads to the end: a reader that leaves early is a write error for the scan.
+actual=$(timeout 300 "$here/../../scripts/wine-run.sh" "$scan" --depth 0 "$windows_root" | sed -n 1p | tr -d '\r')
 if [ "$actual" != "$expected" ]; then
   echo "FAIL: $actual, expected $expected"
-  "$here/../../scripts/wine-run.sh" "$scan" --depth 9 "$windows_root" | head -60
+  "$here/../../scripts/wine-run.sh" "$scan" --depth 9 "$windows_root" | sed -n 1,60p
   failures=$((failures + 1))
 fi
 
 # The whole Linux file system, links and all, as drive Z: the scan ends.
 started=$(date +%s)
-if ! timeout 900 "$here/../../scripts/wine-run.sh" "$scan" --depth 0 'Z:\' | head -1 | grep -q '^bytes='; then
+if ! timeout 900 "$here/../../scripts/wine-run.sh" "$scan" --depth 0 'Z:\' | sed -n 1p | grep -q '^bytes='; then
   echo "FAIL: a scan of Z: did not end with its totals"
   failures=$((failures + 1))
 fi
