@@ -75,8 +75,9 @@ make_chain() {  # make_chain LENGTH: a chain of folders whose deepest path has L
 for length in 259 260 261 600 1021 1022 1023; do make_chain "$length"; done
 
 # Links: to the folder itself, its parent, the root, a file of the tree, and
-# nowhere. Linked folders count as empty folders; the linked file is the same
-# file as its target and counts once; a dangling link is not listed by Wine.
+# nowhere, and two more with names outside the legacy code page. Linked
+# folders count as empty folders; a linked file is the same file as its
+# target and counts once; a dangling link is not listed by Wine.
 mkdir "$fixture/links"
 head -c 4096 /dev/zero >"$fixture/links/target.bin"
 ln -s . "$fixture/links/self"
@@ -84,6 +85,8 @@ ln -s .. "$fixture/links/up"
 ln -s / "$fixture/links/root"
 ln -s target.bin "$fixture/links/file-link"
 ln -s nowhere "$fixture/links/dangling"
+ln -s . "$fixture/links/папка-связь"
+ln -s target.bin "$fixture/links/файл-связь"
 
 # The independent walk, by Wine's rules: regular files once each; links to
 # folders as folders; links to files as files of their target, counted once;
