@@ -117,17 +117,25 @@ PY
 )
 
 windows_root="Z:$(echo "$fixture" | tr / '\\')"
+reports=()
 for scan in "${programs[@]}"; do
-  report=$(timeout 300 "$here/../../scripts/wine-run.sh" "$scan" --depth 1 "$windows_root" | tr -d '\r')
+  report=$(timeout 300 "$here/../../scripts/wine-run.sh" "$scan" --depth 2 "$windows_root" | tr -d '\r')
   # The first line, then "case<TAB>size" for each folder below the root.
   actual=$(printf '%s\n' "$report" | awk -F'\t' 'NR == 1 { print; next }
     $1 == 1 && $3 > 0 { n = split($4, parts, "\\"); print parts[n] "\t" $3 }' | { read -r first; echo "$first"; sort; })
+  reports+=("$report")
   if [ "$actual" != "$expected" ]; then
     echo "FAIL: $(basename "$scan"): found, then expected:"
     diff <(echo "$actual") <(echo "$expected") | grep '^[<>]'
     failures=$((failures + 1))
   fi
 done
+# With the manifest's UTF-8 code page a name is handed up as itself.
+if ! printf '%s\n' "${reports[0]}" |
+  want="$windows_root\\names\\数据" awk -F'\t' '$4 == ENVIRON["want"] { found = 1 } END { exit !found }'; then
+  echo "FAIL: $(basename "${programs[0]}") does not hand names up in UTF-8"
+  failures=$((failures + 1))
+fi
 
 # The whole Linux file system, links and all, as drive Z: the scan ends.
 started=$(date +%s)
