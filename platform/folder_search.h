@@ -5,12 +5,13 @@
 // On the host they are the host's FindFirstFileA and companions (see
 // file_search.h). On Windows they list with the wide calls, so that names
 // outside the ANSI code page and paths longer than MAX_PATH are read, and hand
-// each name up in the ANSI code page only as a text that names the same entry
-// again:
-//  - a name that converts back exactly is given as it is; otherwise its short
-//    name when the file system has one; otherwise the name with each
-//    character that has no ANSI form written "<hhhh>" (no Windows name holds
-//    a '<'), which the search turns back; and when even that does not fit, a
+// each name up in the ANSI code page (UTF-8 where the manifest is honoured)
+// only as a text that names the same entry again and no other:
+//  - a Windows name that converts back exactly is given as it is; otherwise
+//    its short name when opening that gives the listed entry's own file id;
+//    otherwise the name with each character that has no exact form or that
+//    no Windows name holds written "<hhhh>" (no Windows name holds a '<'),
+//    which the search turns back; and when even that does not fit, a
 //    text ending in "<?>", which no search accepts, so that such a folder
 //    reads as empty and is never taken for another one;
 //  - a folder that is a link, junction or mount point is listed as a folder

@@ -1,7 +1,7 @@
 #include <windows.h>
 
+#include <cstdint>
 #include <cstring>
-#include <cwchar>
 #include <memory>
 #include <string>
 
@@ -17,7 +17,8 @@ constexpr DWORD kBatchBytes = 64 * 1024;
 
 struct FolderSearch {
     HANDLE folder = INVALID_HANDLE_VALUE;
-    std::string path;  // the folder, "\" separators, as the caller named it
+    std::string path;       // the folder, "\" separators, as the caller named it
+    std::wstring widePath;  // the same folder as the wide calls name it
     alignas(8) unsigned char batch[kBatchBytes];
     const FILE_ID_BOTH_DIR_INFO* next = nullptr;
     uint32_t volume = 0;
@@ -57,25 +58,42 @@ bool IsSelf(const FILE_ID_BOTH_DIR_INFO& entry) {
     return entry.FileNameLength == sizeof(wchar_t) && entry.FileName[0] == L'.';
 }
 
-// Whether the name holds only characters that a Windows name may hold: Wine
-// lists other Unix names as they are, but opens them only by their short
-// names.
-bool IsWindowsName(const wchar_t* name, int length) {
-    for (int i = 0; i < length; ++i) {
-        if (name[i] < 0x20 || std::wcschr(L"<>:\"/\\|?*", name[i]) != nullptr) return false;
-    }
-    return true;
+// Whether the short name opens the listed entry itself and no other: Wine
+// makes short names of four characters and a hash, so two entries often share
+// one, and a real entry may be named like another's short name.
+bool ShortNameOpensEntry(const FolderSearch& search, const FILE_ID_BOTH_DIR_INFO& entry,
+                         int shortLength) {
+    std::wstring path = search.widePath;
+    if (path.back() != L'\\') path += L'\\';
+    path.append(entry.ShortName, static_cast<size_t>(shortLength));
+    // The entry itself even when it is a link: the listing gives the link's id.
+    const HANDLE opened = CreateFileW(
+        path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool read = GetFileInformationByHandle(opened, &info) != 0;
+    CloseHandle(opened);
+    const uint64_t id = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return read && id == static_cast<uint64_t>(entry.FileId.QuadPart);
 }
 
 // The name that reopens the entry: the name itself when it converts exactly,
-// else the short name when it does, else the name with escapes, else (a name
-// too long for its escapes) a marked text that no search accepts.
-void HandUpName(const FILE_ID_BOTH_DIR_INFO& entry, char* out, int size) {
+// else the short name when it does and opens this very entry, else the name
+// with escapes, else (a name too long for its escapes) a marked text that no
+// search accepts. Only names without an exact text pay for the short name's
+// check.
+void HandUpName(const FolderSearch& search, const FILE_ID_BOTH_DIR_INFO& entry, char* out,
+                int size) {
     const int length = static_cast<int>(entry.FileNameLength / sizeof(wchar_t));
     if (IsWindowsName(entry.FileName, length) && ToAnsiExactly(entry.FileName, length, out, size))
         return;
     const int shortLength = entry.ShortNameLength / static_cast<int>(sizeof(wchar_t));
-    if (shortLength > 0 && ToAnsiExactly(entry.ShortName, shortLength, out, size)) return;
+    if (shortLength > 0 && IsWindowsName(entry.ShortName, shortLength) &&
+        ToAnsiExactly(entry.ShortName, shortLength, out, size) &&
+        ShortNameOpensEntry(search, entry, shortLength)) {
+        return;
+    }
     if (ToAnsiEscaped(entry.FileName, length, out, size)) return;
     ToAnsiMarked(entry.FileName, length, out, size);
 }
@@ -88,7 +106,7 @@ void Fill(FolderSearch* search, const FILE_ID_BOTH_DIR_INFO& entry, WIN32_FIND_D
                               : static_cast<uint64_t>(entry.EndOfFile.QuadPart);
     out->nFileSizeHigh = static_cast<DWORD>(size >> 32);
     out->nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
-    HandUpName(entry, out->cFileName, sizeof out->cFileName);
+    HandUpName(*search, entry, out->cFileName, sizeof out->cFileName);
     search->fileId = entry.FileId.QuadPart;
     search->created = entry.CreationTime.QuadPart;
     const DWORD linkFolder = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
@@ -155,6 +173,7 @@ HANDLE FindFirstEntry(const char* pattern, WIN32_FIND_DATAA* entry) {
         (place == DescentGuard::Entry::BelowUnknown && IsLinkFolder(wide))) {
         return Fail(ERROR_CANT_ACCESS_FILE);
     }
+    search->widePath = wide;
     search->folder = CreateFileW(wide.c_str(), FILE_LIST_DIRECTORY,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);

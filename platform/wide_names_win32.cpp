@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
-#include <cwctype>
+
+#include "platform/name_code_page_win32.h"
 
 namespace {
 
@@ -12,15 +13,67 @@ constexpr int kLongestName = 512;
 
 // With a UTF-8 code page the system allows no conversion flags and no
 // default-character report; every name converts and the round trip decides.
-bool AnsiIsUtf8() { return GetACP() == CP_UTF8; }
-
 int ToAnsi(const wchar_t* name, int length, char* out, int size, BOOL* usedDefault) {
-    const bool utf8 = AnsiIsUtf8();
-    return WideCharToMultiByte(CP_ACP, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, name, length, out, size,
-                               utf8 ? nullptr : "?", utf8 ? nullptr : usedDefault);
+    const bool utf8 = NamesAreUtf8();
+    return WideCharToMultiByte(NameCodePage(), utf8 ? 0 : WC_NO_BEST_FIT_CHARS, name, length, out,
+                               size, utf8 ? nullptr : "?", utf8 ? nullptr : usedDefault);
+}
+
+bool IsWindowsCharacter(wchar_t c) {
+    return c >= 0x20 && std::wcschr(L"<>:\"/\\|?*", c) == nullptr;
+}
+
+bool IsSurrogatePair(const wchar_t* name, int at, int length) {
+    return at + 1 < length && name[at] >= 0xD800 && name[at] <= 0xDBFF && name[at + 1] >= 0xDC00 &&
+           name[at + 1] <= 0xDFFF;
+}
+
+// The character that the escape "<hhhh>" at text[at] stands for; -1 when
+// there is no escape there.
+int EscapeAt(const std::wstring& text, size_t at) {
+    if (at + 6 > text.size() || text[at] != L'<' || text[at + 5] != L'>') return -1;
+    int code = 0;
+    for (size_t k = at + 1; k < at + 5; ++k) {
+        const wchar_t c = text[k];
+        const int digit = c >= L'0' && c <= L'9'   ? c - L'0'
+                          : c >= L'A' && c <= L'F' ? c - L'A' + 10
+                          : c >= L'a' && c <= L'f' ? c - L'a' + 10
+                                                   : -1;
+        if (digit < 0) return -1;
+        code = code * 16 + digit;
+    }
+    return code;
+}
+
+// Turns the escapes back into the characters they stand for. This comes after
+// every other step on the path, so that no escaped character is taken for a
+// separator, a drive's colon or a folder's dots. False when an escape stands
+// for a separator or a NUL: the wide path would name another entry.
+bool Unescape(std::wstring* path) {
+    std::wstring plain;
+    plain.reserve(path->size());
+    for (size_t i = 0; i < path->size(); ++i) {
+        const int code = EscapeAt(*path, i);
+        if (code < 0) {
+            plain += (*path)[i];
+            continue;
+        }
+        if (code == 0 || code == L'\\' || code == L'/') return false;
+        plain += static_cast<wchar_t>(code);
+        i += 5;
+    }
+    path->swap(plain);
+    return true;
 }
 
 }  // namespace
+
+bool IsWindowsName(const wchar_t* name, int length) {
+    for (int i = 0; i < length; ++i) {
+        if (!IsWindowsCharacter(name[i])) return false;
+    }
+    return true;
+}
 
 bool ToAnsiExactly(const wchar_t* name, int length, char* out, int size) {
     if (size < 1 || length < 0 || length > kLongestName) return false;
@@ -29,21 +82,23 @@ bool ToAnsiExactly(const wchar_t* name, int length, char* out, int size) {
     if (written <= 0 || usedDefault) return false;
     out[written] = '\0';
     wchar_t back[kLongestName + 1];
-    const int read =
-        MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, out, written, back, kLongestName + 1);
+    const int read = MultiByteToWideChar(NameCodePage(), MB_ERR_INVALID_CHARS, out, written, back,
+                                         kLongestName + 1);
     return read == length && std::wmemcmp(back, name, static_cast<size_t>(length)) == 0;
 }
 
 bool ToAnsiEscaped(const wchar_t* name, int length, char* out, int size) {
     int used = 0;
     for (int i = 0; i < length; ++i) {
-        char bytes[8];
-        // '<' itself is escaped too, so that every "<hhhh>" is an escape.
-        if (name[i] != L'<' && ToAnsiExactly(&name[i], 1, bytes, sizeof bytes)) {
+        char bytes[16];
+        // A character outside the basic plane converts as its pair or not at all.
+        const int units = IsSurrogatePair(name, i, length) ? 2 : 1;
+        if (IsWindowsCharacter(name[i]) && ToAnsiExactly(&name[i], units, bytes, sizeof bytes)) {
             const int n = static_cast<int>(std::strlen(bytes));
             if (used + n >= size) return false;
             std::memcpy(out + used, bytes, static_cast<size_t>(n));
             used += n;
+            i += units - 1;
         } else {
             if (used + 6 >= size) return false;
             snprintf(out + used, 7, "<%04X>", static_cast<unsigned>(name[i]));
@@ -65,24 +120,14 @@ void ToAnsiMarked(const wchar_t* name, int length, char* out, int size) {
 }
 
 std::wstring WideLongPath(const char* path) {
-    const int characters = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
+    const unsigned codePage = NameCodePage();
+    const int characters = MultiByteToWideChar(codePage, 0, path, -1, nullptr, 0);
     if (characters <= 1) return std::wstring();
-    std::wstring converted(static_cast<size_t>(characters), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path, -1, &converted[0], characters);
-    converted.resize(static_cast<size_t>(characters) - 1);
-    std::wstring wide;
-    for (size_t i = 0; i < converted.size(); ++i) {
-        unsigned code = 0;
-        if (converted[i] == L'<' && i + 5 < converted.size() && converted[i + 5] == L'>' &&
-            swscanf(converted.c_str() + i + 1, L"%4x", &code) == 1 &&
-            std::iswxdigit(converted[i + 4])) {
-            wide += static_cast<wchar_t>(code);
-            i += 5;
-        } else {
-            wide += converted[i] == L'/' ? L'\\' : converted[i];
-        }
-    }
-    if (wide.compare(0, 4, L"\\\\?\\") == 0) return wide;
+    std::wstring wide(static_cast<size_t>(characters), L'\0');
+    MultiByteToWideChar(codePage, 0, path, -1, &wide[0], characters);
+    wide.resize(static_cast<size_t>(characters) - 1);
+    for (wchar_t& c : wide) c = c == L'/' ? L'\\' : c;
+    if (wide.compare(0, 4, L"\\\\?\\") == 0) return Unescape(&wide) ? wide : std::wstring();
 
     std::wstring full;
     if (wide.size() >= 2 && wide[1] == L':' && (wide.size() == 2 || wide[2] == L'\\')) {
@@ -111,5 +156,5 @@ std::wstring WideLongPath(const char* path) {
         prefixed += full[i];
     }
     if (prefixed.size() == 6 && prefixed[5] == L':') prefixed += L'\\';  // "\\?\C:" names no folder
-    return prefixed;
+    return Unescape(&prefixed) ? prefixed : std::wstring();
 }

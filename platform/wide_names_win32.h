@@ -1,17 +1,23 @@
 #pragma once
-// Between the program's ANSI texts and the system's wide ones, for listing
-// folders.
+// Between the program's texts (in NameCodePage(), UTF-8 where the manifest is
+// honoured) and the system's wide ones, for listing folders.
 
 #include <windows.h>
 
 #include <string>
 
-// The name in the ANSI code page, only when that text converts back to
+// Whether every character of the name is one that Windows names may hold: no
+// control character and none of <>:"/\|?*. Wine lists Linux names as they
+// are.
+bool IsWindowsName(const wchar_t* name, int length);
+
+// The name in the program's code page, only when that text converts back to
 // exactly the same name (no best-fit look-alikes, no replacement marks);
 // false otherwise or when it does not fit.
 bool ToAnsiExactly(const wchar_t* name, int length, char* out, int size);
 
-// The name with every character that has no exact ANSI form written as
+// The name with every character that has no exact form in the program's code
+// page (a lone surrogate, say) or that no Windows name may hold written as
 // "<hhhh>", its UTF-16 code in hexadecimal: no Windows name holds a '<', so
 // the text names this entry and no other, and WideLongPath turns it back.
 // False when it does not fit.
@@ -24,9 +30,10 @@ constexpr char kUnreadableMark[] = "<?>";
 // As much of the name as converts, followed by kUnreadableMark.
 void ToAnsiMarked(const wchar_t* name, int length, char* out, int size);
 
-// The ANSI path as a wide path for the wide calls: "<hhhh>" read back as the
-// character it stands for, separators turned into "\", repeated ones
-// dropped, and the "\\?\" prefix that lifts the MAX_PATH
-// limit (relative paths made full first). Empty when the path cannot be
-// converted.
+// The program's path as a wide path for the wide calls: separators turned
+// into "\", repeated ones dropped, the "\\?\" prefix that lifts the MAX_PATH
+// limit (relative paths made full first), and last each "<hhhh>" read back as
+// the name character it stands for. Empty when the path cannot be converted
+// or an escape stands for "\", "/" or NUL, which no wide path can hold inside
+// a name.
 std::wstring WideLongPath(const char* path);

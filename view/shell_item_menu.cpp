@@ -19,11 +19,12 @@ TrackPopupMenuFunction trackPopupMenu = TrackPopupMenu;
 // The absolute item-id list of a path, from the shell's allocator; null when
 // the desktop cannot parse it.
 LPITEMIDLIST ParsePath(IShellFolder* desktop, const char* path) {
-    const int characters = MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, path, -1, nullptr, 0);
+    // No flags: with the UTF-8 code page of the program's manifest any flag
+    // but MB_ERR_INVALID_CHARS fails, and precomposed is the default anyway.
+    const int characters = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
     if (characters <= 0) return nullptr;
     std::vector<wchar_t> wide(static_cast<size_t>(characters) + 1, L'\0');
-    if (MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, path, -1, wide.data(), characters) <= 0)
-        return nullptr;
+    if (MultiByteToWideChar(CP_ACP, 0, path, -1, wide.data(), characters) <= 0) return nullptr;
     LPITEMIDLIST list = nullptr;
     if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, &list, nullptr)))
         return nullptr;

@@ -30,12 +30,15 @@ cleanup() {
 trap cleanup EXIT
 
 # Sizes chosen so that every folder is many rows tall in the 270-row map.
+# The small folder's name has no form in a legacy code page: the program's
+# UTF-8 code page shows it as itself, in the status bar and the map's colour.
 fixture=$work/fixture
-mkdir -p "$fixture/big/inner" "$fixture/small"
+small='small-数据'
+mkdir -p "$fixture/big/inner" "$fixture/$small"
 truncate -s 600000 "$fixture/big/a.bin"
 truncate -s 200000 "$fixture/big/b.bin"
 truncate -s 100000 "$fixture/big/inner/c.bin"
-truncate -s 100000 "$fixture/small/d.bin"
+truncate -s 100000 "$fixture/$small/d.bin"
 truncate -s 50000 "$fixture/top.bin"
 ln -sfn "$fixture" "${drives[0]}"
 ln -sfn /usr "${drives[1]}"
@@ -101,19 +104,19 @@ import -window root "$shots/fitted-root.png"
 black="#000000"
 expect_pixels "$shots/fitted-root.png" "T:" "$(fill 'T:')" 110,100 110,250
 expect_pixels "$shots/fitted-root.png" "big" "$(fill 'T:\big')" 230,100 230,220
-expect_pixels "$shots/fitted-root.png" "small" "$(fill 'T:\small')" 230,250
+expect_pixels "$shots/fitted-root.png" "small" "$(fill "T:\\$small")" 230,250
 expect_pixels "$shots/fitted-root.png" "inner" "$(fill 'T:\big\inner')" 350,18
 expect_pixels "$shots/fitted-root.png" "nothing" "$black" 350,100 470,100 230,265
 
 # A hover over small, then a click that fits it.
 xdotool mousemove $((ox + 180)) $((oy + 244))
 hovered=$(probe wait-status 1 'T:\small' 5000) || true
-[ "$hovered" = 'T:\small' ] || fail "hover shows \"$hovered\" in part 1"
+[ "$hovered" = "T:\\$small" ] || fail "hover shows \"$hovered\" in part 1"
 xdotool click 1
 sleep 0.5
 import -window root "$shots/fitted-small.png"
 expect_pixels "$shots/fitted-small.png" "T: after the click" "$(fill 'T:')" 110,20 110,135
-expect_pixels "$shots/fitted-small.png" "fitted small" "$(fill 'T:\small')" 230,20 230,135 230,200
+expect_pixels "$shots/fitted-small.png" "fitted small" "$(fill "T:\\$small")" 230,20 230,135 230,200
 expect_pixels "$shots/fitted-small.png" "beside small" "$black" 350,135
 
 # A storm of clicks on both buttons, and of commands posted faster still.
@@ -131,7 +134,7 @@ case "$settled" in
   *) fail "after the storm the status reads \"$settled\"" ;;
 esac
 # A file more, so that only this scan's completion can give the new count.
-truncate -s 1000 "$fixture/small/e.bin"
+truncate -s 1000 "$fixture/$small/e.bin"
 probe command "$t_id"
 again=$(probe wait-status 0 " 100%   Files: 6" 20000) || true
 [ "$again" = " 100%   Files: 6   Directories: 3" ] || fail "a scan after the storm gave \"$again\""

@@ -44,7 +44,8 @@ HWND MainWindow() { return FindWindowA("Vellumap", nullptr); }
 HWND StatusBar(HWND main) { return main ? GetDlgItem(main, 999) : nullptr; }
 
 // SB_GETTEXTA writes into the caller's buffer, which must therefore lie in
-// the program's own address space.
+// the program's own address space. The length counts UTF-16 characters; in
+// the program's UTF-8 code page each takes up to three bytes.
 bool ReadStatus(int part, std::string* text) {
     HWND main = MainWindow();
     HWND bar = StatusBar(main);
@@ -54,7 +55,7 @@ bool ReadStatus(int part, std::string* text) {
     HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, processId);
     if (!process) return false;
     const DWORD_PTR length = LOWORD(SendMessageA(bar, SB_GETTEXTLENGTHA, part, 0));
-    const SIZE_T bytes = length + 1;
+    const SIZE_T bytes = 3 * length + 1;
     void* remote = VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE);
     bool ok = false;
     if (remote) {
@@ -62,7 +63,7 @@ bool ReadStatus(int part, std::string* text) {
             LOWORD(SendMessageA(bar, SB_GETTEXTA, part, reinterpret_cast<LPARAM>(remote)));
         std::string local(bytes, '\0');
         SIZE_T read = 0;
-        ok = ReadProcessMemory(process, remote, &local[0], bytes, &read) && copied <= length;
+        ok = ReadProcessMemory(process, remote, &local[0], bytes, &read) && copied < bytes;
         if (ok) text->assign(local.c_str(), copied);
         VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     }
