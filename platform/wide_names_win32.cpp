@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "platform/name_code_page_win32.h"
+#include "platform/wine_unix_path_win32.h"
 
 namespace {
 
@@ -156,5 +157,11 @@ std::wstring WideLongPath(const char* path) {
         prefixed += full[i];
     }
     if (prefixed.size() == 6 && prefixed[5] == L':') prefixed += L'\\';  // "\\?\C:" names no folder
-    return Unescape(&prefixed) ? prefixed : std::wstring();
+    if (!Unescape(&prefixed)) return std::wstring();
+    // Only Wine lists such names; elsewhere the path is refused when opened.
+    if (HoldsControlCharacter(prefixed)) {
+        std::wstring onLinux = WineUnixPath(prefixed);
+        if (!onLinux.empty()) return onLinux;
+    }
+    return prefixed;
 }

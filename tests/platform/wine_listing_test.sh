@@ -89,16 +89,14 @@ ln -s . "$fixture/links/папка-связь"
 ln -s target.bin "$fixture/links/файл-связь"
 
 # The independent walk, by Wine's rules: regular files once each; links to
-# folders as folders; links to files as files of their target, counted once;
-# folders whose names hold control characters listed but never entered (Wine
-# opens no such name and gives them no short name). The totals, then each
-# case folder's size.
+# folders as folders; links to files as files of their target, counted once.
+# Names with control characters are exact too: Wine opens them by their Linux
+# paths. The totals, then each case folder's size.
 expected=$(cd "$fixture" && python3 - <<'PY'
 import os
 seen = set(); size = files = folders = 0; cases = {}
 for top, dirs, names in os.walk(".", followlinks=False):
     folders += len(dirs)
-    dirs[:] = [d for d in dirs if not any(ord(c) < 0x20 for c in d)]
     for n in names:
         p = os.path.join(top, n)
         if not os.path.exists(p): continue          # dangling: not listed
