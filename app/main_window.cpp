@@ -25,6 +25,10 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return OnTrayIcon(window, message, wParam, lParam);
         case kScanEndedMessage:
             return OnScanEnded();
+        case kStatusTextMessage:
+            return OnStatusText();
+        case WM_TIMER:
+            return OnTimer(window, message, wParam, lParam);
         case WM_CLOSE:
             return OnClose(window);
         case WM_DESTROY:
@@ -86,6 +90,16 @@ LRESULT OnTrayIcon(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT OnScanEnded() {
     if (app.document && !app.closing) app.document->OnScanCompleted();
     return 0;
+}
+
+LRESULT OnStatusText() {
+    if (app.statusSink) app.statusSink->ShowPostedTexts();
+    return 0;
+}
+
+LRESULT OnTimer(HWND window, UINT message, WPARAM timer, LPARAM lParam) {
+    if (timer != kStatusTextTimer) return DefWindowProcA(window, message, timer, lParam);
+    return OnStatusText();
 }
 
 LRESULT OnClose(HWND window) {

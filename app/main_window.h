@@ -12,6 +12,10 @@ constexpr int kMainWindowHeight = 400;
 constexpr UINT kTrayIconMessage = WM_USER + 1;
 // Posted by a scan thread as it ends (see PostingScanListener).
 constexpr UINT kScanEndedMessage = WM_APP + 1;
+// Posted when another thread has written a status text (see StatusBarSink),
+// and the timer that shows what came too soon after the last text shown.
+constexpr UINT kStatusTextMessage = WM_APP + 2;
+constexpr UINT_PTR kStatusTextTimer = 1;
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -21,5 +25,7 @@ LRESULT OnNotify(NMHDR* header);
 LRESULT OnMouseWheel(int delta);
 LRESULT OnTrayIcon(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT OnScanEnded();
+LRESULT OnStatusText();
+LRESULT OnTimer(HWND window, UINT message, WPARAM timer, LPARAM lParam);
 LRESULT OnClose(HWND window);
 LRESULT OnDestroy();

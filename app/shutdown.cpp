@@ -21,9 +21,9 @@ void ServeQueuedMessages() {
     }
 }
 
-// The scan threads send their status texts to this thread and wait for them
-// to be taken, so a plain join would hang: serve messages until the last
-// thread has ended. Each thread posts as it ends, which wakes the wait.
+// A scan thread sets the scan controls by sending to this thread and waits
+// for that, so a plain join could hang: serve messages until the last thread
+// has ended. Each thread posts as it ends, which wakes the wait.
 void WaitForScans() {
     if (app.document) app.document->BeginClosing();
     for (;;) {

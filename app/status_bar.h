@@ -4,5 +4,7 @@
 
 #include <windows.h>
 
+constexpr int kStatusBarParts = 2;
+
 // Shows "Ready" in part 0.
 HWND CreateStatusBar(HWND parent);

@@ -80,6 +80,14 @@ wine_bare=$(best_of "${pin[@]}" "$build/win32/bench/bare-walk.exe" "$wine_tree")
 wine_bpf=$(STAT=bytes_per_folder stat_of "${pin[@]}" "$build/win32/app/vellumap-scan.exe" --stats --depth 0 "$wine_tree")
 wineserver -k 2>/dev/null || true
 
+# The main window's scan, from the drive's menu command to the completion text,
+# against vellumap-scan on the same trees, in a prefix and on a display of its own.
+window_scans=$(WINEPREFIX=$build/win32/wineprefix-bench "$root/scripts/with-xvfb.sh" \
+  bash "$root/bench/window_scan.sh" "$build/win32/app/Vellumap.exe" \
+  "$build/win32/tests/app/vellumap_probe.exe" "$build/win32/app/vellumap-scan.exe" "$runs" /usr "$tree")
+echo "$window_scans"
+window_s() { echo "$window_scans" | awk -v t="$1" -v k="$2" '$2 == t { for (i = 3; i <= NF; i++) { split($i, f, "="); if (f[1] == k) print f[2] } }'; }
+
 # The map's repaint and hover under Wine and a private Xvfb, against the same
 # repaint visiting every node; the program fails when the two maps differ.
 render() {
@@ -99,6 +107,13 @@ printf '%-44s %10s %10s %8s %s\n' "host scan vs du --apparent-size, 1M files" "$
   "$(ratio "$host_scan" "$host_du")" "< 1.00x"
 printf '%-44s %10s %10s %8s %s\n' "Wine scan vs FindFirstFileA walk, 100k" "$wine_scan" "$wine_bare" \
   "$(ratio "$wine_scan" "$wine_bare")" "<= 1.15x"
+for t in /usr "$tree"; do
+  w=$(window_s "$t" window_s)
+  s=$(window_s "$t" scan_s)
+  name=$([ "$t" = /usr ] && echo "/usr" || echo "1M files")
+  printf '%-44s %10s %10s %8s %s\n' "Wine window scan vs vellumap-scan, $name" "$w" "$s" \
+    "$(ratio "$w" "$s")" "<= 1.10x"
+done
 printf '%-44s %10s %10s %8s %s\n' "host NodeAt vs full hit walk, 1M folders" "$nodeat" "$fullhit" \
   "$(ratio "$nodeat" "$fullhit")" "< 1.00x"
 printf '%-44s %10s %10s %8s %s\n' "host paint walk vs full walk, 1M folders" "$drawwalk" "$fullwalk" \

@@ -3,11 +3,15 @@
 #include <cstdio>
 
 // The scan and the views report progress through this seam, so they build
-// without the window that shows it (and natively on Linux).
+// without the window that shows it (and natively on Linux). A sink is called
+// on whichever thread writes, and must not wait for another thread.
 class StatusSink {
 public:
     virtual ~StatusSink() = default;
     virtual void ShowText(int part, const char* text) = 0;
+    // The last text of a scan: its completion or its cancel. A sink that
+    // shows texts at its own pace shows this one without delay.
+    virtual void ShowFinalText(int part, const char* text) { ShowText(part, text); }
     virtual void ShowScanning(bool scanning) = 0;
 };
 
@@ -23,12 +27,26 @@ constexpr int kStatusTextBytes = 1028;
 #endif
 
 // Program-wide; null turns status output off. The sink must outlive every call
-// that might still be running on another thread when it is replaced.
+// that might still be running on another thread when it is replaced. A new
+// sink starts with no scan ended.
 void SetStatusSink(StatusSink* sink);
 
 // Returns 0 (and formats nothing) without a sink, else 1. A text longer than
 // kStatusTextBytes - 1 is cut and ends in "...".
 int SetStatusText(int part, const char* format, ...)
     __attribute__((format(VELLUMAP_STATUS_PRINTF_FORMAT, 2, 3)));
+
+// A scan's texts, all in part 0. Once a scan's final text is written, its
+// progress texts are dropped (returning 0) until the next scan begins, and a
+// progress text already on its way to the sink reaches it before the final
+// one: a cancel that lands while the scan writes one more line still has the
+// last word. Nothing waits for that: whichever thread hands the last progress
+// text over also hands over the final text that waited for it.
+int SetProgressText(const char* format, ...)
+    __attribute__((format(VELLUMAP_STATUS_PRINTF_FORMAT, 1, 2)));
+int SetFinalStatusText(const char* format, ...)
+    __attribute__((format(VELLUMAP_STATUS_PRINTF_FORMAT, 1, 2)));
+// A new scan's progress shows again.
+void BeginScanText();
 
 void SetScanControls(bool scanning);

@@ -14,7 +14,7 @@ int ProgressPercent(double runningTotal, double referenceSize) {
 }
 
 void ReportProgress(double runningTotal, const ScanTotals& totals) {
-    SetStatusText(0, " %d%%   Files: %s   Directories: %s",
-                  ProgressPercent(runningTotal, totals.referenceSize),
-                  GroupThousands(totals.totalFiles), GroupThousands(totals.totalFolders));
+    SetProgressText(" %d%%   Files: %s   Directories: %s",
+                    ProgressPercent(runningTotal, totals.referenceSize),
+                    GroupThousands(totals.totalFiles), GroupThousands(totals.totalFolders));
 }

@@ -4,6 +4,7 @@
 #include "platform/thread.h"
 
 std::mutex scanLock;
+std::mutex cancelTextLock;
 
 void ScanRequest::SetPath(const TextString& newPath) {
     std::lock_guard<std::mutex> guard(lock);
@@ -70,8 +71,9 @@ void DiskDocument::StartScan(const char* path) {
 }
 
 void DiskDocument::CancelScan() {
+    std::lock_guard<std::mutex> guard(cancelTextLock);
     cancelScan = true;
-    SetStatusText(0, "Scan cancelled");
+    SetFinalStatusText("Scan cancelled");
 }
 
 void DiskDocument::Resize(int width, int height) {

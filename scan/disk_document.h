@@ -24,6 +24,9 @@ class DiskDocument;
 
 // Serialises scans: held by a scan thread for its whole scan.
 extern std::mutex scanLock;
+// Makes a cancel and its text one step against a starting scan, which clears
+// the cancel flag and lets its progress show again in one step too.
+extern std::mutex cancelTextLock;
 
 // The deepest recursion of a scan is one enumeration frame per folder level;
 // paths end at 1,023 characters, so this leaves ample room.

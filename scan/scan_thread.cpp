@@ -54,15 +54,21 @@ void ScanThread(ScanRequest* request) {
     {
         std::lock_guard<std::mutex> scan(scanLock);
         const TextString path = request->Path();
-        // Cleared before the closing check, so a close from here on stops
-        // this scan instead of being wiped out.
-        cancelScan = false;
+        {
+            // Cleared before the closing check, so a close from here on stops
+            // this scan instead of being wiped out. A cancel comes wholly
+            // before (wiped out, the scan shows its progress) or wholly after
+            // (the scan stops, and "Scan cancelled" stays shown).
+            std::lock_guard<std::mutex> guard(cancelTextLock);
+            cancelScan = false;
+            BeginScanText();
+        }
         if (path.Length() > 0 && !d->closing) {
             SetScanControls(true);
             d->ScanLocked(path);
             if (d->complete) {
-                SetStatusText(0, " 100%%   Files: %s   Directories: %s",
-                              GroupThousands(d->totalFiles), GroupThousands(d->totalFolders));
+                SetFinalStatusText(" 100%%   Files: %s   Directories: %s",
+                                   GroupThousands(d->totalFiles), GroupThousands(d->totalFolders));
             }
             // Still under the lock, so that a scan waiting for it shows its
             // scanning state after this one's idle state, never before.

@@ -3,8 +3,9 @@
 # a fixture folder linked as drive T: is scanned from its File-menu entry; the
 # status bar gives its exact counts; the map's pixels are the folders' colours;
 # a hover names a folder and a click fits it; a storm of Scan and Cancel clicks
-# leaves the program working; and closing it during a scan of a large tree
-# (/usr as drive U:) ends the process within a second.
+# leaves the program working; fifty scans of a large tree (/usr as drive U:),
+# each cancelled once its progress shows, each end in "Scan cancelled"; and
+# closing it during a scan of that tree ends the process within a second.
 # Usage: end_to_end.sh Vellumap.exe vellumap_probe.exe   (WINEPREFIX, DISPLAY set)
 set -euo pipefail
 
@@ -138,6 +139,11 @@ truncate -s 1000 "$fixture/$small/e.bin"
 probe command "$t_id"
 again=$(probe wait-status 0 " 100%   Files: 6" 20000) || true
 [ "$again" = " 100%   Files: 6   Directories: 3" ] || fail "a scan after the storm gave \"$again\""
+
+# A cancel while the scan thread writes one more progress line must still
+# have the last word.
+cancels=$(probe cancel-scans "$u_id" 50 20000) || fail "cancelled scans: $cancels"
+echo "$cancels" | tail -1
 
 # Closing while /usr is being scanned.
 closed=$(probe close-while-scanning "$u_id" 1000) || fail "closing during a scan: $closed"

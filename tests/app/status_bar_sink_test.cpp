@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
 #include <type_traits>
 
 #include "app/command_ids.h"
+#include "app/main_window.h"
 #include "foundation/status_output.h"
 
 namespace {
@@ -31,11 +33,33 @@ const char kWindowClassName[] = "VellumapStatusBarSinkTest";
 const int kToolbarId = 1;
 const int kStatusBarId = 2;
 
+// The sink under test: the test window hands it the wake-ups and the timer,
+// as the main window does.
+StatusBarSink* wokenSink = nullptr;
+
+LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (wokenSink &&
+        (message == kStatusTextMessage || (message == WM_TIMER && wParam == kStatusTextTimer))) {
+        wokenSink->ShowPostedTexts();
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Counts the texts the status bar is given, whoever gives them.
+WNDPROC statusBarProc = nullptr;
+int textsSet = 0;
+
+LRESULT CALLBACK CountingStatusBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == SB_SETTEXTA) ++textsSet;
+    return CallWindowProcA(statusBarProc, window, message, wParam, lParam);
+}
+
 class RegisteredWindowClass {
 public:
     RegisteredWindowClass() {
         WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.lpfnWndProc = TestWindowProc;
         windowClass.hInstance = GetModuleHandleA(nullptr);
         windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
@@ -62,6 +86,18 @@ void PumpPendingMessages() {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+}
+
+// Pumps until the condition holds; false when the time ran out.
+template <typename Condition>
+bool PumpUntil(Condition condition, DWORD timeout = 5000) {
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > timeout) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        PumpPendingMessages();
+    }
+    return true;
 }
 
 // A worker that sends to our windows blocks until this thread handles the
@@ -145,9 +181,13 @@ protected:
 
         PumpPendingMessages();
         sink = std::make_unique<StatusBarSink>(mainWindow.get(), toolbar.get(), statusBar.get());
+        wokenSink = sink.get();
     }
 
-    void TearDown() override { SetStatusSink(nullptr); }
+    void TearDown() override {
+        SetStatusSink(nullptr);
+        wokenSink = nullptr;
+    }
 
     std::string PartText(int part) const {
         const LRESULT lengthAndType = SendMessageA(statusBar.get(), SB_GETTEXTLENGTHA, part, 0);
@@ -276,12 +316,83 @@ TEST_F(StatusBarSinkTest, ScanThreadReachesTheControls) {
         SetStatusText(0, "%d%%", 40);
     });
 
+    // The last texts may still wait for their turn.
+    EXPECT_TRUE(PumpUntil([this] { return PartText(1) == "Files: 200"; })) << PartText(1);
     EXPECT_EQ(PartText(0), "40%");
-    EXPECT_EQ(PartText(1), "Files: 200");
     ExpectScanningControls();
 
     RunOnWorkerWhilePumping([] { SetScanControls(false); });
     ExpectIdleControls();
+}
+
+// The scan's progress is written while this thread does not pump at all, as
+// when it is busy: the writer must not wait for it. What was written shows
+// once this thread serves its messages, the final text last.
+TEST_F(StatusBarSinkTest, ScanThreadNeverWaitsForTheWindow) {
+    SetStatusSink(sink.get());
+    OwnedHandle finished(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    ASSERT_NE(finished, nullptr);
+    HANDLE finishedEvent = finished.get();
+    std::thread worker([finishedEvent] {
+        for (int files = 0; files < 5000; ++files) {
+            SetProgressText(" %d%%   Files: %d   Directories: %d", files / 50, files, files / 10);
+        }
+        SetFinalStatusText(" 100%%   Files: %s   Directories: %s", "5,000", "500");
+        SetEvent(finishedEvent);
+    });
+
+    const DWORD waited = WaitForSingleObject(finishedEvent, 10000);
+    EXPECT_EQ(waited, WAIT_OBJECT_0) << "the writer waited for the window";
+    if (waited != WAIT_OBJECT_0) RunOnWorkerWhilePumping([] {});  // frees it to end
+    worker.join();
+
+    EXPECT_TRUE(PumpUntil([this] { return PartText(0).rfind(" 100%", 0) == 0; })) << PartText(0);
+    EXPECT_EQ(PartText(0), " 100%   Files: 5,000   Directories: 500");
+}
+
+// Texts from another thread reach the bar at most ten times a second, the
+// latest each time; a final text does not wait for its turn.
+TEST_F(StatusBarSinkTest, ThreadTextsShowAtMostTenTimesASecond) {
+    SetStatusSink(sink.get());
+    statusBarProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+        statusBar.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingStatusBarProc)));
+    ASSERT_NE(statusBarProc, nullptr);
+    textsSet = 0;
+
+    std::atomic<int> written{0};
+    std::atomic<bool> stop{false};
+    const DWORD start = GetTickCount();
+    std::thread worker([&] {
+        while (!stop) {
+            SetProgressText(" %d%%   Files: %d   Directories: 1", 1, ++written);
+            Sleep(1);
+        }
+    });
+    PumpUntil([] { return false; }, 1500);  // a second and a half of progress
+    stop = true;
+    worker.join();
+    const DWORD elapsed = GetTickCount() - start;
+    const std::string last = " 1%   Files: " + std::to_string(written.load()) + "   Directories: 1";
+    EXPECT_TRUE(PumpUntil([&] { return PartText(0) == last; })) << PartText(0);
+    const int shown = textsSet;
+
+    EXPECT_GT(written.load(), shown * 5) << "too few texts written to tell";
+    EXPECT_GE(shown, 2);
+    EXPECT_LE(shown, static_cast<int>(elapsed / 100) + 3)
+        << written << " written in " << elapsed << " ms";
+
+    // Right after a progress text has been shown, the final text still shows
+    // as soon as its wake-up is handled, not a tenth of a second later.
+    std::thread([] {
+        SetFinalStatusText(" 100%%   Files: %s   Directories: %s", "7", "1");
+    }).join();
+    MSG message;
+    ASSERT_TRUE(PeekMessageA(&message, mainWindow.get(), kStatusTextMessage, kStatusTextMessage,
+                             PM_REMOVE));
+    DispatchMessageA(&message);
+    EXPECT_EQ(PartText(0), " 100%   Files: 7   Directories: 1");
+
+    SetWindowLongPtrA(statusBar.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(statusBarProc));
 }
 
 }  // namespace

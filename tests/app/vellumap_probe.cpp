@@ -20,6 +20,15 @@
 //                                  under way, closes the window and waits at
 //                                  most MS for the process to end; prints the
 //                                  milliseconds it took and its exit code
+//   time-scan ID MS                clears part 0, chooses command ID and waits
+//                                  at most MS for the completion text; prints
+//                                  "ms=" the milliseconds from the command to
+//                                  the text, then the text
+//   cancel-scans ID N MS           N times: chooses command ID, waits until a
+//                                  progress text shows, chooses Cancel and
+//                                  waits until idle; prints each settled text
+//                                  that is not "Scan cancelled", then
+//                                  "cancelled=K of N"
 // Exit status 0 on success, 1 on failure or timeout, 2 for a wrong command line.
 
 #include <windows.h>
@@ -67,6 +76,24 @@ bool ReadStatus(int part, std::string* text) {
         if (ok) text->assign(local.c_str(), copied);
         VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     }
+    CloseHandle(process);
+    return ok;
+}
+
+// Writes a text into a part, again through the program's own memory.
+bool WriteStatus(int part, const char* text) {
+    HWND bar = StatusBar(MainWindow());
+    if (!bar) return false;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(bar, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+    if (!process) return false;
+    const SIZE_T bytes = std::strlen(text) + 1;
+    void* remote = VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE);
+    SIZE_T written = 0;
+    const bool ok = remote && WriteProcessMemory(process, remote, text, bytes, &written) &&
+                    SendMessageA(bar, SB_SETTEXTA, part, reinterpret_cast<LPARAM>(remote));
+    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     CloseHandle(process);
     return ok;
 }
@@ -276,6 +303,67 @@ int CloseWhileScanning(int id, DWORD timeout) {
     return result;
 }
 
+// A scan has completed once the controls are idle again and part 0 holds the
+// completion text: progress can read " 100%" too while still scanning.
+bool Completed(std::string* text) { return Idle() && StatusStartsWith(0, " 100%", text); }
+
+double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return (to.QuadPart - from.QuadPart) * 1000.0 / frequency.QuadPart;
+}
+
+int TimeScan(int id, DWORD timeout) {
+    // The last scan's completion text must not count as this one's.
+    if (!WriteStatus(0, "timing")) return 1;
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
+    if (PostCommand(id) != 0) return 1;
+    std::string text;
+    if (!PollFor([&] { return Completed(&text); }, timeout)) {
+        std::fprintf(stderr, "no scan completed: \"%s\"\n", text.c_str());
+        return 1;
+    }
+    LARGE_INTEGER end;
+    QueryPerformanceCounter(&end);
+    std::printf("ms=%.0f\n%s\n", Milliseconds(start, end), text.c_str());
+    return 0;
+}
+
+// A progress text, neither the completion text nor the mark written here.
+bool Progressing(std::string* text) {
+    return ReadStatus(0, text) && text->find("%   Files: ") != std::string::npos &&
+           text->compare(0, 5, " 100%") != 0;
+}
+
+int CancelScans(int id, int times, DWORD timeout) {
+    int cancelled = 0;
+    for (int i = 0; i < times; ++i) {
+        if (!WriteStatus(0, "waiting")) return 1;
+        PostCommand(id);
+        std::string text;
+        if (!PollFor([&] { return Progressing(&text); }, timeout)) {
+            std::fprintf(stderr, "scan %d: no progress: \"%s\"\n", i + 1, text.c_str());
+            return 1;
+        }
+        PostCommand(kCancelCommand);
+        if (!PollFor(Idle, timeout)) {
+            std::fprintf(stderr, "scan %d: still scanning\n", i + 1);
+            return 1;
+        }
+        // The last text may still be on its way: what stays is what counts.
+        Sleep(300);
+        ReadStatus(0, &text);
+        if (text == "Scan cancelled") {
+            ++cancelled;
+        } else {
+            std::printf("scan %d ended in \"%s\"\n", i + 1, text.c_str());
+        }
+    }
+    std::printf("cancelled=%d of %d\n", cancelled, times);
+    return cancelled == times ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -296,6 +384,10 @@ int main(int argc, char** argv) {
     if (command == "close" && argc == 3) return Close(std::atoi(argv[2]));
     if (command == "close-while-scanning" && argc == 4)
         return CloseWhileScanning(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (command == "time-scan" && argc == 4)
+        return TimeScan(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (command == "cancel-scans" && argc == 5)
+        return CancelScans(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
     std::fprintf(stderr, "usage: vellumap_probe COMMAND ARGUMENTS (see the source)\n");
     return 2;
 }

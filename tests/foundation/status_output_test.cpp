@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,6 +112,77 @@ TEST_F(StatusOutputTest, ScanControlsAreForwardedInOrder) {
 
     EXPECT_EQ(sink.scanStates, (std::vector<bool>{true, false}));
     EXPECT_TRUE(sink.texts.empty());
+}
+
+// A scan's texts as the sink is handed them: "final:" marks those that came
+// through ShowFinalText. onText runs inside ShowText, where the writer is still
+// handing its text over.
+class ScanTextSink : public StatusSink {
+public:
+    void ShowText(int part, const char* text) override {
+        texts.push_back(std::to_string(part) + ":" + text);
+        if (onText) {
+            auto run = std::move(onText);
+            run();
+        }
+    }
+    void ShowFinalText(int part, const char* text) override {
+        texts.push_back("final:" + std::to_string(part) + ":" + text);
+    }
+    void ShowScanning(bool) override {}
+
+    std::vector<std::string> texts;
+    std::function<void()> onText;
+};
+
+class ScanTextOrderTest : public testing::Test {
+protected:
+    void SetUp() override { SetStatusSink(&sink); }
+    void TearDown() override { SetStatusSink(nullptr); }
+
+    ScanTextSink sink;
+};
+
+TEST_F(ScanTextOrderTest, ProgressAfterTheFinalTextIsDroppedUntilTheNextScan) {
+    EXPECT_EQ(SetProgressText(" %d%%   Files: %s", 4, "10"), 1);
+    EXPECT_EQ(SetFinalStatusText("Scan cancelled"), 1);
+    // The cancelled scan's last folder still finishes.
+    EXPECT_EQ(SetProgressText(" %d%%   Files: %s", 5, "11"), 0);
+    // Hovering is no scan text: it always shows.
+    EXPECT_EQ(SetStatusText(1, "%s", "C:\\x"), 1);
+    BeginScanText();
+    EXPECT_EQ(SetProgressText(" %d%%   Files: %s", 1, "2"), 1);
+    EXPECT_EQ(SetFinalStatusText(" 100%%   Files: %s", "3"), 1);
+
+    EXPECT_EQ(sink.texts,
+              (std::vector<std::string>{"0: 4%   Files: 10", "final:0:Scan cancelled", "1:C:\\x",
+                                        "0: 1%   Files: 2", "final:0: 100%   Files: 3"}));
+}
+
+TEST_F(ScanTextOrderTest, FinalTextWrittenWhileProgressIsOnItsWayFollowsIt) {
+    // The cancel comes from another thread while the scan thread is still
+    // inside the sink with its progress text; it must not wait for it.
+    bool finalWritten = false;
+    sink.onText = [&] {
+        finalWritten = SetFinalStatusText("Scan cancelled") == 1;
+        EXPECT_EQ(sink.texts.size(), 1u) << "the final text overtook the progress text";
+    };
+
+    EXPECT_EQ(SetProgressText(" %d%%   Files: %s", 7, "46,182"), 1);
+
+    EXPECT_TRUE(finalWritten);
+    EXPECT_EQ(sink.texts,
+              (std::vector<std::string>{"0: 7%   Files: 46,182", "final:0:Scan cancelled"}));
+    EXPECT_EQ(SetProgressText(" %d%%   Files: %s", 7, "46,183"), 0);
+}
+
+TEST_F(ScanTextOrderTest, ANewSinkStartsWithNoScanEnded) {
+    SetFinalStatusText("Scan cancelled");
+    ScanTextSink other;
+    SetStatusSink(&other);
+
+    EXPECT_EQ(SetProgressText(" %d%%", 1), 1);
+    EXPECT_EQ(other.texts, (std::vector<std::string>{"0: 1%"}));
 }
 
 }  // namespace

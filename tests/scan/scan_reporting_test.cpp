@@ -112,6 +112,36 @@ TEST_F(ScanReportingTest, CancelledScanEndsWithTheCancelText) {
     EXPECT_FALSE(document.IsComplete());
 }
 
+// The cancel comes while the scan thread's progress line is formatted but not
+// yet shown: the cancel must not wait for it, and must still be the last text.
+TEST_F(ScanReportingTest, CancelTextStaysLastWhenAProgressLineIsOnItsWay) {
+    CountingListener listener;
+    DiskDocument document;
+    document.SetScanListener(&listener);
+
+    sink.ArmHold(RecordingSink::HoldAt::BeforeRecording);
+    document.StartScan(tree.Root().c_str());
+    ASSERT_TRUE(sink.WaitUntilHeld());
+    document.CancelScan();
+    sink.Release();
+    ASSERT_TRUE(WaitForScans(document));
+    EXPECT_FALSE(sink.HoldTimedOut());
+
+    const std::vector<std::string> texts = sink.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(ProgressLines(texts, {"Files: 2   Directories: 2"}));
+    EXPECT_EQ(texts[1], "Scan cancelled");
+    EXPECT_EQ(sink.ScanStates(), (std::vector<bool>{true, false}));
+
+    // The next scan shows its progress again, and its own completion.
+    sink.Clear();
+    ScanToEnd(&document);
+    const std::vector<std::string> again = sink.Texts();
+    ASSERT_EQ(again.size(), 4u);
+    EXPECT_TRUE(IsScanLine(again[0]));
+    EXPECT_EQ(again[3], " 100%   Files: 3   Directories: 2");
+}
+
 TEST_F(ScanReportingTest, CompletionFitsTheRootAndEachScanTakesTheTreeOnce) {
     CountingListener listener;
     DiskDocument document;

@@ -81,28 +81,29 @@ inline std::string CompletionLine(int files, int folders) {
 
 // Records every status text and scanning switch. With Hold armed, the caller
 // of the next scan line is kept inside ShowText (on the scan thread, holding
-// the tree) until the test releases it.
+// the tree) until the test releases it: after the line is recorded, or before,
+// as if the line were still on its way to the screen.
 class RecordingSink : public StatusSink {
 public:
+    enum class HoldAt { AfterRecording, BeforeRecording };
+
     void ShowText(int part, const char* text) override {
         std::unique_lock<std::mutex> guard(lock);
+        const bool hold = holdArmed && IsScanLine(text);
+        if (hold && holdAt == HoldAt::BeforeRecording) Hold(guard);
         texts.push_back(text);
         parts.push_back(part);
-        if (!holdArmed || !IsScanLine(text)) return;
-        holdArmed = false;
-        holding = true;
-        changed.notify_all();
-        if (!changed.wait_for(guard, kSafety, [this] { return released; })) holdTimedOut = true;
-        holding = false;
+        if (hold && holdAt == HoldAt::AfterRecording) Hold(guard);
     }
     void ShowScanning(bool scanning) override {
         std::lock_guard<std::mutex> guard(lock);
         scanStates.push_back(scanning);
     }
 
-    void ArmHold() {
+    void ArmHold(HoldAt at = HoldAt::AfterRecording) {
         std::lock_guard<std::mutex> guard(lock);
         holdArmed = true;
+        holdAt = at;
         released = false;
     }
     // Waits until a scan thread is held; false when none came.
@@ -140,12 +141,21 @@ public:
     }
 
 private:
+    void Hold(std::unique_lock<std::mutex>& guard) {
+        holdArmed = false;
+        holding = true;
+        changed.notify_all();
+        if (!changed.wait_for(guard, kSafety, [this] { return released; })) holdTimedOut = true;
+        holding = false;
+    }
+
     std::mutex lock;
     std::condition_variable changed;
     std::vector<std::string> texts;
     std::vector<int> parts;
     std::vector<bool> scanStates;
     bool holdArmed = false;
+    HoldAt holdAt = HoldAt::AfterRecording;
     bool holding = false;
     bool released = false;
     bool holdTimedOut = false;
