@@ -7,6 +7,7 @@
 
 #include "platform/name_code_page_win32.h"
 #include "platform/wide_names_win32.h"
+#include "platform/wine_unix_path_win32.h"
 
 namespace {
 
@@ -37,9 +38,17 @@ const PathCase kPathCases[] = {
     {"C:\\d\\cut<0000>", L""},
 };
 
+// A path whose names hold control characters goes, under Wine, by its Linux
+// path; its names are the same.
+std::wstring AsOpened(const std::wstring& path) {
+    if (!HoldsControlCharacter(path)) return path;
+    const std::wstring onLinux = WineUnixPath(path);
+    return onLinux.empty() ? path : onLinux;
+}
+
 TEST(WideLongPath, ReadsEscapesBackAsNameCharacters) {
     for (const PathCase& c : kPathCases) {
-        EXPECT_EQ(WideLongPath(c.path), std::wstring(c.wide)) << c.path;
+        EXPECT_EQ(WideLongPath(c.path), AsOpened(c.wide)) << c.path;
     }
 }
 
@@ -83,7 +92,8 @@ TEST_P(CodePageTest, EscapedNamesRoundTrip) {
         EXPECT_STREQ(text, GetParam() == CP_UTF8 ? c.utf8 : c.legacy);
         const bool holdsSeparator = name.find_first_of(L"\\/") != std::wstring::npos;
         const std::wstring back = WideLongPath((std::string("C:\\d\\") + text).c_str());
-        EXPECT_EQ(back, holdsSeparator ? std::wstring() : L"\\\\?\\C:\\d\\" + name) << text;
+        EXPECT_EQ(back, holdsSeparator ? std::wstring() : AsOpened(L"\\\\?\\C:\\d\\" + name))
+            << text;
     }
 }
 
