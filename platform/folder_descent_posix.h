@@ -1,0 +1,49 @@
+#pragma once
+// The folders of the current descent on one thread, from the folder that
+// started it down to the folder being listed, with the device and inode of
+// each, so that a folder the file system shows again inside itself (a bind
+// mount of a folder below itself, a loop of mounts) is not descended a second
+// time. Within one descent a folder of a file system that is mounted in more
+// than one place is also entered only once: a bind mount of a sibling counts
+// once, as du counts it. A folder that does not lie below the previous one
+// starts a new
+// descent: it is a root that was asked for, and is opened even when it is a
+// symbolic link to a folder; every folder below is opened without following
+// one. The host half of what the Windows listing's DescentGuard does.
+//
+// Levels are known by the length and a hash of their host path. The
+// folders of shared file systems seen by the descent are kept apart, freed
+// when the next descent starts; other file systems cost nothing.
+
+#include <cstdint>
+
+#include "platform/shared_devices_posix.h"
+
+class FolderDescent {
+public:
+    // Starts listing the host folder: leaves the levels that it does not lie
+    // in. True when it starts a new descent.
+    bool Enter(const char* folder);
+    // Records which folder the one entered last is; false, and that folder
+    // left again, when a folder above it on the descent is the same one, or
+    // the descent has already entered it through another mount.
+    bool Identify(uint64_t device, uint64_t inode);
+
+    static FolderDescent& ThisThread();
+
+private:
+    // Searches take patterns of at most 1,024 bytes (see FolderListing), so a
+    // descent has fewer levels than this; deeper ones are not watched.
+    static constexpr int kMaxLevels = 520;
+    struct Level {
+        uint32_t length;
+        uint64_t hash;
+        uint64_t device;
+        uint64_t inode;
+        bool identified;
+    };
+    Level levels[kMaxLevels];
+    int depth;
+    bool unwatched;  // the folder entered last lies below the deepest level
+    SharedDevices shared;  // as the mount table was when the descent started
+};
