@@ -10,6 +10,7 @@
 
 #include "foundation/folder_listing.h"
 #include "foundation/path_ops.h"
+#include "model/enumeration.h"
 #include "model_test_support.h"
 #include "platform/thread.h"
 #include "tests/support/fixture_tree.h"
@@ -570,6 +571,56 @@ TEST_F(FailureCasesTest, DeepTreeOnTheScanThreadsStack) {
     EXPECT_EQ(scan.depth, counted);
     EXPECT_TRUE(scan.tiled);
     EXPECT_EQ(root.children, nullptr);
+}
+
+// A folder of many thousand subfolders: every one is counted by the scan, and
+// by a refresh after half of them went and new ones came, in the order the
+// map sorted them (not the listing's).
+TEST_F(FailureCasesTest, WideFolderScanAndRefreshCountEveryChild) {
+#ifdef _WIN32
+    constexpr int kWide = 2000;  // Wine lists slowly
+#else
+    constexpr int kWide = 20000;
+#endif
+    double bytes = 0.0;
+    const auto name = [](int i) { return "d" + std::to_string(i); };
+    for (int i = 0; i < kWide; ++i) {
+        tree.AddFolder(name(i));
+        // Sizes in no order, so that the map's order is not the listing's.
+        const uint64_t size = (static_cast<uint64_t>(i) * 7919u) % 10007u;
+        tree.AddFile(name(i) + "/f", size);
+        bytes += static_cast<double>(size);
+    }
+    root.path.Assign(tree.Root().c_str());
+    ScanAndSort(&root, &totals);
+    EXPECT_EQ(root.ChildCount(), kWide);
+    EXPECT_EQ(totals.totalFolders, kWide);
+    EXPECT_EQ(totals.totalFiles, kWide);
+    EXPECT_EQ(root.Size(), bytes);
+
+    for (int i = 0; i < kWide; i += 2) {
+        tree.Remove(name(i));
+        bytes -= static_cast<double>((static_cast<uint64_t>(i) * 7919u) % 10007u);
+    }
+    for (int i = kWide; i < kWide + 100; ++i) {
+        tree.AddFolder(name(i));
+        tree.AddFile(name(i) + "/f", 1);
+        bytes += 1.0;
+    }
+    double runningTotal = 0.0;
+    RefreshAsAScan(&root, &runningTotal, 0.0, &totals);
+    RecountTotals(root, &totals);
+    root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    const int remaining = kWide / 2 + 100;
+    EXPECT_EQ(root.ChildCount(), remaining);
+    EXPECT_EQ(totals.totalFolders, remaining);
+    EXPECT_EQ(totals.totalFiles, remaining);
+    EXPECT_EQ(root.Size(), bytes);
+    EXPECT_EQ(runningTotal, bytes);
+    EXPECT_EQ(ChildNamed(root, name(0)), nullptr);
+    ASSERT_NE(ChildNamed(root, name(1)), nullptr);
+    ASSERT_NE(ChildNamed(root, name(kWide)), nullptr);
+    EXPECT_TRUE(ChildrenTile(root, true));
 }
 
 }  // namespace
