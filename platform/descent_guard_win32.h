@@ -55,6 +55,7 @@ private:
         bool tooManyLinks;
         uint32_t firstLink;  // its links are links[firstLink, firstLink + linkCount)
         uint32_t linkCount;
+        bool linksSorted;
     };
     Level levels[kMaxLevels];
     uint64_t links[kMaxLinks];
