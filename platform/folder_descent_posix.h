@@ -28,6 +28,8 @@ public:
     // left again, when a folder above it on the descent is the same one, or
     // the descent has already entered it through another mount.
     bool Identify(uint64_t device, uint64_t inode);
+    // Leaves every level: the next folder entered starts a new descent.
+    void Leave() { depth = 0; }
 
     static FolderDescent& ThisThread();
 
@@ -44,6 +46,6 @@ private:
     };
     Level levels[kMaxLevels];
     int depth;
-    bool unwatched;  // the folder entered last lies below the deepest level
+    bool unwatched;        // the folder entered last lies below the deepest level
     SharedDevices shared;  // as the mount table was when the descent started
 };

@@ -70,6 +70,12 @@ if [ $? -ne 0 ] || ! grep -q '^grew=0 shrank=0 new=0 gone=0$' <<<"$out"; then
   echo "FAIL: diff of a folder and a link to it:"; echo "$out"
   failures=$((failures + 1))
 fi
+# The link lies inside the folder scanned first: a scan of its own all the same.
+out=$("$scan" --bytes --diff "$fixture" "$fixture/tree-link")
+if [ $? -ne 0 ] || ! grep -q '^grew=[0-9]* shrank=[0-9]* new=2 gone=5$' <<<"$out"; then
+  echo "FAIL: diff of a folder and a link inside it:"; echo "$out"
+  failures=$((failures + 1))
+fi
 rm "$fixture/tree/back"
 
 [ "$failures" -eq 0 ] && echo "all vellumap-scan cases passed"
