@@ -39,8 +39,9 @@ bool FolderOfPattern(const char* pattern, char* folder, size_t size) {
 // Opens the folder itself. Below the root of a descent a symbolic link in
 // its place (even one swapped in since its parent was listed) is not
 // followed, so a scan never leaves its tree that way; nor is a folder that
-// is already open further up the descent entered again. The root itself was
-// asked for, and may be a link to a folder.
+// the descent has entered already, through a mount, entered again (see
+// folder_descent_posix.h). The root itself was asked for, and may be a link
+// to a folder.
 DIR* OpenFolder(const char* folder) {
     FolderDescent& descent = FolderDescent::ThisThread();
     const bool root = descent.Enter(folder);

@@ -1,7 +1,6 @@
 #include "platform/folder_descent_posix.h"
 
 #include <cstring>
-#include <type_traits>
 #include <unordered_set>
 
 namespace {
@@ -32,8 +31,6 @@ struct FolderIdHash {
 thread_local std::unordered_set<FolderId, FolderIdHash> enteredShared;
 
 }  // namespace
-
-static_assert(std::is_trivially_destructible<FolderDescent>::value, "see the header");
 
 FolderDescent& FolderDescent::ThisThread() {
     thread_local FolderDescent descent;  // zero-filled: no descent yet

@@ -1,19 +1,20 @@
 #pragma once
 // The folders of the current descent on one thread, from the folder that
 // started it down to the folder being listed, with the device and inode of
-// each, so that a folder the file system shows again inside itself (a bind
-// mount of a folder below itself, a loop of mounts) is not descended a second
-// time. Within one descent a folder of a file system that is mounted in more
-// than one place is also entered only once: a bind mount of a sibling counts
-// once, as du counts it. A folder that does not lie below the previous one
-// starts a new
-// descent: it is a root that was asked for, and is opened even when it is a
-// symbolic link to a folder; every folder below is opened without following
-// one. The host half of what the Windows listing's DescentGuard does.
+// each: a folder that the file system shows again inside itself (a bind mount
+// of a folder below itself, a loop of mounts) is not entered a second time.
+// Nor, within one descent, is a folder of a file system mounted in more than
+// one place that the descent has entered already (a bind mount of a sibling):
+// each folder counts once per scan. The host half of what the Windows
+// listing's DescentGuard does.
 //
-// Levels are known by the length and a hash of their host path. The
-// folders of shared file systems seen by the descent are kept apart, freed
-// when the next descent starts; other file systems cost nothing.
+// A folder that does not lie below the previous one starts a new descent: it
+// is a root that was asked for, and is opened even when it is a symbolic link
+// to a folder; every folder below it is opened without following one.
+//
+// Levels are known by the length and a hash of their host path. Only the
+// folders of shared file systems are kept beyond the levels, until the next
+// descent starts; other file systems cost nothing.
 
 #include <cstdint>
 
