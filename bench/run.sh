@@ -83,6 +83,10 @@ fullwalk=$(geometry_s full_walk_ms 1e3)
 "$scan" --depth 0 --save "$data/wide-200k.jsonl" "$wide_200k" >/dev/null
 wide_scan_50k=$(wall_of "$scan" --depth 0 "$wide_50k")
 wide_scan_200k=$(wall_of "$scan" --depth 0 "$wide_200k")
+# The kernel's own lookups in a folder that wide grow a little faster than
+# its width: the bare walk of the same two folders shows how much.
+wide_bare_50k=$(best_of "$bare" "$wide_50k")
+wide_bare_200k=$(best_of "$bare" "$wide_200k")
 wide_load_50k=$(wall_of "$scan" --depth 0 --load "$data/wide-50k.jsonl")
 wide_load_200k=$(wall_of "$scan" --depth 0 --load "$data/wide-200k.jsonl")
 
@@ -99,7 +103,10 @@ wine_scan=$(best_of "${pin[@]}" "$build/win32/app/vellumap-scan.exe" --stats --d
 wine_bare=$(best_of "${pin[@]}" "$build/win32/bench/bare-walk.exe" "$wine_tree")
 wine_bpf=$(STAT=bytes_per_folder stat_of "${pin[@]}" "$build/win32/app/vellumap-scan.exe" --stats --depth 0 "$wine_tree")
 # The wide folders once each: Wine lists about 7,000 folders a second.
-wine_wide() { STAT=seconds stat_of "${pin[@]}" "$build/win32/app/vellumap-scan.exe" --stats --depth 0 "Z:$(echo "$1" | tr / '\\')"; }
+wine_wide() {
+  STAT=seconds stat_of "${pin[@]}" "$build/win32/app/vellumap-scan.exe" --stats --depth 0 \
+    "Z:$(echo "$1" | tr / '\\')"
+}
 wine_wide_50k=$(wine_wide "$wide_50k")
 wine_wide_200k=$(wine_wide "$wide_200k")
 wineserver -k 2>/dev/null || true
@@ -129,6 +136,8 @@ printf '%-44s %10s %10s %8s %s\n' "host paint walk vs full walk, 1M folders" "$d
   "$(ratio "$drawwalk" "$fullwalk")" "< 1.00x"
 printf '%-44s %10s %10s %8s %s\n' "host scan, 200k vs 50k subfolders in one" "$wide_scan_200k" \
   "$wide_scan_50k" "$(ratio "$wide_scan_200k" "$wide_scan_50k")" "<= 4x"
+printf '%-44s %10s %10s %8s %s\n' "bare walk, 200k vs 50k subfolders in one" "$wide_bare_200k" \
+  "$wide_bare_50k" "$(ratio "$wide_bare_200k" "$wide_bare_50k")" "(the floor)"
 printf '%-44s %10s %10s %8s %s\n' "host --load, 200k vs 50k subfolders in one" "$wide_load_200k" \
   "$wide_load_50k" "$(ratio "$wide_load_200k" "$wide_load_50k")" "<= 4x"
 printf '%-44s %10s %10s %8s %s\n' "Wine scan, 200k vs 50k subfolders in one" "$wine_wide_200k" \
