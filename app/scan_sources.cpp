@@ -6,6 +6,7 @@
 #include "model/layout.h"
 #include "model/saved_scan.h"
 #include "platform/file_status.h"
+#include "platform/folder_search.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ bool Fail(int status, const std::string& message, SourceError* error) {
 }  // namespace
 
 bool ScanFolder(const char* path, ScannedTree* tree, SourceError* error) {
+    // Each side of a diff is a scan of its own, even one below the other.
+    StartNewDescent();
     const std::string pathError = CheckRoot(path);
     if (!pathError.empty()) return Fail(kPathError, Escaped(path) + ": " + pathError, error);
     tree->root.path.Assign(path);

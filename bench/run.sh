@@ -19,6 +19,18 @@ data=$build/bench-data
 mkdir -p "$data"
 "$build/bench/bench/make-bench-tree" "$data/tree-1m" 1000000 100000 1 >/dev/null
 "$build/bench/bench/make-bench-tree" "$data/tree-100k" 100000 10000 2 >/dev/null
+# wide_tree N: a folder of N empty subfolders, made once.
+wide_tree() {
+  local dir=$data/wide-$1
+  if [ ! -f "$dir.done" ]; then
+    rm -rf "$dir" && mkdir -p "$dir/top"
+    (cd "$dir/top" && seq -f "folder%06g" "$1" | xargs mkdir)
+    touch "$dir.done"
+  fi
+  echo "$dir"
+}
+wide_50k=$(wide_tree 50000)
+wide_200k=$(wide_tree 200000)
 
 # best_of CMD...: the smallest "seconds=" a program reports over the runs.
 best_of() {
@@ -66,6 +78,19 @@ fullhit=$(geometry_s fullwalk_hit_us 1e6)
 drawwalk=$(geometry_s drawable_walk_ms 1e3)
 fullwalk=$(geometry_s full_walk_ms 1e3)
 
+# A folder four times as wide should cost about four times as much: scans
+# and loads of one folder of 200,000 subfolders against one of 50,000.
+"$scan" --depth 0 --save "$data/wide-50k.jsonl" "$wide_50k" >/dev/null
+"$scan" --depth 0 --save "$data/wide-200k.jsonl" "$wide_200k" >/dev/null
+wide_scan_50k=$(wall_of "$scan" --depth 0 "$wide_50k")
+wide_scan_200k=$(wall_of "$scan" --depth 0 "$wide_200k")
+# The kernel's own lookups in a folder that wide grow a little faster than
+# its width: the bare walk of the same two folders shows how much.
+wide_bare_50k=$(best_of "$bare" "$wide_50k")
+wide_bare_200k=$(best_of "$bare" "$wide_200k")
+wide_load_50k=$(wall_of "$scan" --depth 0 --load "$data/wide-50k.jsonl")
+wide_load_200k=$(wall_of "$scan" --depth 0 --load "$data/wide-200k.jsonl")
+
 # Under Wine both programs time their own walk, so Wine's start-up is left out.
 # Pinning Wine and its server to one CPU avoids cross-CPU wake-ups.
 export WINEPREFIX=$build/win32/wineprefix VELLUMAP_BUILD_DIR=$build/win32
@@ -78,6 +103,13 @@ pin=(taskset -c 0 "$root/scripts/wine-run.sh")
 wine_scan=$(best_of "${pin[@]}" "$build/win32/app/vellumap-scan.exe" --stats --depth 0 "$wine_tree")
 wine_bare=$(best_of "${pin[@]}" "$build/win32/bench/bare-walk.exe" "$wine_tree")
 wine_bpf=$(STAT=bytes_per_folder stat_of "${pin[@]}" "$build/win32/app/vellumap-scan.exe" --stats --depth 0 "$wine_tree")
+# The wide folders once each: Wine lists about 7,000 folders a second.
+wine_wide() {
+  STAT=seconds stat_of "${pin[@]}" "$build/win32/app/vellumap-scan.exe" --stats --depth 0 \
+    "Z:$(echo "$1" | tr / '\\')"
+}
+wine_wide_50k=$(wine_wide "$wide_50k")
+wine_wide_200k=$(wine_wide "$wide_200k")
 wineserver -k 2>/dev/null || true
 
 # The main window's scan, from the drive's menu command to the completion text,
@@ -118,6 +150,14 @@ printf '%-44s %10s %10s %8s %s\n' "host NodeAt vs full hit walk, 1M folders" "$n
   "$(ratio "$nodeat" "$fullhit")" "< 1.00x"
 printf '%-44s %10s %10s %8s %s\n' "host paint walk vs full walk, 1M folders" "$drawwalk" "$fullwalk" \
   "$(ratio "$drawwalk" "$fullwalk")" "< 1.00x"
+printf '%-44s %10s %10s %8s %s\n' "host scan, 200k vs 50k subfolders in one" "$wide_scan_200k" \
+  "$wide_scan_50k" "$(ratio "$wide_scan_200k" "$wide_scan_50k")" "<= 4x"
+printf '%-44s %10s %10s %8s %s\n' "bare walk, 200k vs 50k subfolders in one" "$wide_bare_200k" \
+  "$wide_bare_50k" "$(ratio "$wide_bare_200k" "$wide_bare_50k")" "(the floor)"
+printf '%-44s %10s %10s %8s %s\n' "host --load, 200k vs 50k subfolders in one" "$wide_load_200k" \
+  "$wide_load_50k" "$(ratio "$wide_load_200k" "$wide_load_50k")" "<= 4x"
+printf '%-44s %10s %10s %8s %s\n' "Wine scan, 200k vs 50k subfolders in one" "$wine_wide_200k" \
+  "$wine_wide_50k" "$(ratio "$wine_wide_200k" "$wine_wide_50k")" "<= 4x"
 printf '%-44s %10s\n' "host bytes per folder (64-bit)" "$host_bpf"
 printf '%-44s %10s %21s %s\n' "i686 bytes per folder" "$wine_bpf" "" "<= 96"
 

@@ -1,5 +1,6 @@
 #include "foundation/ptr_array.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -22,18 +23,9 @@ size_t BytesFor(int slots, int itemSize) {
 
 }  // namespace
 
-PtrArray::PtrArray()
-    : count(0),
-      capacity(0),
-      items(nullptr),
-      itemSize(4),
-      retired(nullptr),
-      growBy(32),
-      growFactor(1) {}
+PtrArray::PtrArray() : count(0), capacity(0), items(nullptr), itemSize(4), retired(nullptr) {}
 
-PtrArray::~PtrArray() {
-    PtrArray::Clear();
-}
+PtrArray::~PtrArray() { PtrArray::Clear(); }
 
 void PtrArray::Clear() {
     std::free(items);
@@ -57,9 +49,7 @@ int PtrArray::IndexOf(const void* value) const {
     return -1;
 }
 
-bool PtrArray::Contains(const void* value) const {
-    return IndexOf(value) >= 0;
-}
+bool PtrArray::Contains(const void* value) const { return IndexOf(value) >= 0; }
 
 void PtrArray::RemoveAt(int index) {
     if (index < 0 || index > count - 1) {
@@ -106,8 +96,11 @@ void PtrArray::MakeRoomForOne() {
     if (count + 1 <= capacity - 1) {
         return;
     }
-    const long long grownCapacity = static_cast<long long>(capacity) + growBy;
-    if (grownCapacity > INT_MAX) {
+    // Doubling keeps a folder of many thousand children from copying its
+    // block once per few dozen entries; Trim gives the spare slots back.
+    const long long grownCapacity =
+        capacity == 0 ? kFirstCapacity : std::min(2LL * capacity, static_cast<long long>(INT_MAX));
+    if (grownCapacity <= capacity) {
         throw std::bad_alloc();
     }
     const size_t bytes = BytesFor(static_cast<int>(grownCapacity), itemSize);
@@ -118,9 +111,7 @@ void PtrArray::MakeRoomForOne() {
     if (count != 0) {
         std::memcpy(block, items, BytesFor(count, itemSize));
     }
-    const long long nextGrowBy = static_cast<long long>(growBy) * growFactor;
     capacity = static_cast<int>(grownCapacity);
-    growBy = nextGrowBy > INT_MAX ? INT_MAX : static_cast<int>(nextGrowBy);
     // The value being added may lie in the old block, so it is freed on the next Add.
     retired = items;
     items = block;
@@ -159,33 +150,19 @@ void PtrArray::Trim() {
     capacity = count;
 }
 
-int PtrArray::Count() const {
-    return count;
-}
+int PtrArray::Count() const { return count; }
 
-void* PtrArray::Items() const {
-    return items;
-}
+void* PtrArray::Items() const { return items; }
 
-int PtrArray::Capacity() const {
-    return capacity;
-}
+int PtrArray::Capacity() const { return capacity; }
 
-bool PtrArray::HasRetiredBlock() const {
-    return retired != nullptr;
-}
+bool PtrArray::HasRetiredBlock() const { return retired != nullptr; }
 
-int PtrArray::ItemSize() const {
-    return itemSize;
-}
+int PtrArray::ItemSize() const { return itemSize; }
 
-StringList::StringList() {
-    SetItemSize(static_cast<int>(sizeof(TextString*)));
-}
+StringList::StringList() { SetItemSize(static_cast<int>(sizeof(TextString*))); }
 
-StringList::~StringList() {
-    StringList::Clear();
-}
+StringList::~StringList() { StringList::Clear(); }
 
 void StringList::Clear() {
     TextString* const* strings = Strings();
@@ -241,6 +218,4 @@ TextString* StringList::At(int index) const {
     return Strings()[index];
 }
 
-TextString* const* StringList::Strings() const {
-    return static_cast<TextString* const*>(Items());
-}
+TextString* const* StringList::Strings() const { return static_cast<TextString* const*>(Items()); }

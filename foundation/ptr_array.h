@@ -7,6 +7,7 @@
 // Growable array of fixed-size elements held by value in one malloc'd block.
 // The last slot is always kept free, and the block replaced by a growth is kept
 // until the next Add so that a value pointing into the array stays readable.
+// The block starts at 32 slots and doubles, so adding n elements copies O(n).
 class PtrArray {
 public:
     PtrArray();
@@ -41,8 +42,8 @@ private:
     unsigned char* items;
     int itemSize;
     unsigned char* retired;
-    int growBy;
-    int growFactor;
+
+    static constexpr int kFirstCapacity = 32;
 };
 
 // List of owned strings; every removal path deletes the strings it drops.

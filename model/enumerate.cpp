@@ -1,5 +1,8 @@
 // Full enumeration of a folder's subtree and the refresh of a scanned one.
 
+#include <algorithm>
+#include <vector>
+
 #include "foundation/folder_listing.h"
 #include "foundation/path_ops.h"
 #include "model/enumeration.h"
@@ -41,21 +44,37 @@ __attribute__((noinline)) void ListFolder(FolderNode* node, ScanTotals* totals) 
     }
 }
 
-// The folder child with this path. The search starts after the previous
-// match: a folder lists in much the same order each time, which keeps a
-// folder of many subfolders from costing a quadratic number of comparisons.
-FolderNode* FindFolderChild(FolderNode* node, const TextString& path, int32_t* hint) {
-    const int32_t count = node->ChildCount();
-    for (int32_t k = 0; k < count; ++k) {
-        const int32_t i = (*hint + k) % count;
-        FolderNode* child = node->ChildAt(i);
-        if (child->Kind() != NodeKind::File && child->path.Compare(path) == 0) {
-            *hint = i + 1;
-            return child;
+// The folder children a folder had before it is listed again, by path: the
+// listing's order is not the map's, so each name is looked up in a sorted
+// index rather than by a pass over the siblings. Indices stay valid while
+// new folders are appended behind them.
+class KnownFolders {
+public:
+    explicit KnownFolders(const FolderNode& node) : node(node) {
+        const int32_t count = node.ChildCount();
+        byPath.reserve(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i) {
+            if (node.ChildAt(i)->Kind() != NodeKind::File) byPath.push_back(i);
         }
+        std::sort(byPath.begin(), byPath.end(), [&](int32_t a, int32_t b) {
+            return node.ChildAt(a)->path.Compare(node.ChildAt(b)->path) < 0;
+        });
     }
-    return nullptr;
-}
+
+    // The folder child with this path, or null.
+    FolderNode* Find(const TextString& path) const {
+        const auto at = std::lower_bound(
+            byPath.begin(), byPath.end(), path,
+            [&](int32_t i, const TextString& p) { return node.ChildAt(i)->path.Compare(p) < 0; });
+        if (at == byPath.end()) return nullptr;
+        FolderNode* child = node.ChildAt(*at);
+        return child->path.Compare(path) == 0 ? child : nullptr;
+    }
+
+private:
+    const FolderNode& node;
+    std::vector<int32_t> byPath;
+};
 
 // The distance a whole subtree moves; walks take plain functions.
 thread_local double shift = 0.0;
@@ -67,7 +86,7 @@ __attribute__((noinline)) int32_t RelistFolder(FolderNode* node, double* running
                                                ScanTotals* totals) {
     const int32_t firstNew = node->ChildCount();
     const double newFoldersStart = node->position + node->foldersSize;
-    int32_t searchHint = 0;
+    const KnownFolders known(*node);
     FilePath full;
     FolderListing listing(node->path);
     node->fileCount = 0;
@@ -81,8 +100,8 @@ __attribute__((noinline)) int32_t RelistFolder(FolderNode* node, double* running
             continue;
         }
         JoinChildPath(&full, node->path, listing.Name());
-        if (FolderNode* known = FindFolderChild(node, full, &searchHint)) {
-            known->seen = true;
+        if (FolderNode* again = known.Find(full)) {
+            again->seen = true;
             continue;
         }
         FolderNode* added = node->AddChild(folderTemplate);
@@ -161,7 +180,7 @@ void FolderNode::Refresh(double* runningTotal, double newPosition, ScanTotals* t
     for (int32_t i = ChildCount() - 1; i >= 0; --i) {
         FolderNode* child = ChildAt(i);
         if (child->Kind() == NodeKind::File || !child->seen) {
-            RemoveChildAt(i);  // file nodes, and folders that are gone
+            child->seen = false;  // file nodes, and folders that are gone
             continue;
         }
         if (i >= firstNew) {
@@ -172,6 +191,7 @@ void FolderNode::Refresh(double* runningTotal, double newPosition, ScanTotals* t
         foldersSize += child->Size();
         p += child->Size();
     }
+    RemoveUnseenChildren();
     filesShown = false;
     ReportProgress(*runningTotal, *totals);
 }

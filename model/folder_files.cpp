@@ -34,15 +34,11 @@ void FolderNode::ShowFiles() {
 
 void FolderNode::DropFilesPastTheSpan(int32_t firstFile) {
     double room = filesSize;
-    for (int32_t i = firstFile; i < ChildCount();) {
-        const double size = ChildAt(i)->Size();
-        if (size <= room) {
-            room -= size;
-            ++i;
-        } else {
-            RemoveChildAt(i);
-        }
+    for (int32_t i = firstFile; FolderNode* file = ChildAt(i); ++i) {
+        file->seen = file->Size() <= room;
+        if (file->seen) room -= file->Size();
     }
+    RemoveUnseenChildren(firstFile);
 }
 
 void FolderNode::CollapseFiles() {

@@ -62,6 +62,22 @@ void FolderNode::RemoveChildAt(int32_t index) {
     children->RemoveAt(index);
 }
 
+void FolderNode::RemoveUnseenChildren(int32_t first) {
+    const int32_t count = ChildCount();
+    int32_t kept = first;
+    for (int32_t i = first; i < count; ++i) {
+        FolderNode* child = ChildAt(i);
+        if (!child->seen) {
+            child->Release();
+            continue;
+        }
+        // Node records move byte for byte, as the block's own growth moves them.
+        if (kept != i) std::memcpy(static_cast<void*>(ChildAt(kept)), child, sizeof(FolderNode));
+        ++kept;
+    }
+    if (kept < count) children->RemoveRange(kept, count - kept);
+}
+
 void FolderNode::TrimChildren() {
     if (children) children->Trim();
 }

@@ -61,6 +61,9 @@ public:
     FolderNode* AddChild(const FolderNode& blankTemplate);
     // Removes one child: releases it in place, then closes the gap.
     void RemoveChildAt(int32_t index);
+    // Removes every child from index first on whose seen flag is clear, in
+    // one pass over the block however many go.
+    void RemoveUnseenChildren(int32_t first = 0);
     // Gives back the spare slots of the children block once it is complete.
     void TrimChildren();
 

@@ -1,5 +1,6 @@
 #include "platform/descent_guard_win32.h"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace {
@@ -39,12 +40,18 @@ DescentGuard::Entry DescentGuard::Enter(const std::string& folder) {
     Entry entry = Entry::Root;
     uint32_t nextLink = 0;
     if (depth > 0) {
-        const Level& parent = levels[depth - 1];
+        Level& parent = levels[depth - 1];
         nextLink = parent.firstLink + parent.linkCount;
         entry = parent.tooManyLinks ? Entry::BelowUnknown : Entry::Below;
-        const uint64_t hash = Hash(folder, folder.size());
-        for (uint32_t i = parent.firstLink; i < nextLink && entry == Entry::Below; ++i) {
-            if (links[i] == hash) entry = Entry::BelowListedAsLink;
+        // Sorted once its listing is done, so that each of a wide folder's
+        // children is looked up, not compared with every link beside it.
+        if (!parent.linksSorted) {
+            std::sort(links + parent.firstLink, links + nextLink);
+            parent.linksSorted = true;
+        }
+        if (entry == Entry::Below && std::binary_search(links + parent.firstLink, links + nextLink,
+                                                        Hash(folder, folder.size()))) {
+            entry = Entry::BelowListedAsLink;
         }
     }
     if (depth == kMaxLevels) return entry;  // deeper than any path: not watched
@@ -55,7 +62,8 @@ DescentGuard::Entry DescentGuard::Enter(const std::string& folder) {
                           false,
                           false,
                           nextLink,
-                          0};
+                          0,
+                          true};
     levels[depth].identity.volume = volume;
     ++depth;
     return entry;
@@ -86,6 +94,7 @@ void DescentGuard::AddLink(const std::string& folder, const char* name) {
     path += name;
     links[at] = Hash(path, path.size());
     ++level.linkCount;
+    level.linksSorted = false;
 }
 
 bool DescentGuard::Identify(const FolderIdentity& identity) {

@@ -38,6 +38,8 @@ public:
     // left again, when a folder above it on the descent has the same one. An
     // identity of file id and time 0 is unknown: only its volume is kept.
     bool Identify(const FolderIdentity& identity);
+    // Leaves every level: the next folder entered starts a new descent.
+    void Leave() { depth = 0; }
 
     static DescentGuard& ThisThread();
 
@@ -55,6 +57,7 @@ private:
         bool tooManyLinks;
         uint32_t firstLink;  // its links are links[firstLink, firstLink + linkCount)
         uint32_t linkCount;
+        bool linksSorted;
     };
     Level levels[kMaxLevels];
     uint64_t links[kMaxLinks];

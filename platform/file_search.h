@@ -10,7 +10,10 @@
 //  - "." and ".." are listed, as on Windows;
 //  - symbolic links are not followed: a link is a file of the link's own size
 //    (as du counts it), so a link cycle cannot be entered, and a folder that
-//    is a link by the time it is searched reads as empty;
+//    is a link by the time it is searched reads as empty; only the folder that
+//    starts a descent (see folder_descent_posix.h) is searched through a link;
+//  - a folder already open further up the descent (a bind mount of a folder
+//    inside itself) reads as empty;
 //  - files also carry their link count and identity (device and inode), so
 //    that a file of several names can be counted once;
 //  - entries that vanish between listing and fstatat are left out;

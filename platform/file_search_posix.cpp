@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/file_search.h"
+#include "platform/folder_descent_posix.h"
 #include "platform/host_path.h"
 
 namespace {
@@ -35,12 +36,23 @@ bool FolderOfPattern(const char* pattern, char* folder, size_t size) {
     return HostPath(windowsForm, folder, size);
 }
 
-// Opens the folder itself: a symbolic link in its place (even one swapped in
-// since its parent was listed) is not followed, so a scan never leaves its
-// tree that way.
+// Opens the folder itself. Below the root of a descent a symbolic link in
+// its place (even one swapped in since its parent was listed) is not
+// followed, so a scan never leaves its tree that way; nor is a folder that
+// the descent has entered already, through a mount, entered again (see
+// folder_descent_posix.h). The root itself was asked for, and may be a link
+// to a folder.
 DIR* OpenFolder(const char* folder) {
-    const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    FolderDescent& descent = FolderDescent::ThisThread();
+    const bool root = descent.Enter(folder);
+    const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (root ? 0 : O_NOFOLLOW));
     if (fd < 0) return nullptr;
+    struct stat info;
+    if (fstat(fd, &info) != 0 ||
+        !descent.Identify(static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino))) {
+        close(fd);
+        return nullptr;
+    }
     DIR* directory = fdopendir(fd);
     if (directory == nullptr) close(fd);
     return directory;

@@ -24,6 +24,11 @@
 #include "platform/file_search.h"
 
 HANDLE FindFirstEntry(const char* pattern, WIN32_FIND_DATAA* entry);
+// Ends the descent this thread's searches were in, so that the next folder
+// searched starts one even when it lies below the last: a root the user
+// names is opened through a link (on the host) and checked against nothing
+// that an earlier scan entered.
+void StartNewDescent();
 BOOL FindNextEntry(HANDLE search, WIN32_FIND_DATAA* entry);
 BOOL FindEntryClose(HANDLE search);
 

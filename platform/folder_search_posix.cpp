@@ -1,3 +1,4 @@
+#include "platform/folder_descent_posix.h"
 #include "platform/folder_search.h"
 
 HANDLE FindFirstEntry(const char* pattern, WIN32_FIND_DATAA* entry) {
@@ -7,3 +8,5 @@ HANDLE FindFirstEntry(const char* pattern, WIN32_FIND_DATAA* entry) {
 BOOL FindNextEntry(HANDLE search, WIN32_FIND_DATAA* entry) { return FindNextFileA(search, entry); }
 
 BOOL FindEntryClose(HANDLE search) { return FindClose(search); }
+
+void StartNewDescent() { FolderDescent::ThisThread().Leave(); }

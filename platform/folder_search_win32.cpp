@@ -212,6 +212,8 @@ BOOL FindEntryClose(HANDLE handle) {
     return TRUE;
 }
 
+void StartNewDescent() { DescentGuard::ThisThread().Leave(); }
+
 bool FindEntryIdentity(HANDLE handle, uint64_t* device, uint64_t* inode) {
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
     const auto* search = static_cast<const FolderSearch*>(handle);

@@ -5,6 +5,7 @@
 #include "model/drives.h"
 #include "model/enumeration.h"
 #include "model/layout.h"
+#include "platform/folder_search.h"
 #include "scan/disk_document.h"
 
 namespace {
@@ -29,6 +30,7 @@ void DiskDocument::ScanLocked(const TextString& path) {
     if (view) view->TreeTaken();
     double runningTotal = 0.0;
     linkedFiles.Clear();
+    StartNewDescent();
     if (root != nullptr && complete && root->path.Compare(path) == 0) {
         root->Refresh(&runningTotal, 0.0, this);
         RecountTotals(*root, this);

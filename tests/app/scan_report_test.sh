@@ -115,5 +115,28 @@ if [ "$(wc -l <<<"$out")" -ne 4 ] || ! grep -qF 'two\nlines' <<<"$out" || ! grep
   failures=$((failures + 1))
 fi
 
+# A root that is a link to a folder is scanned as that folder, under the
+# link's path, and so is each side of a diff; a link below it stays a file.
+ln -s tree "$fixture/tree-link"
+ln -s "$fixture/tree" "$fixture/tree/back"
+out=$("$scan" "$fixture/tree-link")
+if [ $? -ne 0 ] || ! grep -q "^bytes=$((5 + ${#fixture} + 5)) files=2 folders=2\$" <<<"$out" ||
+  ! grep -qF "$fixture/tree-link\tab" <<<"$out"; then
+  echo "FAIL: link to a folder as the root:"; echo "$out"
+  failures=$((failures + 1))
+fi
+out=$("$scan" --bytes --diff "$fixture/tree" "$fixture/tree-link")
+if [ $? -ne 0 ] || ! grep -q '^grew=0 shrank=0 new=0 gone=0$' <<<"$out"; then
+  echo "FAIL: diff of a folder and a link to it:"; echo "$out"
+  failures=$((failures + 1))
+fi
+# The link lies inside the folder scanned first: a scan of its own all the same.
+out=$("$scan" --bytes --diff "$fixture" "$fixture/tree-link")
+if [ $? -ne 0 ] || ! grep -q '^grew=[0-9]* shrank=[0-9]* new=2 gone=5$' <<<"$out"; then
+  echo "FAIL: diff of a folder and a link inside it:"; echo "$out"
+  failures=$((failures + 1))
+fi
+rm "$fixture/tree/back"
+
 [ "$failures" -eq 0 ] && echo "all vellumap-scan cases passed"
 exit $((failures > 0))

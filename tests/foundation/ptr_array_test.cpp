@@ -47,15 +47,15 @@ TEST(PtrArrayTest, NewArrayIsEmptyAndToleratesRemovals) {
     EXPECT_EQ(array.Items(), nullptr);
 }
 
-TEST(PtrArrayTest, GrowsBy32KeepingTheLastSlotFree) {
+TEST(PtrArrayTest, DoublesFrom32KeepingTheLastSlotFree) {
     struct Checkpoint {
         int count;
         int capacity;
         bool retired;
     };
     const Checkpoint checkpoints[] = {
-        {1, 32, false},  {31, 32, false}, {32, 64, true},  {33, 64, false},
-        {63, 64, false}, {64, 96, true},  {65, 96, false},
+        {1, 32, false},  {31, 32, false},  {32, 64, true},    {33, 64, false},  {63, 64, false},
+        {64, 128, true}, {65, 128, false}, {127, 128, false}, {128, 256, true}, {129, 256, false},
     };
     PtrArray array;
     int32_t next = 0;
@@ -74,6 +74,23 @@ TEST(PtrArrayTest, GrowsBy32KeepingTheLastSlotFree) {
     for (int32_t i = 0; i < next; ++i) {
         ASSERT_EQ(values[static_cast<size_t>(i)], i);
     }
+}
+
+// A folder of many thousand children must not copy its block once per few
+// dozen entries: the number of blocks grows with the logarithm of the count.
+TEST(PtrArrayTest, ManyAddsReplaceTheBlockLogarithmicallyOften) {
+    PtrArray array;
+    int replacements = 0;
+    for (int32_t v = 0; v < 200000; ++v) {
+        array.Add(&v);
+        if (array.HasRetiredBlock()) ++replacements;
+    }
+    EXPECT_LE(replacements, 14);
+    EXPECT_EQ(array.Count(), 200000);
+    array.Trim();
+    EXPECT_EQ(array.Capacity(), 200000);
+    const std::vector<int32_t> values = Contents(array);
+    for (int32_t i = 0; i < 200000; ++i) ASSERT_EQ(values[static_cast<size_t>(i)], i);
 }
 
 TEST(PtrArrayTest, AddCopiesAValueFromInsideTheArray) {
@@ -213,7 +230,7 @@ TEST(PtrArrayTest, TrimShrinksToCountAndGrowthResumesFromThere) {
     EXPECT_EQ(array.Count(), 40);
 
     AddValues(array, 40, 40);
-    EXPECT_EQ(array.Capacity(), 72);
+    EXPECT_EQ(array.Capacity(), 80);
     EXPECT_TRUE(array.HasRetiredBlock());
     const std::vector<int32_t> values = Contents(array);
     for (int32_t i = 0; i <= 40; ++i) {

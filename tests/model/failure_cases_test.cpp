@@ -10,6 +10,7 @@
 
 #include "foundation/folder_listing.h"
 #include "foundation/path_ops.h"
+#include "model/enumeration.h"
 #include "model_test_support.h"
 #include "platform/thread.h"
 #include "tests/support/fixture_tree.h"
@@ -18,6 +19,8 @@
 #ifndef _WIN32
 #include <dirent.h>
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -148,6 +151,100 @@ LstatWalk WalkWithLstat(const std::string& folder) {
         closedir(directory);
     }
     return walk;
+}
+
+// A root given as a symbolic link to a folder is scanned as that folder, under
+// the link's own path; links below it stay files.
+TEST_F(FailureCasesTest, RootThatIsALinkIsScannedAsItsFolder) {
+    tree.AddFolder("real");
+    tree.AddFile("real/a.bin", 100);
+    tree.AddFolder("real/sub");
+    tree.AddFile("real/sub/b.bin", 20);
+    ASSERT_EQ(symlink("/usr", tree.Path("real/sub/out").c_str()), 0);
+    ASSERT_EQ(symlink(tree.Path("real").c_str(), tree.Path("link").c_str()), 0);
+    ASSERT_EQ(symlink("link", tree.Path("link-to-link").c_str()), 0);
+
+    const LstatWalk expected = WalkWithLstat(tree.Path("real"));
+    for (const char* name : {"link", "link-to-link"}) {
+        SCOPED_TRACE(name);
+        FolderNode scanned;
+        ScanTotals counts;
+        scanned.path.Assign(tree.Path(name).c_str());
+        ScanAndSort(&scanned, &counts);
+        EXPECT_EQ(scanned.Size(), expected.bytes);
+        EXPECT_EQ(counts.totalFiles, expected.files);
+        EXPECT_EQ(counts.totalFolders, expected.folders);
+        ASSERT_EQ(scanned.ChildCount(), 1);
+        EXPECT_EQ(std::string(scanned.ChildAt(0)->path.Text()), ScanPath(tree.Path(name), "sub"));
+        EXPECT_EQ(scanned.ChildAt(0)->filesSize, 20.0 + strlen("/usr"));
+    }
+}
+
+// Folders that mounts show a second time count once: a folder bound inside
+// itself, and a sibling bound to another. Needs a mount namespace of its own.
+TEST_F(FailureCasesTest, BindMountsCountEachFolderOnce) {
+    tree.AddFolder("B");
+    tree.AddFile("B/f.bin", 1000);
+    tree.AddFolder("B/sub");
+    tree.AddFile("B/sub/g.bin", 7);
+    tree.AddFolder("B/self");
+    tree.AddFolder("A");
+    tree.AddFolder("A/in");
+    tree.AddFile("A/in/x.bin", 300);
+    tree.AddFolder("C");
+
+    const pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount(tree.Path("B").c_str(), tree.Path("B/self").c_str(), nullptr, MS_BIND, nullptr) !=
+                0 ||
+            mount(tree.Path("A").c_str(), tree.Path("C").c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            _exit(77);
+        }
+        int failed = 0;
+        // Each of B, A and C scanned alone holds its files once.
+        for (const char* one : {"B", "A", "C"}) {
+            FolderNode scanned;
+            ScanTotals counts;
+            scanned.path.Assign(tree.Path(one).c_str());
+            ScanAndSort(&scanned, &counts);
+            const double bytes = one[0] == 'B' ? 1007.0 : 300.0;
+            if (scanned.Size() != bytes || counts.totalFiles != (one[0] == 'B' ? 2 : 1))
+                failed |= 1;
+        }
+        // The whole tree: B/self is an empty folder, and A's files count once,
+        // under A or C, whichever the listing gives first.
+        FolderNode scanned;
+        ScanTotals counts;
+        scanned.path.Assign(tree.Root().c_str());
+        ScanAndSort(&scanned, &counts);
+        if (scanned.Size() != 1307.0) failed |= 2;
+        if (counts.totalFiles != 3) failed |= 4;
+        const FolderNode* b = ChildNamed(scanned, "B");
+        const FolderNode* self = b ? ChildNamed(*b, "self") : nullptr;
+        if (self == nullptr || self->Size() != 0.0 || self->children != nullptr) failed |= 8;
+        const FolderNode* a = ChildNamed(scanned, "A");
+        const FolderNode* c = ChildNamed(scanned, "C");
+        if (a == nullptr || c == nullptr || a->Size() + c->Size() != 300.0) failed |= 16;
+        // Every folder is still a folder of the report, entered or not.
+        if (counts.totalFolders != 6) failed |= 32;
+        if (!ChildrenTile(scanned, true)) failed |= 64;
+        // A refresh is a scan of its own: the same figures again.
+        double runningTotal = 0.0;
+        RefreshAsAScan(&scanned, &runningTotal, 0.0, &counts);
+        if (scanned.Size() != 1307.0) failed |= 128;
+        _exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the scanning process died";
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot make a mount namespace and bind mounts";
+    // Bits: 1 one folder alone, 2 tree size, 4 file count, 8 the folder bound
+    // inside itself, 16 the sibling bound to another, 32 folder count, 64
+    // layout, 128 refresh.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // Names that hold a backslash are one component each: a scan never reads
@@ -474,6 +571,56 @@ TEST_F(FailureCasesTest, DeepTreeOnTheScanThreadsStack) {
     EXPECT_EQ(scan.depth, counted);
     EXPECT_TRUE(scan.tiled);
     EXPECT_EQ(root.children, nullptr);
+}
+
+// A folder of many thousand subfolders: every one is counted by the scan, and
+// by a refresh after half of them went and new ones came, in the order the
+// map sorted them (not the listing's).
+TEST_F(FailureCasesTest, WideFolderScanAndRefreshCountEveryChild) {
+#ifdef _WIN32
+    constexpr int kWide = 2000;  // Wine lists slowly
+#else
+    constexpr int kWide = 20000;
+#endif
+    double bytes = 0.0;
+    const auto name = [](int i) { return "d" + std::to_string(i); };
+    for (int i = 0; i < kWide; ++i) {
+        tree.AddFolder(name(i));
+        // Sizes in no order, so that the map's order is not the listing's.
+        const uint64_t size = (static_cast<uint64_t>(i) * 7919u) % 10007u;
+        tree.AddFile(name(i) + "/f", size);
+        bytes += static_cast<double>(size);
+    }
+    root.path.Assign(tree.Root().c_str());
+    ScanAndSort(&root, &totals);
+    EXPECT_EQ(root.ChildCount(), kWide);
+    EXPECT_EQ(totals.totalFolders, kWide);
+    EXPECT_EQ(totals.totalFiles, kWide);
+    EXPECT_EQ(root.Size(), bytes);
+
+    for (int i = 0; i < kWide; i += 2) {
+        tree.Remove(name(i));
+        bytes -= static_cast<double>((static_cast<uint64_t>(i) * 7919u) % 10007u);
+    }
+    for (int i = kWide; i < kWide + 100; ++i) {
+        tree.AddFolder(name(i));
+        tree.AddFile(name(i) + "/f", 1);
+        bytes += 1.0;
+    }
+    double runningTotal = 0.0;
+    RefreshAsAScan(&root, &runningTotal, 0.0, &totals);
+    RecountTotals(root, &totals);
+    root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    const int remaining = kWide / 2 + 100;
+    EXPECT_EQ(root.ChildCount(), remaining);
+    EXPECT_EQ(totals.totalFolders, remaining);
+    EXPECT_EQ(totals.totalFiles, remaining);
+    EXPECT_EQ(root.Size(), bytes);
+    EXPECT_EQ(runningTotal, bytes);
+    EXPECT_EQ(ChildNamed(root, name(0)), nullptr);
+    ASSERT_NE(ChildNamed(root, name(1)), nullptr);
+    ASSERT_NE(ChildNamed(root, name(kWide)), nullptr);
+    EXPECT_TRUE(ChildrenTile(root, true));
 }
 
 }  // namespace

@@ -6,6 +6,13 @@
 #include <mutex>
 #include <string>
 
+#ifndef _WIN32
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "model/drives.h"
 #include "scan_test_support.h"
 #include "tests/support/fixture_tree.h"
@@ -309,5 +316,56 @@ TEST_F(ScanStateTest, CancelledRefreshKeepsChildrenInsideTheirParent) {
     ASSERT_NE(document.Root(), nullptr);
     EXPECT_TRUE(SubtreeTiles(*document.Root()));
 }
+
+#ifndef _WIN32
+// The window's scan runs on a thread of its own: a root that is a link to a
+// folder is scanned as that folder, and a folder bound inside itself and a
+// sibling bound to another count once, on that thread as in the model's tests.
+// The mounts need a namespace of their own, so the scan runs in a child.
+TEST_F(ScanStateTest, LinkRootAndBindMountsOnTheScanThread) {
+    FixtureTree bound;
+    bound.AddFolder("B");
+    bound.AddFile("B/f.bin", 1000);
+    bound.AddFolder("B/self");
+    bound.AddFolder("A");
+    bound.AddFile("A/x.bin", 300);
+    bound.AddFolder("C");
+    const std::string link = bound.Root() + "-link";
+    ASSERT_EQ(symlink(bound.Root().c_str(), link.c_str()), 0);
+
+    const pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+        const bool mounted =
+            unshare(CLONE_NEWNS) == 0 &&
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            mount(bound.Path("B").c_str(), bound.Path("B/self").c_str(), nullptr, MS_BIND,
+                  nullptr) == 0 &&
+            mount(bound.Path("A").c_str(), bound.Path("C").c_str(), nullptr, MS_BIND, nullptr) == 0;
+        int failed = mounted ? 0 : 64;
+        const double bytes = mounted ? 1300.0 : 1600.0;
+        for (const std::string& path : {link, bound.Root()}) {
+            DiskDocument document;
+            document.StartScan(path.c_str());
+            if (!WaitForScans(document)) _exit(1);
+            const Snapshot scanned = Take(document);
+            TreeLock tree = document.TakeTree();
+            if (!scanned.complete || scanned.rootPath != path) failed |= 2;
+            if (scanned.root == nullptr || scanned.root->Size() != bytes) failed |= 4;
+            if (scanned.folders != 4 || scanned.files != (mounted ? 2 : 3)) failed |= 8;
+            if (scanned.root && !SubtreeTiles(*scanned.root)) failed |= 16;
+        }
+        _exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    unlink(link.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "the scanning process died";
+    // Bits: 1 no end, 2 path or incomplete, 4 size, 8 counts, 16 layout; 64
+    // alone: no bind mounts here, the link root was scanned right.
+    if (WEXITSTATUS(status) == 64) GTEST_SKIP() << "cannot make a mount namespace and bind mounts";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+#endif
 
 }  // namespace
