@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "file_bytes.h"
 #include "foundation/path_ops.h"
@@ -133,36 +134,7 @@ TEST_F(FileReplacementTest, LongestNameSavesAndGetsTheUsualPermissions) {
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
-TEST_F(FileReplacementTest, OnlyRegularFilesAreLoaded) {
-    const std::string fifo = scratch.Path("fifo");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    scratch.AddFolder("folder");
-    // A pipe without a writer would hold the open until one came.
-    for (const std::string& path : {fifo, scratch.Path("folder"), std::string("/dev/null")}) {
-        SCOPED_TRACE(path);
-        FolderNode loaded;
-        ScanTotals totals;
-        LoadFailure failure;
-        EXPECT_FALSE(LoadScan(path.c_str(), &loaded, &totals, &failure));
-        EXPECT_TRUE(failure.notRegular);
-        EXPECT_FALSE(failure.unreadable);
-        EXPECT_EQ(failure.reason, "not a regular file");
-    }
-}
 #else
-TEST_F(FileReplacementTest, OnlyRegularFilesAreLoaded) {
-    scratch.AddFolder("folder");
-    for (const std::string& path : {scratch.Path("folder"), std::string("NUL")}) {
-        SCOPED_TRACE(path);
-        FolderNode loaded;
-        ScanTotals totals;
-        LoadFailure failure;
-        EXPECT_FALSE(LoadScan(path.c_str(), &loaded, &totals, &failure));
-        EXPECT_TRUE(failure.notRegular);
-        EXPECT_EQ(failure.reason, "not a regular file");
-    }
-}
-
 TEST_F(FileReplacementTest, ReaderOfTheFileOnlyDelaysTheRename) {
     const std::string file = scratch.Path("scan.jsonl");
     WriteFile(file, "the old file\n");
@@ -181,5 +153,30 @@ TEST_F(FileReplacementTest, ReaderOfTheFileOnlyDelaysTheRename) {
     ExpectLoads(file);
 }
 #endif
+
+// A folder, a device and (on the host) a pipe without a writer, which would
+// hold a plain open until one came.
+TEST_F(FileReplacementTest, OnlyRegularFilesAreLoaded) {
+    scratch.AddFolder("folder");
+    std::vector<std::string> paths = {scratch.Path("folder")};
+#ifdef _WIN32
+    paths.push_back("NUL");
+#else
+    const std::string fifo = scratch.Path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    paths.push_back(fifo);
+    paths.push_back("/dev/null");
+#endif
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        FolderNode loaded;
+        ScanTotals totals;
+        LoadFailure failure;
+        EXPECT_FALSE(LoadScan(path.c_str(), &loaded, &totals, &failure));
+        EXPECT_TRUE(failure.notRegular);
+        EXPECT_FALSE(failure.unreadable);
+        EXPECT_EQ(failure.reason, "not a regular file");
+    }
+}
 
 }  // namespace
