@@ -34,6 +34,11 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_DESTROY:
             return OnDestroy();
     }
+    // Registered at run time, so no case label.
+    if (message != 0 && message == app.taskbarCreatedMessage) {
+        if (!app.closing) AddTrayIconAgain();
+        return 0;
+    }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -45,8 +50,9 @@ LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT OnSize(HWND window, WPARAM kind) {
     if (kind == SIZE_MINIMIZED) {
-        // Off the screen and the taskbar; the tray icon brings it back.
-        ShowWindow(window, SW_HIDE);
+        // Off the screen and the taskbar, where the tray icon brings it back;
+        // without the icon it stays on the taskbar.
+        if (app.trayIconShown) ShowWindow(window, SW_HIDE);
         return 0;
     }
     if (kind != SIZE_RESTORED && kind != SIZE_MAXIMIZED) return 0;
@@ -103,10 +109,9 @@ LRESULT OnTimer(HWND window, UINT message, WPARAM timer, LPARAM lParam) {
 }
 
 LRESULT OnClose(HWND window) {
-    // A second close while the first waits for the scans is the same request.
+    // A second close while the first is under way is the same request.
     if (app.closing) return 0;
-    ShutdownApplication(window);
-    PostQuitMessage(0);
+    BeginShutdown(window);
     return 0;
 }
 
