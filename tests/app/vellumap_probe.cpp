@@ -14,6 +14,8 @@
 //                                  is the completion text (progress can read
 //                                  " 100%" too, or more, while still scanning)
 //   window-rect                    prints the main window's x, y, width, height
+//   client-rect                    prints its client area's screen x, y,
+//                                  width, height
 //   resize WIDTH HEIGHT            gives the main window this outer size
 //   close MS                       closes the window, waits for the process
 //   close-while-scanning ID MS     chooses command ID, waits until the scan is
@@ -247,6 +249,16 @@ int WindowRect() {
     return 0;
 }
 
+int ClientRect() {
+    HWND main = MainWindow();
+    RECT client;
+    if (!GetClientRect(main, &client)) return 1;
+    POINT origin = {0, 0};
+    ClientToScreen(main, &origin);
+    std::printf("%ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom);
+    return 0;
+}
+
 int Resize(int width, int height) {
     return SetWindowPos(MainWindow(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER) ? 0
                                                                                                : 1;
@@ -462,6 +474,7 @@ int main(int argc, char** argv) {
     if (command == "wait-idle" && argc == 3) return WaitIdle(std::atoi(argv[2]));
     if (command == "wait-done" && argc == 3) return WaitDone(std::atoi(argv[2]));
     if (command == "window-rect" && argc == 2) return WindowRect();
+    if (command == "client-rect" && argc == 2) return ClientRect();
     if (command == "resize" && argc == 4) return Resize(std::atoi(argv[2]), std::atoi(argv[3]));
     if (command == "close" && argc == 3) return Close(std::atoi(argv[2]));
     if (command == "close-while-scanning" && argc == 4)
