@@ -35,10 +35,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return OnDestroy();
     }
     // Registered at run time, so no case label.
-    if (message != 0 && message == app.taskbarCreatedMessage) {
-        if (!app.closing) AddTrayIconAgain();
-        return 0;
-    }
+    if (message != 0 && message == app.taskbarCreatedMessage) return OnTaskbarCreated(window);
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -91,6 +88,14 @@ LRESULT OnTrayIcon(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT OnTaskbarCreated(HWND window) {
+    if (app.closing) return 0;
+    AddTrayIconAgain();
+    // Hidden behind an icon the new shell refused: back on the taskbar.
+    if (!app.trayIconShown && !IsWindowVisible(window)) ShowWindow(window, SW_SHOWMINNOACTIVE);
+    return 0;
 }
 
 LRESULT OnScanEnded() {

@@ -364,17 +364,29 @@ TEST_F(MainWindowTest, TrayIconComesBackAfterTheShellRestartsAndMinimiseNeedsIt)
     EXPECT_EQ(SendMessageA(app.mainWindow, taskbarCreated, 0, 0), 0);
     EXPECT_TRUE(TrayIconThere()) << "the icon did not come back";
 
+    // Hidden behind the icon when the shell restarts and refuses it: the
+    // window comes back on the taskbar, and minimising no longer hides it.
+    ShowWindow(app.mainWindow, SW_MINIMIZE);
+    PumpFor(50);
+    ASSERT_FALSE(IsWindowVisible(app.mainWindow));
+    NOTIFYICONDATAA gone = app.trayIcon;
+    Shell_NotifyIconA(NIM_DELETE, &gone);
+    app.shellNotifyIcon = RefusingShell;
+    SendMessageA(app.mainWindow, taskbarCreated, 0, 0);
+    app.shellNotifyIcon = Shell_NotifyIconA;
+    PumpFor(50);
+    EXPECT_TRUE(IsWindowVisible(app.mainWindow)) << "hidden with no icon to bring it back";
+    EXPECT_TRUE(IsIconic(app.mainWindow));
+    ShowWindow(app.mainWindow, SW_RESTORE);
+    PumpFor(50);
+
     struct Shell {
         const char* name;
         bool refuses;
     } shells[] = {{"refusing the icon", true}, {"taking it again", false}};
     for (const Shell& shell : shells) {
         SCOPED_TRACE(shell.name);
-        if (shell.refuses) {
-            NOTIFYICONDATAA gone = app.trayIcon;
-            Shell_NotifyIconA(NIM_DELETE, &gone);
-            app.shellNotifyIcon = RefusingShell;
-        }
+        if (shell.refuses) app.shellNotifyIcon = RefusingShell;
         SendMessageA(app.mainWindow, taskbarCreated, 0, 0);
         app.shellNotifyIcon = Shell_NotifyIconA;
         ShowWindow(app.mainWindow, SW_MINIMIZE);
