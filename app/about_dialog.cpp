@@ -59,7 +59,9 @@ INT_PTR OnAboutCommand(HWND dialog, int command) {
     return TRUE;
 }
 
+// Also where a closing main window takes the dialog with it.
 INT_PTR OnAboutDestroy(HWND dialog) {
+    app.aboutOpen = false;
     if (HBITMAP picture = Picture(dialog)) DeleteObject(picture);
     SetWindowLongPtrA(dialog, DWLP_USER, 0);
     return TRUE;

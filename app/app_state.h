@@ -1,8 +1,8 @@
 #pragma once
 // The running program's state: the main window with its controls, the objects
 // that live from start-up to shutdown, and the one document. It belongs to the
-// user-interface thread; InitInstance fills it and ShutdownApplication empties
-// it again.
+// user-interface thread; InitInstance fills it and FinishShutdown empties it
+// again.
 
 #include <windows.h>
 // Built on the types of <windows.h>, so after it.
@@ -22,8 +22,14 @@ struct AppState {
     HWND statusBar = nullptr;
     HWND viewWindow = nullptr;
     ToolbarImages toolbarImages;
-    // Kept from start-up: the icon is removed with the same record.
+    // Kept from start-up: the icon is added again and removed with the same
+    // record.
     NOTIFYICONDATAA trayIcon = {};
+    // Whether the shell took the icon: only then may minimising hide the
+    // window, or it could not be reached again.
+    bool trayIconShown = false;
+    // Broadcast by a shell that has (re)started, whose tray is then empty.
+    UINT taskbarCreatedMessage = 0;
     HMENU trayMenu = nullptr;
     std::unique_ptr<ScanListener> scanListener;
     std::unique_ptr<StatusBarSink> statusSink;
@@ -32,11 +38,14 @@ struct AppState {
     // True while the About dialog is open; the tray icon then offers no menu.
     bool aboutOpen = false;
     // Set by the first close: from then on commands do nothing, and a second
-    // close while the first waits for the scans is ignored.
+    // close is the same request.
     bool closing = false;
     // How "Check for updates" hands the product page to the shell; tests
     // replace it so that no browser starts.
     ShellExecuteFunction shellExecute = ShellExecuteA;
+    // How the tray icon is handed to the shell; tests replace it to play a
+    // shell that refuses the icon.
+    BOOL(WINAPI* shellNotifyIcon)(DWORD, PNOTIFYICONDATAA) = Shell_NotifyIconA;
 };
 
 extern AppState app;

@@ -34,6 +34,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_DESTROY:
             return OnDestroy();
     }
+    // Registered at run time, so no case label.
+    if (message != 0 && message == app.taskbarCreatedMessage) return OnTaskbarCreated(window);
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -45,8 +47,9 @@ LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT OnSize(HWND window, WPARAM kind) {
     if (kind == SIZE_MINIMIZED) {
-        // Off the screen and the taskbar; the tray icon brings it back.
-        ShowWindow(window, SW_HIDE);
+        // Off the screen and the taskbar, where the tray icon brings it back;
+        // without the icon it stays on the taskbar.
+        if (app.trayIconShown) ShowWindow(window, SW_HIDE);
         return 0;
     }
     if (kind != SIZE_RESTORED && kind != SIZE_MAXIMIZED) return 0;
@@ -87,6 +90,14 @@ LRESULT OnTrayIcon(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+LRESULT OnTaskbarCreated(HWND window) {
+    if (app.closing) return 0;
+    AddTrayIconAgain();
+    // Hidden behind an icon the new shell refused: back on the taskbar.
+    if (!app.trayIconShown && !IsWindowVisible(window)) ShowWindow(window, SW_SHOWMINNOACTIVE);
+    return 0;
+}
+
 LRESULT OnScanEnded() {
     if (app.document && !app.closing) app.document->OnScanCompleted();
     return 0;
@@ -103,10 +114,9 @@ LRESULT OnTimer(HWND window, UINT message, WPARAM timer, LPARAM lParam) {
 }
 
 LRESULT OnClose(HWND window) {
-    // A second close while the first waits for the scans is the same request.
+    // A second close while the first is under way is the same request.
     if (app.closing) return 0;
-    ShutdownApplication(window);
-    PostQuitMessage(0);
+    BeginShutdown(window);
     return 0;
 }
 

@@ -24,6 +24,8 @@ LRESULT OnSize(HWND window, WPARAM kind);
 LRESULT OnNotify(NMHDR* header);
 LRESULT OnMouseWheel(int delta);
 LRESULT OnTrayIcon(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A (re)started shell's broadcast: its tray is empty.
+LRESULT OnTaskbarCreated(HWND window);
 LRESULT OnScanEnded();
 LRESULT OnStatusText();
 LRESULT OnTimer(HWND window, UINT message, WPARAM timer, LPARAM lParam);

@@ -21,15 +21,19 @@ void ServeQueuedMessages() {
     }
 }
 
+// How often the wait looks again: a thread's post on ending may find the main
+// window gone, so it cannot be relied on to wake the wait.
+constexpr DWORD kScanPollMilliseconds = 10;
+
 // A scan thread sets the scan controls by sending to this thread and waits
 // for that, so a plain join could hang: serve messages until the last thread
-// has ended. Each thread posts as it ends, which wakes the wait.
+// has ended.
 void WaitForScans() {
     if (app.document) app.document->BeginClosing();
     for (;;) {
         ServeQueuedMessages();
         if (!app.document || !app.document->ScansRunning()) return;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, kScanPollMilliseconds, QS_ALLINPUT);
     }
 }
 
@@ -40,10 +44,21 @@ void DestroyChild(HWND* child) {
 
 }  // namespace
 
-void ShutdownApplication(HWND window) {
+void BeginShutdown(HWND window) {
+    app.closing = true;
+    // Off the screen and out of the tray at once, whatever still has to end.
+    ShowWindow(window, SW_HIDE);
+    RemoveTrayIcon(window);
+    if (app.document) app.document->BeginClosing();
+    // Takes the owned picker, dialogs and menus with it; their modal loops
+    // then return to callers that find app.closing set.
+    DestroyWindow(window);
+}
+
+void FinishShutdown() {
     app.closing = true;
     WaitForScans();
-    ReleaseApplication(window);
+    ReleaseApplication(app.mainWindow);
 }
 
 void ReleaseApplication(HWND window) {

@@ -40,7 +40,13 @@ void AddTrayIcon(HWND window, HINSTANCE instance) {
     icon.hIcon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_VELLUMAP), IMAGE_ICON,
                                                kTrayIconPixels, kTrayIconPixels, LR_DEFAULTCOLOR));
     std::snprintf(icon.szTip, sizeof icon.szTip, "%s", kMainWindowTitle);
-    Shell_NotifyIconA(NIM_ADD, &icon);
+    app.taskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
+    app.trayIconShown = app.shellNotifyIcon(NIM_ADD, &icon) != FALSE;
+}
+
+void AddTrayIconAgain() {
+    if (app.trayIcon.cbSize == 0) return;
+    app.trayIconShown = app.shellNotifyIcon(NIM_ADD, &app.trayIcon) != FALSE;
 }
 
 void RemoveTrayIcon(HWND window) {
@@ -48,7 +54,8 @@ void RemoveTrayIcon(HWND window) {
     if (icon.cbSize == 0) return;
     icon.hWnd = window;
     icon.uID = kTrayIconId;
-    Shell_NotifyIconA(NIM_DELETE, &icon);
+    app.shellNotifyIcon(NIM_DELETE, &icon);
+    app.trayIconShown = false;
     if (icon.hIcon) DestroyIcon(icon.hIcon);
     icon = {};
 }

@@ -8,8 +8,11 @@
 constexpr UINT kTrayIconId = 1;
 
 // Adds the icon with the window's title as its tip; the record is kept in the
-// application state for the removal.
+// application state for adding it again and for the removal. Registers the
+// shell's "TaskbarCreated" message.
 void AddTrayIcon(HWND window, HINSTANCE instance);
+// A restarted shell has an empty tray: the same icon again.
+void AddTrayIconAgain();
 void RemoveTrayIcon(HWND window);
 
 // The tray menu with "&About Vellumap..." as its (bold) default item; null

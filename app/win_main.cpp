@@ -1,8 +1,10 @@
-// The program's entry point: start-up, then the message loop until WM_QUIT.
+// The program's entry point: start-up, the message loop until WM_QUIT, then
+// the tear-down, outside any modal loop that was open when the close came.
 
 #include <windows.h>
 
 #include "app/init_instance.h"
+#include "app/shutdown.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (!InitInstance()) return 0;
@@ -11,5 +13,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+    FinishShutdown();
     return static_cast<int>(message.wParam);
 }

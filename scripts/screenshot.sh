@@ -2,15 +2,21 @@
 # Scans a folder with Vellumap on a private X display and saves a PNG picture
 # of the window, so that the program can be seen at work on a machine without
 # a display. The folder is linked into Wine as a drive and chosen from the File
-# menu, as a user would.
-# Usage: screenshot.sh FOLDER OUT.png [WIDTHxHEIGHT]   (default 800x400)
+# menu, as a user would. It prints the scan's completion text.
+# Usage: screenshot.sh [--client] FOLDER OUT.png [WIDTHxHEIGHT]   (default 800x400)
+#   --client  the picture is the window's client area, without its frame
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 if [ "${1:-}" != "--on-display" ]; then
+  area=window
+  if [ "${1:-}" = "--client" ]; then
+    area=client
+    shift
+  fi
   if [ $# -lt 2 ] || [ $# -gt 3 ]; then
-    echo "usage: $0 FOLDER OUT.png [WIDTHxHEIGHT]" >&2
+    echo "usage: $0 [--client] FOLDER OUT.png [WIDTHxHEIGHT]" >&2
     exit 2
   fi
   folder=$(realpath "$1")
@@ -25,13 +31,14 @@ if [ "${1:-}" != "--on-display" ]; then
   export VELLUMAP_BUILD_DIR=$build/win32
   # A prefix of its own, so that the drive it links touches nothing else.
   export WINEPREFIX=$build/win32/wineprefix-screenshot
-  exec "$root/scripts/with-xvfb.sh" bash "$0" --on-display "$folder" "$out" "$size"
+  exec "$root/scripts/with-xvfb.sh" bash "$0" --on-display "$folder" "$out" "$size" "$area"
 fi
 
 # On the private display from here on.
 folder=$2
 out=$3
 size=$4
+area=$5
 program=$VELLUMAP_BUILD_DIR/app/Vellumap.exe
 probe_exe=$VELLUMAP_BUILD_DIR/tests/app/vellumap_probe.exe
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -72,7 +79,7 @@ probe command "$id"
 # Generous: a large tree under Wine takes minutes.
 probe wait-done 3600000
 sleep 1
-read -r x y width height < <(probe window-rect)
+read -r x y width height < <(probe "$area-rect")
 import -window root "$shot"
 convert "$shot" -crop "${width}x${height}+${x}+${y}" +repage "$out"
 probe close 5000 || true

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/init_instance.h"
+#include "app/shutdown.h"
 
 namespace {
 
@@ -153,6 +154,7 @@ void RunningProgram::SetUpTestSuite() {
 void RunningProgram::TearDownTestSuite() {
     if (app.mainWindow) SendMessageA(app.mainWindow, WM_CLOSE, 0, 0);
     TakeQuitMessage();
+    FinishShutdown();
 }
 
 void RunningProgram::SetUp() { ASSERT_NE(app.mainWindow, nullptr) << "the program did not start"; }

@@ -345,6 +345,62 @@ TEST_F(MainWindowTest, MinimisingHidesAndRestoringPlacesControlsAnew) {
     }
 }
 
+// A copy of the program's icon record, to ask the shell about the icon.
+bool TrayIconThere() {
+    NOTIFYICONDATAA icon = app.trayIcon;
+    return Shell_NotifyIconA(NIM_MODIFY, &icon) != FALSE;
+}
+
+BOOL WINAPI RefusingShell(DWORD, PNOTIFYICONDATAA) { return FALSE; }
+
+// A restarted shell comes with an empty tray and says so with its broadcast;
+// a shell that refuses the icon leaves no way back from a hidden window.
+TEST_F(MainWindowTest, TrayIconComesBackAfterTheShellRestartsAndMinimiseNeedsIt) {
+    const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+    ASSERT_TRUE(TrayIconThere());
+    NOTIFYICONDATAA lost = app.trayIcon;
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_DELETE, &lost));
+    ASSERT_FALSE(TrayIconThere());
+    EXPECT_EQ(SendMessageA(app.mainWindow, taskbarCreated, 0, 0), 0);
+    EXPECT_TRUE(TrayIconThere()) << "the icon did not come back";
+
+    // Hidden behind the icon when the shell restarts and refuses it: the
+    // window comes back on the taskbar, and minimising no longer hides it.
+    ShowWindow(app.mainWindow, SW_MINIMIZE);
+    PumpFor(50);
+    ASSERT_FALSE(IsWindowVisible(app.mainWindow));
+    NOTIFYICONDATAA gone = app.trayIcon;
+    Shell_NotifyIconA(NIM_DELETE, &gone);
+    app.shellNotifyIcon = RefusingShell;
+    SendMessageA(app.mainWindow, taskbarCreated, 0, 0);
+    app.shellNotifyIcon = Shell_NotifyIconA;
+    PumpFor(50);
+    EXPECT_TRUE(IsWindowVisible(app.mainWindow)) << "hidden with no icon to bring it back";
+    EXPECT_TRUE(IsIconic(app.mainWindow));
+    ShowWindow(app.mainWindow, SW_RESTORE);
+    PumpFor(50);
+
+    struct Shell {
+        const char* name;
+        bool refuses;
+    } shells[] = {{"refusing the icon", true}, {"taking it again", false}};
+    for (const Shell& shell : shells) {
+        SCOPED_TRACE(shell.name);
+        if (shell.refuses) app.shellNotifyIcon = RefusingShell;
+        SendMessageA(app.mainWindow, taskbarCreated, 0, 0);
+        app.shellNotifyIcon = Shell_NotifyIconA;
+        ShowWindow(app.mainWindow, SW_MINIMIZE);
+        PumpFor(50);
+        EXPECT_TRUE(IsIconic(app.mainWindow));
+        EXPECT_EQ(IsWindowVisible(app.mainWindow) != FALSE, shell.refuses)
+            << "hidden without an icon to bring it back, or on screen with one";
+        EXPECT_EQ(TrayIconThere(), !shell.refuses);
+        ShowWindow(app.mainWindow, SW_RESTORE);
+        PumpFor(50);
+        EXPECT_TRUE(IsWindowVisible(app.mainWindow));
+    }
+}
+
 TEST_F(MainWindowTest, TrayDoubleClickBringsTheWindowBackInFront) {
     ShowWindow(app.mainWindow, SW_MINIMIZE);
     PumpFor(50);

@@ -1,4 +1,7 @@
-// Closing the program: during scans, and from the tray while hidden.
+// Closing the program: during scans, from the tray while hidden, and from
+// inside the modal loops of the picker, the dialogs and the folder menu.
+
+#include "app/shutdown.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -10,6 +13,7 @@
 #include "app/init_instance.h"
 #include "app/main_window.h"
 #include "tests/app/app_test_support.h"
+#include "tests/support/fixture_tree.h"
 #include "view/zoom_view.h"
 
 namespace {
@@ -27,10 +31,14 @@ protected:
     void TearDown() override {
         if (app.mainWindow) SendMessageA(app.mainWindow, WM_CLOSE, 0, 0);
         TakeQuitMessage();
+        FinishShutdown();
     }
 
-    // Everything is gone, and the message loop would end.
+    // The message loop would end here, and what WinMain then does leaves
+    // nothing behind.
     void ExpectShutDown() {
+        EXPECT_TRUE(TakeQuitMessage());
+        FinishShutdown();
         EXPECT_FALSE(IsWindow(window));
         EXPECT_EQ(app.mainWindow, nullptr);
         EXPECT_EQ(app.document, nullptr);
@@ -39,7 +47,6 @@ protected:
         windowClass.cbSize = sizeof windowClass;
         EXPECT_FALSE(GetClassInfoExA(GetModuleHandleA(nullptr), kMainWindowClass, &windowClass));
         EXPECT_FALSE(Shell_NotifyIconA(NIM_MODIFY, &icon)) << "the tray icon is still there";
-        EXPECT_TRUE(TakeQuitMessage());
     }
 
     HWND window = nullptr;
@@ -69,8 +76,12 @@ TEST_F(ShutdownTest, ClosingDuringScansServesThemUntilTheyEnd) {
 
         const DWORD started = GetTickCount();
         SendMessageA(window, WM_CLOSE, 0, 0);
-        EXPECT_LT(GetTickCount() - started, 1000u);
+        // Gone from the screen and the tray at once, the scans still ending.
+        EXPECT_LT(GetTickCount() - started, 200u);
+        EXPECT_FALSE(IsWindow(window));
+        EXPECT_FALSE(Shell_NotifyIconA(NIM_MODIFY, &icon)) << "the tray icon is still there";
         ExpectShutDown();
+        EXPECT_LT(GetTickCount() - started, 1000u);
     }
 }
 
@@ -93,6 +104,61 @@ TEST_F(ShutdownTest, ExitFromTheTrayWhileHiddenShutsDown) {
     EXPECT_TRUE(menuShown);
     EXPECT_TRUE(PumpUntil([this] { return !IsWindow(window); }, 2000));
     ExpectShutDown();
+}
+
+// The folder menu of the map: a right click on the scanned root.
+void OpenFolderMenu() {
+    SendMessageA(app.viewWindow, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(40, 40));
+}
+
+bool ScanCompleted() { return app.document->IsComplete() && !app.document->ScansRunning(); }
+
+// Exit while a modal loop of the program's own runs: that loop ends with the
+// window, and nothing it may still use goes before the message loop has
+// ended too.
+TEST_F(ShutdownTest, ExitFromInsideAModalLoopEndsItAndTearsDownAfterwards) {
+    const struct {
+        const char* name;
+        void (*open)();
+        bool (*shown)();
+    } cases[] = {
+        {"folder picker", [] { SendMessageA(app.mainWindow, WM_COMMAND, IDM_BROWSE, 0); },
+         [] { return FindDialog(nullptr) != nullptr; }},
+        {"Help", [] { SendMessageA(app.mainWindow, WM_COMMAND, IDM_HELP, 0); },
+         [] { return FindDialog("Vellumap Help") != nullptr; }},
+        {"About", [] { SendMessageA(app.mainWindow, WM_COMMAND, IDM_ABOUT, 0); },
+         [] { return FindDialog("About Vellumap v1.5.2") != nullptr; }},
+        {"folder menu", OpenFolderMenu, PopupMenuShown},
+    };
+    FixtureTree fixture;
+    fixture.AddFile("a.bin", 1000);
+    for (const auto& modal : cases) {
+        SCOPED_TRACE(modal.name);
+        if (!app.mainWindow) SetUp();
+        app.document->StartScan(fixture.Root().c_str());
+        ASSERT_TRUE(PumpUntil(ScanCompleted, 10000));
+        enum { kOpening, kClosing, kClosed } step = kOpening;
+        bool releasedInside = false;
+        const bool ended = RunDriven(modal.open, [&] {
+            if (step == kOpening && modal.shown()) {
+                // The tray menu's Exit, posted as its choice is.
+                PostMessageA(window, WM_COMMAND, IDM_EXIT, 0);
+                // A second Exit while closing is the same request.
+                PostMessageA(window, WM_COMMAND, IDM_EXIT, 0);
+                step = kClosing;
+            } else if (step == kClosing && !IsWindow(window)) {
+                releasedInside = !app.document || !app.comStarted || theView == nullptr;
+                step = kClosed;
+            }
+            return step == kClosed;
+        });
+        EXPECT_TRUE(ended) << "the modal loop did not end with the window";
+        EXPECT_FALSE(releasedInside) << "torn down inside the modal loop";
+        EXPECT_FALSE(FindDialog(nullptr));
+        EXPECT_FALSE(PopupMenuShown());
+        EXPECT_FALSE(app.aboutOpen);
+        ExpectShutDown();
+    }
 }
 
 }  // namespace

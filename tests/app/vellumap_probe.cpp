@@ -14,12 +14,21 @@
 //                                  is the completion text (progress can read
 //                                  " 100%" too, or more, while still scanning)
 //   window-rect                    prints the main window's x, y, width, height
+//   client-rect                    prints its client area's screen x, y,
+//                                  width, height
 //   resize WIDTH HEIGHT            gives the main window this outer size
 //   close MS                       closes the window, waits for the process
 //   close-while-scanning ID MS     chooses command ID, waits until the scan is
 //                                  under way, closes the window and waits at
 //                                  most MS for the process to end; prints the
-//                                  milliseconds it took and its exit code
+//                                  milliseconds until the window left the
+//                                  screen and until the process ended
+//   exit-from WHAT MS              opens WHAT (picker, help, about or
+//                                  folder-menu, the last at the map's top
+//                                  left), waits until it shows, chooses Exit
+//                                  twice and waits at most MS for the process
+//                                  to end with exit code 0; prints the
+//                                  milliseconds it took
 //   time-scan ID MS                clears part 0, chooses command ID and waits
 //                                  at most MS for the completion text; prints
 //                                  "ms=" the milliseconds from the command to
@@ -45,6 +54,10 @@ namespace {
 constexpr int kFirstDriveCommand = 30122;  // the program's first drive entry
 constexpr int kScanCommand = 40004;
 constexpr int kCancelCommand = 40006;
+constexpr int kExitCommand = 40002;
+constexpr int kHelpCommand = 40019;
+constexpr int kAboutCommand = 40001;
+constexpr int kBrowseCommand = 40021;
 constexpr DWORD kPollMilliseconds = 20;
 constexpr DWORD kScanStartMilliseconds = 10000;
 
@@ -236,15 +249,30 @@ int WindowRect() {
     return 0;
 }
 
+int ClientRect() {
+    HWND main = MainWindow();
+    RECT client;
+    if (!GetClientRect(main, &client)) return 1;
+    POINT origin = {0, 0};
+    ClientToScreen(main, &origin);
+    std::printf("%ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom);
+    return 0;
+}
+
 int Resize(int width, int height) {
     return SetWindowPos(MainWindow(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER) ? 0
                                                                                                : 1;
 }
 
 // Posts the close and waits for the process to end; its exit code must be 0.
-int CloseAndWait(HWND main, HANDLE process, DWORD timeout, DWORD* took) {
+// hidden, when given, receives when the window left the screen.
+int CloseAndWait(HWND main, HANDLE process, DWORD timeout, DWORD* took, DWORD* hidden = nullptr) {
     const DWORD closed = GetTickCount();
     PostMessageA(main, WM_CLOSE, 0, 0);
+    if (hidden) {
+        while (IsWindowVisible(main) && GetTickCount() - closed < timeout) Sleep(1);
+        *hidden = GetTickCount() - closed;
+    }
     const DWORD waited = WaitForSingleObject(process, timeout);
     *took = GetTickCount() - closed;
     DWORD exitCode = STILL_ACTIVE;
@@ -296,11 +324,77 @@ int CloseWhileScanning(int id, DWORD timeout) {
         return 1;
     }
     DWORD took = 0;
-    const int result = CloseAndWait(main, process, timeout, &took);
+    DWORD hidden = 0;
+    const int result = CloseAndWait(main, process, timeout, &took, &hidden);
     CloseHandle(process);
-    std::printf("closed during \"%s\": %s after %lu ms\n", text.c_str(),
-                result == 0 ? "ended" : "NOT ENDED CLEANLY", took);
+    std::printf("closed during \"%s\": %s after %lu ms, off the screen in %lu ms\n", text.c_str(),
+                result == 0 ? "ended" : "NOT ENDED CLEANLY", took, hidden);
     return result;
+}
+
+struct ModalSearch {
+    DWORD processId;
+    bool found;
+};
+
+// A visible dialog or pop-up menu of the program.
+BOOL CALLBACK FindModal(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<ModalSearch*>(data);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (processId == search->processId && IsWindowVisible(window) &&
+        (std::strcmp(name, "#32770") == 0 || std::strcmp(name, "#32768") == 0)) {
+        search->found = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool ModalShown(DWORD processId) {
+    ModalSearch search = {processId, false};
+    EnumWindows(FindModal, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+int ExitFrom(const std::string& what, DWORD timeout) {
+    HWND main = MainWindow();
+    HANDLE process = OpenProgram(main);
+    if (!process) return 1;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(main, &processId);
+    if (what == "picker") {
+        PostMessageA(main, WM_COMMAND, kBrowseCommand, 0);
+    } else if (what == "help") {
+        PostMessageA(main, WM_COMMAND, kHelpCommand, 0);
+    } else if (what == "about") {
+        PostMessageA(main, WM_COMMAND, kAboutCommand, 0);
+    } else if (what == "folder-menu") {
+        HWND view = FindWindowExA(main, nullptr, "ZizodizIvuVuvid", nullptr);
+        PostMessageA(view, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(40, 40));
+    } else {
+        CloseHandle(process);
+        return 2;
+    }
+    if (!PollFor([&] { return ModalShown(processId); }, kScanStartMilliseconds)) {
+        std::fprintf(stderr, "%s did not show\n", what.c_str());
+        CloseHandle(process);
+        return 1;
+    }
+    const DWORD chosen = GetTickCount();
+    // The tray menu's Exit as its choice arrives, and a second one at once.
+    PostMessageA(main, WM_COMMAND, kExitCommand, 0);
+    PostMessageA(main, WM_COMMAND, kExitCommand, 0);
+    const DWORD waited = WaitForSingleObject(process, timeout);
+    const DWORD took = GetTickCount() - chosen;
+    DWORD exitCode = STILL_ACTIVE;
+    GetExitCodeProcess(process, &exitCode);
+    CloseHandle(process);
+    const bool ended = waited == WAIT_OBJECT_0 && exitCode == 0;
+    std::printf("exit from %s: %s after %lu ms (exit code %lu)\n", what.c_str(),
+                ended ? "ended" : "NOT ENDED CLEANLY", took, exitCode);
+    return ended ? 0 : 1;
 }
 
 // A scan has completed once the controls are idle again and part 0 holds the
@@ -380,10 +474,12 @@ int main(int argc, char** argv) {
     if (command == "wait-idle" && argc == 3) return WaitIdle(std::atoi(argv[2]));
     if (command == "wait-done" && argc == 3) return WaitDone(std::atoi(argv[2]));
     if (command == "window-rect" && argc == 2) return WindowRect();
+    if (command == "client-rect" && argc == 2) return ClientRect();
     if (command == "resize" && argc == 4) return Resize(std::atoi(argv[2]), std::atoi(argv[3]));
     if (command == "close" && argc == 3) return Close(std::atoi(argv[2]));
     if (command == "close-while-scanning" && argc == 4)
         return CloseWhileScanning(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (command == "exit-from" && argc == 4) return ExitFrom(argv[2], std::atoi(argv[3]));
     if (command == "time-scan" && argc == 4)
         return TimeScan(std::atoi(argv[2]), std::atoi(argv[3]));
     if (command == "cancel-scans" && argc == 5)
