@@ -3,6 +3,7 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "view/map_commands.h"
@@ -66,9 +67,22 @@ void HandToShell(const ShellTarget& target) {
 void OnPaint(HWND window) {
     PAINTSTRUCT paint;
     HDC context = BeginPaint(window, &paint);
-    if (context && viewWindow.pictures && theView) {
-        BitBlt(context, 0, 0, theView->width, theView->height, viewWindow.pictures->Screen(), 0, 0,
-               SRCCOPY);
+    if (context && viewWindow.pictures) {
+        const OffscreenPictures& pictures = *viewWindow.pictures;
+        const RECT& area = paint.rcPaint;
+        const LONG right = std::min<LONG>(area.right, pictures.Width());
+        const LONG bottom = std::min<LONG>(area.bottom, pictures.Height());
+        if (right > area.left && bottom > area.top) {
+            BitBlt(context, area.left, area.top, right - area.left, bottom - area.top,
+                   pictures.Screen(), area.left, area.top, SRCCOPY);
+        }
+        // Past pictures that could not grow, black as around the map.
+        if (area.right > right) {
+            PatBlt(context, right, area.top, area.right - right, area.bottom - area.top, BLACKNESS);
+        }
+        if (area.bottom > bottom) {
+            PatBlt(context, area.left, bottom, right - area.left, area.bottom - bottom, BLACKNESS);
+        }
     }
     EndPaint(window, &paint);
 }
@@ -106,6 +120,8 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_PAINT:
             OnPaint(window);
             return 0;
+        case WM_ERASEBKGND:
+            return 1;  // the paint covers every pixel: no flash of the class background
         case WM_COMMAND:
             OnFolderMenuCommand(LOWORD(wParam));
             return 0;

@@ -124,7 +124,8 @@ protected:
                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 820, 480, nullptr,
                                  nullptr, GetModuleHandleA(nullptr), nullptr);
         window = CreateViewWindow(parent, 0, 0);
-        view->Resize(800, 430);
+        // 300 rows inside the map window's edge.
+        view->Resize(800, 430 + 2 * GetSystemMetrics(SM_CYEDGE));
     }
     ~ViewWindowTest() override {
         DestroyViewWindow();
