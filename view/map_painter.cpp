@@ -118,7 +118,8 @@ constexpr int kLabelDown = 3;
 RECT LabelArea(int32_t labelX, int32_t labelY) {
     const int left = labelX + kLabelRight;
     const int top = labelY + kLabelDown;
-    return {left, top, left + OffscreenPictures::kLabelWidth, top + OffscreenPictures::kLabelHeight};
+    return {left, top, left + OffscreenPictures::kLabelWidth,
+            top + OffscreenPictures::kLabelHeight};
 }
 
 // The map alone into part of the screen picture, as the full compose puts it there.

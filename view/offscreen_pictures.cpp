@@ -85,7 +85,8 @@ bool OffscreenPictures::Hold(HWND compatibleWith, int viewWidth, int viewHeight)
     OffscreenPicture newMap;
     newScreen.Adopt(CreateCompatibleDC(parent.Get()),
                     CreatePicture(parent.Get(), newWidth, newHeight));
-    newMap.Adopt(CreateCompatibleDC(parent.Get()), CreatePicture(parent.Get(), newWidth, newHeight));
+    newMap.Adopt(CreateCompatibleDC(parent.Get()),
+                 CreatePicture(parent.Get(), newWidth, newHeight));
     if (!newScreen.Context() || !newScreen.HasBitmap() || !newMap.Context() ||
         !newMap.HasBitmap()) {
         return false;  // the new ones go with their owners
