@@ -127,9 +127,9 @@ void ComposeMap(const OffscreenPictures& pictures, const RECT& area) {
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
     if (width <= 0 || height <= 0) return;
-    BitBlt(pictures.Screen(), area.left, area.top, width, height, nullptr, 0, 0, BLACKNESS);
+    // The map laid on black: a plain copy, one pass over the pixels instead of two.
     BitBlt(pictures.Screen(), area.left, area.top, width, height, pictures.Map(), area.left,
-           area.top, SRCPAINT);
+           area.top, SRCCOPY);
 }
 
 void ComposeLabel(const OffscreenPictures& pictures, const RECT& label) {
