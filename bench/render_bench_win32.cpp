@@ -165,10 +165,10 @@ int main(int argc, char** argv) {
     const size_t pictureBytes = PictureBytes(pictures.Screen()) + PictureBytes(pictures.Map()) +
                                 PictureBytes(pictures.Label());
     printf(
-        "folders=%d size=%dx%d max_depth=%d repaint_ms=%.2f full_walk_repaint_ms=%.2f "
-        "label_ms=%.2f hover_ms=%.2f passes=%zu picture_bytes=%zu\n",
-        folders, pictures.Width(), pictures.Height(), maxDepth, Median(pruned), Median(full),
-        Median(label), Median(hover), pruned.size(), pictureBytes);
+        "folders=%d view=%dx%d pictures=%dx%d max_depth=%d repaint_ms=%.2f "
+        "full_walk_repaint_ms=%.2f label_ms=%.2f hover_ms=%.2f passes=%zu picture_bytes=%zu\n",
+        folders, view.width, view.height, pictures.Width(), pictures.Height(), maxDepth,
+        Median(pruned), Median(full), Median(label), Median(hover), pruned.size(), pictureBytes);
     DestroyWindow(window);
     if (mismatches != 0) {
         fprintf(stderr, "render-bench: %d pruned maps differ from the full walk's\n", mismatches);

@@ -168,14 +168,14 @@ printf '%-44s %10s %21s %s\n' "i686 bytes per folder" "$wine_bpf" "" "<= 96"
 printf '\n%-44s %10s %10s %8s %s\n' "map under Wine (median per call)" "ours (ms)" "base (ms)" "ratio" "target"
 for run in "$render_100k" "$render_1m" "$render_4k"; do
   n=$(render_ms "$run" folders)
-  size=$(render_ms "$run" size)
+  size=$(render_ms "$run" view)
   ours=$(render_ms "$run" repaint_ms)
   base=$(render_ms "$run" full_walk_repaint_ms)
   target="<= 16 ms at 1M"
   [ "$size" = 3840x2160 ] && target="<= 25 ms"
-  printf '%-44s %10s %10s %8s %s\n' "RepaintAll vs full-walk, $n folders, $size" "$ours" "$base" \
+  printf '%-44s %10s %10s %8s %s\n' "RepaintAll vs full walk, $n, $size" "$ours" "$base" \
     "$(ratio "$ours" "$base")" "$target"
-  printf '%-44s %10s %21s %s\n' "RepaintLabel, $n folders, $size" "$(render_ms "$run" label_ms)" "" \
+  printf '%-44s %10s %21s %s\n' "RepaintLabel, $n, $size" "$(render_ms "$run" label_ms)" "" \
     "<= 4 ms"
   printf '%-44s %10s %21s %s\n' "hover (NodeAt + RepaintLabel), $n, $size" "$(render_ms "$run" hover_ms)" "" ""
 done
