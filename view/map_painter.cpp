@@ -60,9 +60,10 @@ bool MapPainter::PaintNode(FolderNode* node, FolderNode*, int32_t depth) {
     const RECT area = {left, std::max(top, 0), right, std::min(bottom, view->height)};
 
     const HBRUSH frame = node->Kind() == NodeKind::Folder ? folderFrameBrush : itemFrameBrush;
-    const OwnedBrush fill(
-        CreateSolidBrush(ToColorRef(FillColour(PathHash(node->path.Text(), node->path.Length())))));
-    if (fill) FillRect(drawContext, &area, fill.Get());
+    // The context's own brush in the node's colour: no brush made and deleted per node.
+    SetDCBrushColor(drawContext,
+                    ToColorRef(FillColour(PathHash(node->path.Text(), node->path.Length()))));
+    FillRect(drawContext, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     if (frame) FrameRect(drawContext, &area, frame);
 
     if (rows > kLabelledAbove) {
