@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
 #include "tests/support/fixture_tree.h"
 #include "view/map_commands.h"
@@ -114,6 +115,39 @@ TEST_F(ViewWindowSizeTest, FittedScanFillsTheClientAreaAtEverySize) {
         // Right of the deepest column, black to the window's edges.
         EXPECT_EQ(shown.CountOther(500, 0, client.right, client.bottom, {kMapBackground}), 0);
     }
+}
+
+// Where the memory for larger pictures cannot be had (the address space
+// taken in pieces smaller than a picture), the old pictures stay and the map
+// is drawn within them, the rest black; the next size change grows them.
+TEST_F(ViewWindowSizeTest, WithoutMemoryTheOldPicturesStay) {
+    SizeMainClient(800, 400);
+    constexpr SIZE_T kPiece = 16 << 20;  // half a picture at 3840 x 2160
+    std::vector<void*> taken;
+    taken.reserve(256);
+    while (void* piece = VirtualAlloc(nullptr, kPiece, MEM_RESERVE, PAGE_NOACCESS)) {
+        if (taken.size() == taken.capacity()) break;
+        taken.push_back(piece);
+    }
+    SizeMainClient(3840, 2160);
+    for (void* piece : taken) VirtualFree(piece, 0, MEM_RELEASE);
+    ASSERT_GT(taken.size(), 8u);
+
+    EXPECT_EQ(PictureSize(ViewPicture::Map).cx, 1600);
+    EXPECT_EQ(PictureSize(ViewPicture::Map).cy, 1200);
+    const Pixels client = PrintedClient(window);
+    FolderNode* root = document.Root();
+    EXPECT_EQ(client.At(60, 600), NodeFill(*root));
+    EXPECT_EQ(client.At(60, 1199), NodeFill(*root));
+    EXPECT_EQ(client.CountOther(0, 1200, client.width, client.height, {kMapBackground}), 0);
+    EXPECT_EQ(client.CountOther(1600, 0, client.width, client.height, {kMapBackground}), 0);
+    EXPECT_EQ(client.CountOf(0, 0, client.width, client.height, ClassBackground()), 0);
+
+    SizeMainClient(3840, 2160);
+    EXPECT_EQ(PictureSize(ViewPicture::Map).cx, view->width);
+    EXPECT_EQ(PictureSize(ViewPicture::Map).cy, view->height);
+    const Pixels grown = PrintedClient(window);
+    EXPECT_EQ(grown.At(60, grown.height - 2), NodeFill(*root));
 }
 
 // Exposure never paints the class background: the view erases nothing

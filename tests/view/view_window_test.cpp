@@ -245,23 +245,9 @@ TEST_F(ViewWindowMessagesTest, ViewPastThePicturesIsBlack) {
     view->Fit(root);
     ASSERT_GT(view->width, 1600);
     ASSERT_GT(view->height, 1200);
-    BITMAP picture = {};
-    GetObjectA(GetCurrentObject(ViewPictureContext(ViewPicture::Screen), OBJ_BITMAP),
-               sizeof picture, &picture);
-    EXPECT_EQ(picture.bmWidth, 1600);
-    EXPECT_EQ(picture.bmHeight, 1200);
-
-    HDC shown = GetDC(window);
-    HDC printed = CreateCompatibleDC(shown);
-    HBITMAP bitmap = CreateCompatibleBitmap(shown, view->width, view->height);
-    HGDIOBJ previous = SelectObject(printed, bitmap);
-    PatBlt(printed, 0, 0, view->width, view->height, WHITENESS);
-    SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(printed), PRF_CLIENT);
-    const Pixels client(printed, view->width, view->height);
-    SelectObject(printed, previous);
-    DeleteObject(bitmap);
-    DeleteDC(printed);
-    ReleaseDC(window, shown);
+    EXPECT_EQ(PictureSize(ViewPicture::Screen).cx, 1600);
+    EXPECT_EQ(PictureSize(ViewPicture::Screen).cy, 1200);
+    const Pixels client = PrintedClient(window);
 
     EXPECT_EQ(client.At(60, 600), NodeFill(*root));
     EXPECT_EQ(client.At(60, 1199), NodeFill(*root));
