@@ -177,7 +177,7 @@ for run in "$render_100k" "$render_1m" "$render_4k"; do
     "$(ratio "$ours" "$base")" "$target"
   printf '%-44s %10s %21s %s\n' "RepaintLabel, $n, $size" "$(render_ms "$run" label_ms)" "" \
     "<= 4 ms"
-  printf '%-44s %10s %21s %s\n' "hover (NodeAt + RepaintLabel), $n, $size" "$(render_ms "$run" hover_ms)" "" ""
+  printf '%-44s %10s %21s %s\n' "hover (NodeAt + RepaintLabel), $size" "$(render_ms "$run" hover_ms)" "" ""
 done
 printf '%-44s %10s\n' "three pictures at 3840x2160 (bytes)" "$(render_ms "$render_4k" picture_bytes)"
 
