@@ -53,11 +53,11 @@ LRESULT OnSize(HWND window, WPARAM kind) {
         return 0;
     }
     if (kind != SIZE_RESTORED && kind != SIZE_MAXIMIZED) return 0;
-    RECT outer;
-    GetWindowRect(window, &outer);
+    RECT client;
+    GetClientRect(window, &client);
     // The status bar docks itself along the bottom edge, whatever it is given.
     if (app.statusBar) MoveWindow(app.statusBar, 2000, 2000, 1, 1, TRUE);
-    if (app.document) app.document->Resize(outer.right - outer.left, outer.bottom - outer.top);
+    if (app.document) app.document->Resize(client.right, client.bottom);
     return 0;
 }
 

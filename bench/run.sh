@@ -121,15 +121,19 @@ echo "$window_scans"
 window_s() { echo "$window_scans" | awk -v t="$1" -v k="$2" '$2 == t { for (i = 3; i <= NF; i++) { split($i, f, "="); if (f[1] == k) print f[2] } }'; }
 
 # The map's repaint and hover under Wine and a private Xvfb, against the same
-# repaint visiting every node; the program fails when the two maps differ.
+# repaint visiting every node; the program fails when the two maps differ, or
+# a hover's compose from the full one. At 1000 x 700 and on a screen of
+# 3840 x 2160, where the pictures grow to the view.
 render() {
-  "$root/scripts/with-xvfb.sh" taskset -c 0 "$root/scripts/wine-run.sh" --own-server \
-    "$build/win32/bench/render-bench.exe" "$1"
+  VELLUMAP_XVFB_SCREEN=$4 "$root/scripts/with-xvfb.sh" taskset -c 0 "$root/scripts/wine-run.sh" \
+    --own-server "$build/win32/bench/render-bench.exe" "$1" 1 "$2" "$3"
 }
-render_100k=$(render 100000)
-render_1m=$(render 1000000)
+render_100k=$(render 100000 1000 700 1024x768x24)
+render_1m=$(render 1000000 1000 700 1024x768x24)
+render_4k=$(render 1000000 3840 2160 3840x2160x24)
 echo "$render_100k"
 echo "$render_1m"
+echo "$render_4k"
 render_ms() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
 
 printf '\n%-44s %10s %10s %8s %s\n' "benchmark" "ours (s)" "base (s)" "ratio" "target"
@@ -162,15 +166,20 @@ printf '%-44s %10s\n' "host bytes per folder (64-bit)" "$host_bpf"
 printf '%-44s %10s %21s %s\n' "i686 bytes per folder" "$wine_bpf" "" "<= 96"
 
 printf '\n%-44s %10s %10s %8s %s\n' "map under Wine (median per call)" "ours (ms)" "base (ms)" "ratio" "target"
-for run in "$render_100k" "$render_1m"; do
+for run in "$render_100k" "$render_1m" "$render_4k"; do
   n=$(render_ms "$run" folders)
+  size=$(render_ms "$run" view)
   ours=$(render_ms "$run" repaint_ms)
   base=$(render_ms "$run" full_walk_repaint_ms)
-  printf '%-44s %10s %10s %8s %s\n' "RepaintAll vs full-walk repaint, $n folders" "$ours" "$base" \
-    "$(ratio "$ours" "$base")" "<= 16 ms at 1M"
-  printf '%-44s %10s %21s %s\n' "RepaintLabel, $n folders" "$(render_ms "$run" label_ms)" "" "<= 4 ms"
-  printf '%-44s %10s %21s %s\n' "hover (NodeAt + RepaintLabel), $n folders" "$(render_ms "$run" hover_ms)" "" ""
+  target="<= 16 ms at 1M"
+  [ "$size" = 3840x2160 ] && target="<= 25 ms"
+  printf '%-44s %10s %10s %8s %s\n' "RepaintAll vs full walk, $n, $size" "$ours" "$base" \
+    "$(ratio "$ours" "$base")" "$target"
+  printf '%-44s %10s %21s %s\n' "RepaintLabel, $n, $size" "$(render_ms "$run" label_ms)" "" \
+    "<= 4 ms"
+  printf '%-44s %10s %21s %s\n' "hover (NodeAt + RepaintLabel), $size" "$(render_ms "$run" hover_ms)" "" ""
 done
+printf '%-44s %10s\n' "three pictures at 3840x2160 (bytes)" "$(render_ms "$render_4k" picture_bytes)"
 
 # Saved scans of the 1,000,000-file tree: a save against the scan alone, a
 # load against the scan, a diff of two saved files of 100,000 folders each

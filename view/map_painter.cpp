@@ -60,9 +60,10 @@ bool MapPainter::PaintNode(FolderNode* node, FolderNode*, int32_t depth) {
     const RECT area = {left, std::max(top, 0), right, std::min(bottom, view->height)};
 
     const HBRUSH frame = node->Kind() == NodeKind::Folder ? folderFrameBrush : itemFrameBrush;
-    const OwnedBrush fill(
-        CreateSolidBrush(ToColorRef(FillColour(PathHash(node->path.Text(), node->path.Length())))));
-    if (fill) FillRect(drawContext, &area, fill.Get());
+    // The context's own brush in the node's colour: no brush made and deleted per node.
+    SetDCBrushColor(drawContext,
+                    ToColorRef(FillColour(PathHash(node->path.Text(), node->path.Length()))));
+    FillRect(drawContext, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     if (frame) FrameRect(drawContext, &area, frame);
 
     if (rows > kLabelledAbove) {
@@ -76,8 +77,7 @@ bool MapPainter::PaintNode(FolderNode* node, FolderNode*, int32_t depth) {
 
 void MapPainter::PaintMap(const OffscreenPictures& pictures, Walk walk) {
     HDC context = pictures.Map();
-    BitBlt(context, 0, 0, OffscreenPictures::kWidth, OffscreenPictures::kHeight, nullptr, 0, 0,
-           BLACKNESS);
+    BitBlt(context, 0, 0, pictures.Width(), pictures.Height(), nullptr, 0, 0, BLACKNESS);
     const OwnedBrush folderFrame = FrameBrush(kFolderFrame);
     const OwnedBrush itemFrame = FrameBrush(kItemFrame);
     SetBkMode(context, TRANSPARENT);
@@ -110,21 +110,73 @@ void MapPainter::PaintLabel(const OffscreenPictures& pictures) {
     TextOutF(context, 0, 0, "%s", view->hoverText.Text());
 }
 
-void MapPainter::Present(const OffscreenPictures& pictures, HWND window) {
-    constexpr int kLabelRight = 30;  // the label's place beside the pointer
-    constexpr int kLabelDown = 3;
-    HDC screen = pictures.Screen();
-    BitBlt(screen, 0, 0, OffscreenPictures::kWidth, OffscreenPictures::kHeight, nullptr, 0, 0,
-           BLACKNESS);
-    BitBlt(screen, 0, 0, OffscreenPictures::kWidth, OffscreenPictures::kHeight, pictures.Map(), 0,
-           0, SRCPAINT);
-    TransparentBlt(screen, view->labelX + kLabelRight, view->labelY + kLabelDown,
+namespace {
+
+constexpr int kLabelRight = 30;  // the label's place beside the pointer
+constexpr int kLabelDown = 3;
+
+// Where the label lies in the screen picture for a hover point.
+RECT LabelArea(int32_t labelX, int32_t labelY) {
+    const int left = labelX + kLabelRight;
+    const int top = labelY + kLabelDown;
+    return {left, top, left + OffscreenPictures::kLabelWidth,
+            top + OffscreenPictures::kLabelHeight};
+}
+
+// The map alone into part of the screen picture, as the full compose puts it there.
+void ComposeMap(const OffscreenPictures& pictures, const RECT& area) {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return;
+    // The map laid on black: a plain copy, one pass over the pixels instead of two.
+    BitBlt(pictures.Screen(), area.left, area.top, width, height, pictures.Map(), area.left,
+           area.top, SRCCOPY);
+}
+
+void ComposeLabel(const OffscreenPictures& pictures, const RECT& label) {
+    TransparentBlt(pictures.Screen(), label.left, label.top, OffscreenPictures::kLabelWidth,
+                   OffscreenPictures::kLabelHeight, pictures.Label(), 0, 0,
                    OffscreenPictures::kLabelWidth, OffscreenPictures::kLabelHeight,
-                   pictures.Label(), 0, 0, OffscreenPictures::kLabelWidth,
-                   OffscreenPictures::kLabelHeight, ToColorRef(kLabelKey));
+                   ToColorRef(kLabelKey));
+}
+
+RECT Within(const RECT& area, const OffscreenPictures& pictures) {
+    return {std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0),
+            std::min<LONG>(area.right, pictures.Width()),
+            std::min<LONG>(area.bottom, pictures.Height())};
+}
+
+void CopyToWindow(const OffscreenPictures& pictures, HDC target, const RECT& area) {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return;
+    BitBlt(target, area.left, area.top, width, height, pictures.Screen(), area.left, area.top,
+           SRCCOPY);
+}
+
+}  // namespace
+
+void MapPainter::Present(const OffscreenPictures& pictures, HWND window) {
+    const RECT whole = {0, 0, pictures.Width(), pictures.Height()};
+    ComposeMap(pictures, whole);
+    presentedLabel = LabelArea(view->labelX, view->labelY);
+    ComposeLabel(pictures, presentedLabel);
+    const WindowContext target(window);
+    if (target.Get()) CopyToWindow(pictures, target.Get(), whole);
+}
+
+void MapPainter::PresentLabel(const OffscreenPictures& pictures, HWND window) {
+    // Only where the old label lay and where the new one goes changes: the
+    // map goes back under both, then the label on top, as in the full compose.
+    const RECT old = Within(presentedLabel, pictures);
+    presentedLabel = LabelArea(view->labelX, view->labelY);
+    const RECT now = Within(presentedLabel, pictures);
+    ComposeMap(pictures, old);
+    ComposeMap(pictures, now);
+    ComposeLabel(pictures, presentedLabel);
     const WindowContext target(window);
     if (target.Get()) {
-        BitBlt(target.Get(), 0, 0, OffscreenPictures::kWidth, OffscreenPictures::kHeight, screen, 0,
-               0, SRCCOPY);
+        CopyToWindow(pictures, target.Get(), old);
+        CopyToWindow(pictures, target.Get(), now);
     }
 }

@@ -53,12 +53,18 @@ public:
     // The map with the label laid over it into the screen picture, then onto
     // the window.
     void Present(const OffscreenPictures& pictures, HWND window);
+    // The same for a new label over an unchanged map: only the old and the
+    // new label's rectangles are composed and copied (the screen picture
+    // ends the same as after Present).
+    void PresentLabel(const OffscreenPictures& pictures, HWND window);
 
 private:
     // Set for one PaintMap pass.
     HDC drawContext = nullptr;
     HBRUSH folderFrameBrush = nullptr;
     HBRUSH itemFrameBrush = nullptr;
+    // Where the last compose put the label in the screen picture.
+    RECT presentedLabel = {0, 0, 0, 0};
 };
 
 // The program-wide painter, set while a MapPainter exists.

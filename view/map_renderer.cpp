@@ -16,7 +16,7 @@ private:
 
 }  // namespace
 
-MapRenderer::MapRenderer(ZoomView* view, HWND window, const OffscreenPictures* pictures)
+MapRenderer::MapRenderer(ZoomView* view, HWND window, OffscreenPictures* pictures)
     : painter(view), window(window), pictures(pictures) {}
 
 void MapRenderer::RepaintAll() {
@@ -27,7 +27,7 @@ void MapRenderer::RepaintAll() {
 
 void MapRenderer::RepaintLabel() {
     painter.PaintLabel(*pictures);
-    painter.Present(*pictures, window);
+    painter.PresentLabel(*pictures, window);
 }
 
 void MapRenderer::SetScrollBar(int page, int position) {
@@ -45,4 +45,16 @@ void MapRenderer::SetScrollBar(int page, int position) {
 void MapRenderer::MoveView(int x, int y, int width, int height) {
     const ChangingWindow changing(&changingWindow);
     MoveWindow(window, x, y, width, height, TRUE);
+    RECT client = {};
+    GetClientRect(window, &client);
+    // Failing that, the map is drawn within the pictures there are.
+    pictures->Hold(window, client.right, client.bottom);
+}
+
+bool MapRenderer::DrawableSize(int* width, int* height) {
+    RECT client = {};
+    if (!GetClientRect(window, &client)) return false;
+    *width = client.right;
+    *height = client.bottom;
+    return true;
 }

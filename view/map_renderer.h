@@ -10,14 +10,17 @@
 
 class MapRenderer : public ViewSurface {
 public:
-    MapRenderer(ZoomView* view, HWND window, const OffscreenPictures* pictures);
+    MapRenderer(ZoomView* view, HWND window, OffscreenPictures* pictures);
 
     // The map, the label and the composed picture; the caller holds the tree.
     void RepaintAll() override;
     // The label over the last map, with no walk of the tree.
     void RepaintLabel() override;
     void SetScrollBar(int page, int position) override;
+    // Moves the window and lets the pictures grow to its client area.
     void MoveView(int x, int y, int width, int height) override;
+    // The window's client area: inside its edge and scroll bar.
+    bool DrawableSize(int* width, int* height) override;
 
     // While the view itself moves the window or sets its scroll bar, the
     // WM_SIZE that the system sends back is answered by the operation under
@@ -27,6 +30,6 @@ public:
 private:
     MapPainter painter;
     HWND window;
-    const OffscreenPictures* pictures;
+    OffscreenPictures* pictures;
     int changingWindow = 0;
 };

@@ -1,7 +1,8 @@
 #pragma once
-// The renderer's three offscreen pictures, 1600 x 1200 each, with their memory
-// contexts and the label font: the map, the small hover label, and the screen
-// picture into which both are composed and from which the window is copied.
+// The renderer's three offscreen pictures with their memory contexts and the
+// label font: the map, the small hover label, and the screen picture into
+// which both are composed and from which the window is copied. The map and
+// the screen picture start at 1600 x 1200 and grow with the view window.
 
 #include <windows.h>
 
@@ -17,7 +18,10 @@ public:
 
     // Takes the context and the bitmap (either may be null: nothing to draw on).
     void Adopt(HDC context, HBITMAP bitmap);
+    // Swaps the two pictures, context and bitmap alike.
+    void Swap(OffscreenPicture& other);
     HDC Context() const { return context; }
+    bool HasBitmap() const { return bitmap != nullptr; }
 
 private:
     HDC context = nullptr;
@@ -27,6 +31,7 @@ private:
 
 class OffscreenPictures {
 public:
+    // The smallest size of the map and screen pictures, and the label's.
     static constexpr int kWidth = 1600;
     static constexpr int kHeight = 1200;
     static constexpr int kLabelWidth = 200;
@@ -37,6 +42,15 @@ public:
     // released with the object).
     bool Create(HWND compatibleWith);
 
+    // Makes the map and screen pictures hold a view of the given size: new
+    // ones of that size (at least 1600 x 1200, at most the virtual screen)
+    // when it is larger than the present ones. When the memory cannot be had
+    // the present pictures stay, and false is returned. Their content is
+    // lost either way the size changes: the caller repaints.
+    bool Hold(HWND compatibleWith, int width, int height);
+
+    int Width() const { return width; }
+    int Height() const { return height; }
     HDC Screen() const { return screen.Context(); }
     HDC Map() const { return map.Context(); }
     HDC Label() const { return label.Context(); }
@@ -49,4 +63,6 @@ private:
     OffscreenPicture screen;
     OffscreenPicture label;
     OffscreenPicture map;
+    int width = 0;
+    int height = 0;
 };

@@ -14,4 +14,12 @@ public:
     // The vertical scroll bar over 0..1000 with the given page and position.
     virtual void SetScrollBar(int page, int position) = 0;
     virtual void MoveView(int x, int y, int width, int height) = 0;
+    // The part of the moved view that shows the map, where it differs from
+    // the size it was given (a window's edge and scroll bar take the rest);
+    // false where it is all map.
+    virtual bool DrawableSize(int* width, int* height) {
+        (void)width;
+        (void)height;
+        return false;
+    }
 };

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "view/map_commands.h"
@@ -63,14 +64,36 @@ void HandToShell(const ShellTarget& target) {
                             nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+// The composed picture into the area of the window's client area; past
+// pictures that could not grow, black as around the map.
+void PaintClient(HDC context, const RECT& area) {
+    const OffscreenPictures& pictures = *viewWindow.pictures;
+    const LONG right = std::min<LONG>(area.right, pictures.Width());
+    const LONG bottom = std::min<LONG>(area.bottom, pictures.Height());
+    if (right > area.left && bottom > area.top) {
+        BitBlt(context, area.left, area.top, right - area.left, bottom - area.top,
+               pictures.Screen(), area.left, area.top, SRCCOPY);
+    }
+    if (area.right > right) {
+        PatBlt(context, right, area.top, area.right - right, area.bottom - area.top, BLACKNESS);
+    }
+    if (area.bottom > bottom && right > area.left) {
+        PatBlt(context, area.left, bottom, right - area.left, area.bottom - bottom, BLACKNESS);
+    }
+}
+
 void OnPaint(HWND window) {
     PAINTSTRUCT paint;
     HDC context = BeginPaint(window, &paint);
-    if (context && viewWindow.pictures && theView) {
-        BitBlt(context, 0, 0, theView->width, theView->height, viewWindow.pictures->Screen(), 0, 0,
-               SRCCOPY);
-    }
+    if (context && viewWindow.pictures) PaintClient(context, paint.rcPaint);
     EndPaint(window, &paint);
+}
+
+// The same into a context of the caller's (PrintWindow and the like).
+void OnPrintClient(HWND window, HDC context) {
+    RECT client = {};
+    if (context && viewWindow.pictures && GetClientRect(window, &client))
+        PaintClient(context, client);
 }
 
 void OnFolderMenuCommand(int id) {
@@ -106,6 +129,11 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_PAINT:
             OnPaint(window);
             return 0;
+        case WM_PRINTCLIENT:
+            OnPrintClient(window, reinterpret_cast<HDC>(wParam));
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // the paint covers every pixel: no flash of the class background
         case WM_COMMAND:
             OnFolderMenuCommand(LOWORD(wParam));
             return 0;

@@ -135,15 +135,23 @@ bool ZoomView::Scroll(int request, int thumb) {
     return true;
 }
 
-void ZoomView::Resize(int outerWidth, int outerHeight) {
-    Place(outerWidth, outerHeight);
+void ZoomView::Resize(int clientWidth, int clientHeight) {
+    Place(clientWidth, clientHeight);
     Repaint();
 }
 
-void ZoomView::Place(int outerWidth, int outerHeight) {
-    height = outerHeight - kHeightMargin;
-    width = outerWidth - kWidthMargin;
-    if (surface) surface->MoveView(kViewLeft, kViewTop, width, height);
+void ZoomView::Place(int clientWidth, int clientHeight) {
+    height = clientHeight - kHeightMargin;
+    width = clientWidth - kWidthMargin;
+    if (!surface) return;
+    surface->MoveView(kViewLeft, kViewTop, width, height);
+    // The map fills the window's client area, not the frame it was given.
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    if (surface->DrawableSize(&drawableWidth, &drawableHeight)) {
+        width = drawableWidth;
+        height = drawableHeight;
+    }
 }
 
 void ZoomView::RepaintMap() {

@@ -61,8 +61,10 @@ public:
     bool Scroll(int request, int thumb);
     // Whether Scroll moves the map for this request code (line, page, thumb).
     static bool IsScrollRequest(int request) { return request >= 0 && request <= 5; }
-    void Resize(int outerWidth, int outerHeight) override;
-    void Place(int outerWidth, int outerHeight) override;
+    // Given the main window's client size: the map window goes inside the
+    // frame around it, and the map takes that window's client area.
+    void Resize(int clientWidth, int clientHeight) override;
+    void Place(int clientWidth, int clientHeight) override;
     void Redraw() override;
     void TreeTaken() override;
 

@@ -97,27 +97,34 @@ done_text=$(probe wait-status 0 " 100%" 20000) || fail "the scan of T: did not c
 [ "$done_text" = " 100%   Files: 5   Directories: 3" ] || fail "completion text \"$done_text\""
 
 read -r ox oy < <(probe view-origin)
+read -r _ rows < <(probe view-size)
+# row Y: row Y of a map 270 rows high, scaled to the map's client height.
+row() { echo $(($1 * rows / 270)); }
 sleep 0.3
 import -window root "$shots/fitted-root.png"
-# Fitted to the root (1,050,000 bytes in 270 rows): column 0 is T:, column 1
-# holds big (rows 0-231) over small (231-257), column 2 inner (0-25). The
-# points keep clear of the names written at each rectangle's top left.
+# Fitted to the root (1,050,000 bytes over all the map's rows; in rows of a
+# 270-row map): column 0 is T:, column 1 holds big (rows 0-231) over small
+# (231-257), column 2 inner (0-25). The points keep clear of the names written
+# at each rectangle's top left. The root's fill reaches the last row but one,
+# its frame the last.
 black="#000000"
-expect_pixels "$shots/fitted-root.png" "T:" "$(fill 'T:')" 110,100 110,250
-expect_pixels "$shots/fitted-root.png" "big" "$(fill 'T:\big')" 230,100 230,220
-expect_pixels "$shots/fitted-root.png" "small" "$(fill "T:\\$small")" 230,250
-expect_pixels "$shots/fitted-root.png" "inner" "$(fill 'T:\big\inner')" 350,18
-expect_pixels "$shots/fitted-root.png" "nothing" "$black" 350,100 470,100 230,265
+expect_pixels "$shots/fitted-root.png" "T:" "$(fill 'T:')" 110,"$(row 100)" 110,"$(row 250)"
+expect_pixels "$shots/fitted-root.png" "big" "$(fill 'T:\big')" 230,"$(row 100)" 230,"$(row 220)"
+expect_pixels "$shots/fitted-root.png" "small" "$(fill "T:\\$small")" 230,"$(row 250)"
+expect_pixels "$shots/fitted-root.png" "inner" "$(fill 'T:\big\inner')" 350,"$(row 18)"
+expect_pixels "$shots/fitted-root.png" "nothing" "$black" 350,100 470,100 230,"$(row 265)"
+expect_pixels "$shots/fitted-root.png" "the last row but one" "$(fill 'T:')" 60,$((rows - 2))
+expect_pixels "$shots/fitted-root.png" "the last row" "#6E5046" 60,$((rows - 1))
 
 # A hover over small, then a click that fits it.
-xdotool mousemove $((ox + 180)) $((oy + 244))
+xdotool mousemove $((ox + 180)) $((oy + $(row 244)))
 hovered=$(probe wait-status 1 'T:\small' 5000) || true
 [ "$hovered" = "T:\\$small" ] || fail "hover shows \"$hovered\" in part 1"
 xdotool click 1
 sleep 0.5
 import -window root "$shots/fitted-small.png"
 expect_pixels "$shots/fitted-small.png" "T: after the click" "$(fill 'T:')" 110,20 110,135
-expect_pixels "$shots/fitted-small.png" "fitted small" "$(fill "T:\\$small")" 230,20 230,135 230,200
+expect_pixels "$shots/fitted-small.png" "fitted small" "$(fill "T:\\$small")" 230,20 230,135 230,"$(row 200)"
 expect_pixels "$shots/fitted-small.png" "beside small" "$black" 350,135
 
 # A storm of clicks on both buttons, and of commands posted faster still.

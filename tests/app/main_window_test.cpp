@@ -329,13 +329,16 @@ TEST_F(MainWindowTest, MinimisingHidesAndRestoringPlacesControlsAnew) {
         EXPECT_EQ(status.left, 0);
         EXPECT_EQ(status.right, client.right);
 
-        EXPECT_EQ(theView->width, outer.right - outer.left - 20);
-        EXPECT_EQ(theView->height, outer.bottom - outer.top - 130);
+        // The map window in the client area's frame; the map is its client area.
         const RECT view = RectInClient(app.viewWindow);
         EXPECT_EQ(view.left, 10);
         EXPECT_EQ(view.top, 50);
-        EXPECT_EQ(view.right - view.left, theView->width);
-        EXPECT_EQ(view.bottom - view.top, theView->height);
+        EXPECT_EQ(view.right - view.left, client.right - 20);
+        EXPECT_EQ(view.bottom - view.top, client.bottom - 130);
+        RECT map;
+        GetClientRect(app.viewWindow, &map);
+        EXPECT_EQ(theView->width, map.right);
+        EXPECT_EQ(theView->height, map.bottom);
 
         EXPECT_EQ(theView->scale, scale);
         EXPECT_EQ(theView->top, top);

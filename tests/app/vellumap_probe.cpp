@@ -6,6 +6,7 @@
 //   status PART                    prints the text of a status-bar part
 //   wait-status PART PREFIX MS     until the part's text starts with PREFIX
 //   view-origin                    prints the map's client origin on the screen
+//   view-size                      prints the map's client width and height
 //   button-centre ID               prints the screen centre of toolbar button ID
 //   burst N                        posts Scan and Cancel N times each, at once
 //   wait-idle MS                   until Scan is enabled and Cancel not, for
@@ -175,6 +176,14 @@ int ViewOrigin() {
     POINT origin = {0, 0};
     ClientToScreen(view, &origin);
     std::printf("%ld %ld\n", origin.x, origin.y);
+    return 0;
+}
+
+int ViewSize() {
+    HWND view = FindWindowExA(MainWindow(), nullptr, "ZizodizIvuVuvid", nullptr);
+    RECT client = {};
+    if (!view || !GetClientRect(view, &client)) return 1;
+    std::printf("%ld %ld\n", client.right, client.bottom);
     return 0;
 }
 
@@ -469,6 +478,7 @@ int main(int argc, char** argv) {
     if (command == "wait-status" && argc == 5)
         return WaitStatus(std::atoi(argv[2]), argv[3], std::atoi(argv[4]));
     if (command == "view-origin" && argc == 2) return ViewOrigin();
+    if (command == "view-size" && argc == 2) return ViewSize();
     if (command == "button-centre" && argc == 3) return ButtonCentre(std::atoi(argv[2]));
     if (command == "burst" && argc == 3) return Burst(std::atoi(argv[2]));
     if (command == "wait-idle" && argc == 3) return WaitIdle(std::atoi(argv[2]));

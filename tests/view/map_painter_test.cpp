@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "foundation/number_format.h"
 #include "view/map_commands.h"
@@ -218,6 +219,36 @@ TEST_F(MapPainterTest, PresentLaysTheLabelOverTheMap) {
     EXPECT_STREQ(view->hoverText.Text(), "A");
     OnHover(*view, 700, 10);  // the background
     EXPECT_TRUE(ReadPicture(ViewPicture::Screen) == ReadPicture(ViewPicture::Map));
+}
+
+// A hover composes only where the old and the new label lie; the screen
+// picture and the window end exactly as after a full compose, step by step
+// along a path across nodes, onto the last label's own place, off the map
+// and back, and to the view's edges.
+TEST_F(MapPainterTest, HoverComposesWhatTheFullComposeDoes) {
+    Show(WorkedExampleTree());
+    ShowWindow(parent, SW_SHOWNA);
+    const struct {
+        int x, y;
+    } path[] = {{130, 90},  {135, 95},  {10, 290}, {200, 10}, {700, 10}, {130, 90},
+                {239, 299}, {230, 290}, {0, 0},    {20, 150}, {125, 180}};
+    std::vector<Pixels> composed;
+    for (const auto& p : path) {
+        OnHover(*view, p.x, p.y);
+        view->RepaintMap();
+        composed.push_back(ReadPicture(ViewPicture::Screen));
+    }
+    OnHover(*view, 700, 10);
+    view->RepaintMap();
+    for (size_t i = 0; i < composed.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "to " << path[i].x << ", " << path[i].y);
+        OnHover(*view, path[i].x, path[i].y);
+        EXPECT_TRUE(ReadPicture(ViewPicture::Screen) == composed[i]);
+        HDC shown = GetDC(window);
+        const Pixels onScreen(shown, view->width, view->height);
+        ReleaseDC(window, shown);
+        EXPECT_TRUE(onScreen == ReadPicture(ViewPicture::Screen, view->width, view->height));
+    }
 }
 
 }  // namespace

@@ -234,6 +234,27 @@ TEST_F(ViewWindowMessagesTest, PaintCopiesTheComposedPicture) {
     EXPECT_EQ(shown.At(60, 250), screen.At(60, 250));
 }
 
+// Where the pictures cannot grow (here a view larger than the screen, which
+// caps them), the map is drawn within them and the rest of the window is
+// black, also when the window is printed into a context of the caller's.
+TEST_F(ViewWindowMessagesTest, ViewPastThePicturesIsBlack) {
+    ASSERT_LT(GetSystemMetrics(SM_CXVIRTUALSCREEN), 1600);
+    FolderNode* root = Show(WorkedExampleTree());
+    SetWindowPos(parent, nullptr, 0, 0, 2100, 1500, SWP_NOZORDER | SWP_NOACTIVATE);
+    view->Resize(2000, 1400);
+    view->Fit(root);
+    ASSERT_GT(view->width, 1600);
+    ASSERT_GT(view->height, 1200);
+    EXPECT_EQ(PictureSize(ViewPicture::Screen).cx, 1600);
+    EXPECT_EQ(PictureSize(ViewPicture::Screen).cy, 1200);
+    const Pixels client = PrintedClient(window);
+
+    EXPECT_EQ(client.At(60, 600), NodeFill(*root));
+    EXPECT_EQ(client.At(60, 1199), NodeFill(*root));
+    EXPECT_EQ(client.CountOther(0, 1200, view->width, view->height, {kMapBackground}), 0);
+    EXPECT_EQ(client.CountOther(1600, 0, view->width, view->height, {kMapBackground}), 0);
+}
+
 TEST_F(ViewWindowMessagesTest, OneWindowAndNothingLeftAfterIt) {
     EXPECT_EQ(CreateViewWindow(parent, 5, 5), window);
     HDC contexts[] = {ViewPictureContext(ViewPicture::Screen),

@@ -104,6 +104,32 @@ inline Pixels ReadPicture(ViewPicture picture, int width = 1600, int height = 12
     return Pixels(ViewPictureContext(picture), width, height);
 }
 
+// The window's client area as its own WM_PRINTCLIENT draws it, also where
+// it lies off the screen.
+inline Pixels PrintedClient(HWND window) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    HDC shown = GetDC(window);
+    HDC printed = CreateCompatibleDC(shown);
+    HBITMAP bitmap = CreateCompatibleBitmap(shown, client.right, client.bottom);
+    HGDIOBJ previous = SelectObject(printed, bitmap);
+    PatBlt(printed, 0, 0, client.right, client.bottom, WHITENESS);
+    SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(printed), PRF_CLIENT);
+    Pixels pixels(printed, client.right, client.bottom);
+    SelectObject(printed, previous);
+    DeleteObject(bitmap);
+    DeleteDC(printed);
+    ReleaseDC(window, shown);
+    return pixels;
+}
+
+// The size of a picture's bitmap.
+inline SIZE PictureSize(ViewPicture picture) {
+    BITMAP bitmap = {};
+    GetObjectA(GetCurrentObject(ViewPictureContext(picture), OBJ_BITMAP), sizeof bitmap, &bitmap);
+    return {bitmap.bmWidth, bitmap.bmHeight};
+}
+
 // The view window inside a top-level window, over a document whose view is
 // 300 rows high.
 class ViewWindowTest : public testing::Test {
@@ -124,7 +150,8 @@ protected:
                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 820, 480, nullptr,
                                  nullptr, GetModuleHandleA(nullptr), nullptr);
         window = CreateViewWindow(parent, 0, 0);
-        view->Resize(800, 430);
+        // 300 rows inside the map window's edge.
+        view->Resize(800, 430 + 2 * GetSystemMetrics(SM_CYEDGE));
     }
     ~ViewWindowTest() override {
         DestroyViewWindow();
