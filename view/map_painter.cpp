@@ -29,7 +29,13 @@ void TextOutF(HDC context, int x, int y, const char* format, ...) {
     const int written = vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
     if (written <= 0) return;
-    TextOutA(context, x, y, text, std::min(written, kTextBytes - 1));
+    // Through the wide call: TextOutA reads bytes in the code page of the
+    // font's character set (1252 for the system font), not in the program's
+    // own, which is UTF-8. A character cut by the bound shows as U+FFFD.
+    wchar_t wide[kTextBytes];
+    const int characters =
+        MultiByteToWideChar(CP_ACP, 0, text, std::min(written, kTextBytes - 1), wide, kTextBytes);
+    if (characters > 0) TextOutW(context, x, y, wide, characters);
 }
 
 MapPainter::MapPainter(ZoomView* view) : NodePainter(view) { thePainter = this; }

@@ -251,4 +251,35 @@ TEST_F(MapPainterTest, HoverComposesWhatTheFullComposeDoes) {
     }
 }
 
+// Names come in the program's code page, UTF-8 under its manifest; they are
+// drawn as those characters whatever the font's own character set (the map
+// draws with the system font, whose ANSI set would read them as 1252).
+TEST_F(MapPainterTest, NamesAreDrawnAsTheirCharacters) {
+    ASSERT_EQ(GetACP(), static_cast<UINT>(CP_UTF8));
+    HDC screen = GetDC(nullptr);
+    auto drawn = [screen](bool wide) {
+        HDC context = CreateCompatibleDC(screen);
+        HBITMAP picture = CreateCompatibleBitmap(screen, 200, 20);
+        HGDIOBJ old = SelectObject(context, picture);
+        RECT all = {0, 0, 200, 20};
+        FillRect(context, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        if (wide) {
+            TextOutW(context, 0, 0, L"caf\u00e9 \u043f\u0430\u043f\u043a\u0430", 10);
+        } else {
+            TextOutF(context, 0, 0, "%s", "caf\xC3\xA9 \xD0\xBF\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0");
+        }
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 200; ++x) pixels.push_back(GetPixel(context, x, y));
+        }
+        SelectObject(context, old);
+        DeleteDC(context);
+        DeleteObject(picture);
+        return pixels;
+    };
+    const std::vector<COLORREF> expected = drawn(true);
+    EXPECT_TRUE(drawn(false) == expected);
+    ReleaseDC(nullptr, screen);
+}
+
 }  // namespace
