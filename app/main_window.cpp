@@ -10,6 +10,7 @@
 #include "app/toolbar.h"
 #include "app/tray_icon.h"
 #include "view/map_commands.h"
+#include "view/zoom_view.h"
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -45,6 +46,25 @@ LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+namespace {
+
+// Rows left between the map window and the status bar, as on its sides.
+constexpr int kGapAboveStatusBar = 10;
+
+// The height to lay the view out in. The view keeps ZoomView::kHeightMargin
+// rows of what it is given for its surroundings, a margin made for the
+// window's outer size (caption, menu, toolbar and status bar); within the
+// client area only the rows above the view's top and the status bar surround
+// it, so the view ends just above the status bar at any size.
+int ViewLayoutHeight(int clientHeight) {
+    RECT bar = {};
+    if (app.statusBar) GetWindowRect(app.statusBar, &bar);
+    const int bottomRows = (bar.bottom - bar.top) + kGapAboveStatusBar;
+    return clientHeight - bottomRows - ZoomView::kViewTop + ZoomView::kHeightMargin;
+}
+
+}  // namespace
+
 LRESULT OnSize(HWND window, WPARAM kind) {
     if (kind == SIZE_MINIMIZED) {
         // Off the screen and the taskbar, where the tray icon brings it back;
@@ -57,7 +77,7 @@ LRESULT OnSize(HWND window, WPARAM kind) {
     GetClientRect(window, &client);
     // The status bar docks itself along the bottom edge, whatever it is given.
     if (app.statusBar) MoveWindow(app.statusBar, 2000, 2000, 1, 1, TRUE);
-    if (app.document) app.document->Resize(client.right, client.bottom);
+    if (app.document) app.document->Resize(client.right, ViewLayoutHeight(client.bottom));
     return 0;
 }
 

@@ -334,7 +334,8 @@ TEST_F(MainWindowTest, MinimisingHidesAndRestoringPlacesControlsAnew) {
         EXPECT_EQ(view.left, 10);
         EXPECT_EQ(view.top, 50);
         EXPECT_EQ(view.right - view.left, client.right - 20);
-        EXPECT_EQ(view.bottom - view.top, client.bottom - 130);
+        // It ends ten rows above the status bar, as it keeps ten from the sides.
+        EXPECT_EQ(view.bottom, status.top - 10);
         RECT map;
         GetClientRect(app.viewWindow, &map);
         EXPECT_EQ(theView->width, map.right);
