@@ -5,42 +5,21 @@
 #include "model/drives.h"
 #include "model/layout.h"
 #include "model/saved_scan.h"
-#include "platform/file_status.h"
 #include "platform/folder_search.h"
+#include "platform/path_kind.h"
 
 namespace {
 
-bool IsFolder(const struct _stat64& info) {
-#ifdef _WIN32
-    return (info.st_mode & _S_IFMT) == _S_IFDIR;
-#else
-    return (info.st_mode & kStatTypeMask) == kStatDirectory;
-#endif
-}
+bool IsExistingFolder(const char* path) { return KindOfPath(path) == PathKind::Folder; }
 
-// What to ask about the path: a drive's name alone ("D:") is its root, as
-// the window scans it, where the runtime would take the drive's current
-// folder or nothing.
-std::string StatPath(const char* path) {
-#ifdef _WIN32
-    const bool driveName =
-        ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') && path[1] == ':' && path[2] == '\0';
-    if (driveName) return std::string(path) + "\\";
-#endif
-    return path;
-}
-
-bool IsExistingFolder(const char* path) {
-    struct _stat64 info;
-    return path[0] != '\0' && _stat64(StatPath(path).c_str(), &info) == 0 && IsFolder(info);
-}
-
-// Empty when the path is a folder that can be listed, else why not.
+// Empty when the path is a folder that can be listed, else why not. Asked as
+// the listing opens it, so that a root it can scan (past MAX_PATH, with
+// escaped names) is never refused.
 std::string CheckRoot(const char* path) {
     if (path[0] == '\0') return "an empty path";
-    struct _stat64 info;
-    if (_stat64(StatPath(path).c_str(), &info) != 0) return "no such file or folder";
-    if (!IsFolder(info)) return "not a folder";
+    const PathKind kind = KindOfPath(path);
+    if (kind == PathKind::Missing) return "no such file or folder";
+    if (kind != PathKind::Folder) return "not a folder";
     FolderListing listing{TextString(path)};
     if (!listing.Next()) return "cannot be read";
     return "";

@@ -1,8 +1,10 @@
 // Showing and hiding one folder's own files as FileNode children.
 
+#include "foundation/folder_listing.h"
 #include "foundation/path_ops.h"
 #include "model/folder_node.h"
 #include "model/layout.h"
+#include "platform/folder_search.h"
 
 void FolderNode::ShowFiles() {
     if (filesShown || fileCount == 0) return;
@@ -10,17 +12,20 @@ void FolderNode::ShowFiles() {
     for (int32_t i = 0; FolderNode* child = ChildAt(i); ++i) p += child->Size();
 
     const int32_t firstFile = ChildCount();
-    StringList names;
-    ListDirectory(path, &names, false);
+    // Kind and size come from the listing itself, as the scan took them: a
+    // second look by name would miss the long and escaped names that only
+    // the listing reads. A listing of its own, never below a stale descent
+    // that this thread left behind.
+    StartNewDescent();
+    FolderListing listing(path);
     FilePath full;
-    for (int32_t i = 0; i < names.Count(); ++i) {
-        JoinChildPath(&full, path, names.At(i)->Text());
-        if (IsDirectory(full)) continue;
+    while (listing.Next()) {
+        if (listing.Name()[0] == '.' || listing.IsFolder()) continue;
+        JoinChildPath(&full, path, listing.Name());
         FolderNode* file = AddChild(fileTemplate);
         file->path.Assign(full.Text());
         file->position = p;
-        const int64_t size = FileSize(&full);
-        file->filesSize = static_cast<double>(static_cast<uint64_t>(size));
+        file->filesSize = listing.Size();
         p += file->filesSize;
     }
     // Only the new file nodes are sorted: the folders are in order already, and

@@ -19,7 +19,11 @@
 //    further up the same descent (a loop the file system itself makes);
 //  - sizes always come from the listing, and each file's identity too, since
 //    the listing does not tell files of several names (hard links, and under
-//    Wine symbolic links to files) from others.
+//    Wine symbolic links to files) from others;
+//  - where the file system refuses to list by file id (some network
+//    redirectors), the folder is listed by the entries' full information,
+//    else by a search with a name pattern; such files have no identity and
+//    are each counted.
 
 #include "platform/file_search.h"
 
@@ -37,4 +41,10 @@ BOOL FindEntryClose(HANDLE search);
 // Which file the entry that the search gave last is: false when the system
 // does not say.
 bool FindEntryIdentity(HANDLE search, uint64_t* device, uint64_t* inode);
+
+// The call that reads a folder's entries by information class:
+// GetFileInformationByHandleEx unless a test plays a file system that refuses
+// some classes (null restores it).
+using DirectoryInfoFunction = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+void SetDirectoryInfoFunction(DirectoryInfoFunction function);
 #endif

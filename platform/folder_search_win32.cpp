@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <string>
 
@@ -15,57 +16,140 @@ namespace {
 // file id and short name, which a search by name pattern does not give.
 constexpr DWORD kBatchBytes = 64 * 1024;
 
+DirectoryInfoFunction directoryInfo = GetFileInformationByHandleEx;
+
+// How the folder is read: by id and short name where the file system allows,
+// else (some network redirectors) by the entries' full information, else by a
+// search with a name pattern. The last two give no file ids.
+enum class ListingKind { IdBoth, Full, NamePattern };
+
+// One entry as every way of reading gives it.
+struct RawEntry {
+    const wchar_t* name = nullptr;
+    int nameLength = 0;
+    const wchar_t* shortName = nullptr;
+    int shortLength = 0;
+    DWORD attributes = 0;
+    int64_t size = 0;
+    int64_t fileId = 0;  // 0: not known
+    int64_t created = 0;
+};
+
 struct FolderSearch {
     HANDLE folder = INVALID_HANDLE_VALUE;
+    HANDLE patternSearch = INVALID_HANDLE_VALUE;
+    ListingKind kind = ListingKind::IdBoth;
     std::string path;       // the folder, "\" separators, as the caller named it
     std::wstring widePath;  // the same folder as the wide calls name it
     alignas(8) unsigned char batch[kBatchBytes];
-    const FILE_ID_BOTH_DIR_INFO* next = nullptr;
+    const unsigned char* next = nullptr;  // in the batch
+    WIN32_FIND_DATAW found;               // of the pattern search
+    bool foundPending = false;            // the pattern search's first entry, not yet taken
     uint32_t volume = 0;
     int64_t fileId = 0;  // of the entry given last
     int64_t created = 0;
 
     ~FolderSearch() {
+        if (patternSearch != INVALID_HANDLE_VALUE) FindClose(patternSearch);
         if (folder != INVALID_HANDLE_VALUE) CloseHandle(folder);
     }
 };
 
 // Reads the next batch into the search; false at the end or on failure.
 bool ReadBatch(FolderSearch* search, bool first) {
-    if (!GetFileInformationByHandleEx(
-            search->folder, first ? FileIdBothDirectoryRestartInfo : FileIdBothDirectoryInfo,
-            search->batch, kBatchBytes)) {
+    FILE_INFO_BY_HANDLE_CLASS infoClass;
+    if (search->kind == ListingKind::IdBoth) {
+        infoClass = first ? FileIdBothDirectoryRestartInfo : FileIdBothDirectoryInfo;
+    } else {
+        infoClass = first ? FileFullDirectoryRestartInfo : FileFullDirectoryInfo;
+    }
+    if (!directoryInfo(search->folder, infoClass, search->batch, kBatchBytes)) {
         search->next = nullptr;
         return false;
     }
-    search->next = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(search->batch);
+    search->next = search->batch;
     return true;
 }
 
-// The next raw entry, reading on as needed; null at the end.
-const FILE_ID_BOTH_DIR_INFO* TakeEntry(FolderSearch* search) {
-    if (search->next == nullptr && !ReadBatch(search, false)) return nullptr;
-    const FILE_ID_BOTH_DIR_INFO* entry = search->next;
-    search->next =
-        entry->NextEntryOffset == 0
-            ? nullptr
-            : reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(
-                  reinterpret_cast<const unsigned char*>(entry) + entry->NextEntryOffset);
-    return entry;
+// Starts the listing the first way the file system allows; false, with the
+// last way's error, when none does. The end of an empty folder is no refusal.
+bool StartListing(FolderSearch* search) {
+    if (ReadBatch(search, true)) return true;
+    if (GetLastError() == ERROR_NO_MORE_FILES) return false;
+    search->kind = ListingKind::Full;
+    if (ReadBatch(search, true)) return true;
+    if (GetLastError() == ERROR_NO_MORE_FILES) return false;
+    search->kind = ListingKind::NamePattern;
+    std::wstring pattern = search->widePath;
+    if (pattern.back() != L'\\') pattern += L'\\';
+    pattern += L'*';
+    search->patternSearch = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &search->found,
+                                             FindExSearchNameMatch, nullptr, 0);
+    search->foundPending = search->patternSearch != INVALID_HANDLE_VALUE;
+    return search->foundPending;
 }
 
-bool IsSelf(const FILE_ID_BOTH_DIR_INFO& entry) {
-    return entry.FileNameLength == sizeof(wchar_t) && entry.FileName[0] == L'.';
+void ReadBatchEntry(const FolderSearch& search, const unsigned char* at, RawEntry* raw) {
+    if (search.kind == ListingKind::IdBoth) {
+        const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
+        raw->name = entry->FileName;
+        raw->nameLength = static_cast<int>(entry->FileNameLength / sizeof(wchar_t));
+        raw->shortName = entry->ShortName;
+        raw->shortLength = entry->ShortNameLength / static_cast<int>(sizeof(wchar_t));
+        raw->attributes = entry->FileAttributes;
+        raw->size = entry->EndOfFile.QuadPart;
+        raw->fileId = entry->FileId.QuadPart;
+        raw->created = entry->CreationTime.QuadPart;
+    } else {
+        const auto* entry = reinterpret_cast<const FILE_FULL_DIR_INFO*>(at);
+        *raw = RawEntry{};
+        raw->name = entry->FileName;
+        raw->nameLength = static_cast<int>(entry->FileNameLength / sizeof(wchar_t));
+        raw->attributes = entry->FileAttributes;
+        raw->size = entry->EndOfFile.QuadPart;
+        raw->created = entry->CreationTime.QuadPart;
+    }
 }
+
+// Both batch records begin with the offset of the next one.
+DWORD NextEntryOffset(const unsigned char* at) {
+    DWORD offset;
+    std::memcpy(&offset, at, sizeof offset);
+    return offset;
+}
+
+// The next raw entry, reading on as needed; false at the end.
+bool TakeEntry(FolderSearch* search, RawEntry* raw) {
+    if (search->kind == ListingKind::NamePattern) {
+        if (!search->foundPending && !FindNextFileW(search->patternSearch, &search->found))
+            return false;
+        search->foundPending = false;
+        const WIN32_FIND_DATAW& found = search->found;
+        *raw = RawEntry{};
+        raw->name = found.cFileName;
+        raw->nameLength = static_cast<int>(std::wcslen(found.cFileName));
+        raw->attributes = found.dwFileAttributes;
+        raw->size = static_cast<int64_t>((static_cast<uint64_t>(found.nFileSizeHigh) << 32) |
+                                         found.nFileSizeLow);
+        return true;
+    }
+    if (search->next == nullptr && !ReadBatch(search, false)) return false;
+    const unsigned char* at = search->next;
+    const DWORD offset = NextEntryOffset(at);
+    search->next = offset == 0 ? nullptr : at + offset;
+    ReadBatchEntry(*search, at, raw);
+    return true;
+}
+
+bool IsSelf(const RawEntry& entry) { return entry.nameLength == 1 && entry.name[0] == L'.'; }
 
 // Whether the short name opens the listed entry itself and no other: Wine
 // makes short names of four characters and a hash, so two entries often share
 // one, and a real entry may be named like another's short name.
-bool ShortNameOpensEntry(const FolderSearch& search, const FILE_ID_BOTH_DIR_INFO& entry,
-                         int shortLength) {
+bool ShortNameOpensEntry(const FolderSearch& search, const RawEntry& entry) {
     std::wstring path = search.widePath;
     if (path.back() != L'\\') path += L'\\';
-    path.append(entry.ShortName, static_cast<size_t>(shortLength));
+    path.append(entry.shortName, static_cast<size_t>(entry.shortLength));
     // The entry itself even when it is a link: the listing gives the link's id.
     const HANDLE opened = CreateFileW(
         path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -75,42 +159,40 @@ bool ShortNameOpensEntry(const FolderSearch& search, const FILE_ID_BOTH_DIR_INFO
     const bool read = GetFileInformationByHandle(opened, &info) != 0;
     CloseHandle(opened);
     const uint64_t id = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    return read && id == static_cast<uint64_t>(entry.FileId.QuadPart);
+    return read && id == static_cast<uint64_t>(entry.fileId);
 }
 
 // The name that reopens the entry: the name itself when it converts exactly,
-// else the short name when it does and opens this very entry, else the name
-// with escapes, else (a name too long for its escapes) a marked text that no
-// search accepts. Only names without an exact text pay for the short name's
-// check.
-void HandUpName(const FolderSearch& search, const FILE_ID_BOTH_DIR_INFO& entry, char* out,
-                int size) {
-    const int length = static_cast<int>(entry.FileNameLength / sizeof(wchar_t));
-    if (IsWindowsName(entry.FileName, length) && ToAnsiExactly(entry.FileName, length, out, size))
+// else the short name when it does and opens this very entry (only a listing
+// that gives ids can tell), else the name with escapes, else (a name too long
+// for its escapes) a marked text that no search accepts. Only names without
+// an exact text pay for the short name's check.
+void HandUpName(const FolderSearch& search, const RawEntry& entry, char* out, int size) {
+    if (IsWindowsName(entry.name, entry.nameLength) &&
+        ToAnsiExactly(entry.name, entry.nameLength, out, size))
         return;
-    const int shortLength = entry.ShortNameLength / static_cast<int>(sizeof(wchar_t));
-    if (shortLength > 0 && IsWindowsName(entry.ShortName, shortLength) &&
-        ToAnsiExactly(entry.ShortName, shortLength, out, size) &&
-        ShortNameOpensEntry(search, entry, shortLength)) {
+    if (entry.shortLength > 0 && entry.fileId != 0 &&
+        IsWindowsName(entry.shortName, entry.shortLength) &&
+        ToAnsiExactly(entry.shortName, entry.shortLength, out, size) &&
+        ShortNameOpensEntry(search, entry)) {
         return;
     }
-    if (ToAnsiEscaped(entry.FileName, length, out, size)) return;
-    ToAnsiMarked(entry.FileName, length, out, size);
+    if (ToAnsiEscaped(entry.name, entry.nameLength, out, size)) return;
+    ToAnsiMarked(entry.name, entry.nameLength, out, size);
 }
 
-void Fill(FolderSearch* search, const FILE_ID_BOTH_DIR_INFO& entry, WIN32_FIND_DATAA* out) {
+void Fill(FolderSearch* search, const RawEntry& entry, WIN32_FIND_DATAA* out) {
     std::memset(out, 0, sizeof *out);
-    out->dwFileAttributes = entry.FileAttributes;
-    const uint64_t size = (entry.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                              ? 0
-                              : static_cast<uint64_t>(entry.EndOfFile.QuadPart);
+    out->dwFileAttributes = entry.attributes;
+    const uint64_t size =
+        (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : static_cast<uint64_t>(entry.size);
     out->nFileSizeHigh = static_cast<DWORD>(size >> 32);
     out->nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
     HandUpName(*search, entry, out->cFileName, sizeof out->cFileName);
-    search->fileId = entry.FileId.QuadPart;
-    search->created = entry.CreationTime.QuadPart;
+    search->fileId = entry.fileId;
+    search->created = entry.created;
     const DWORD linkFolder = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-    if ((entry.FileAttributes & linkFolder) == linkFolder) {
+    if ((entry.attributes & linkFolder) == linkFolder) {
         DescentGuard::ThisThread().AddLink(search->path, out->cFileName);
     }
 }
@@ -131,17 +213,19 @@ uint32_t VolumeSerial(HANDLE folder) {
 }
 
 // The folder's own identity, from its "." entry in the first batch; false
-// when the folder lists none (a drive's root).
+// when the folder lists none (a drive's root) or the listing gives no ids.
 bool OwnIdentity(const FolderSearch& search, uint32_t volume, FolderIdentity* identity) {
-    for (auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(search.batch);;
-         entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(
-             reinterpret_cast<const unsigned char*>(entry) + entry->NextEntryOffset)) {
-        if (IsSelf(*entry)) {
-            *identity =
-                FolderIdentity{volume, entry->FileId.QuadPart, entry->CreationTime.QuadPart};
+    if (search.kind != ListingKind::IdBoth) return false;
+    for (const unsigned char* at = search.batch;;) {
+        RawEntry entry;
+        ReadBatchEntry(search, at, &entry);
+        if (IsSelf(entry)) {
+            *identity = FolderIdentity{volume, entry.fileId, entry.created};
             return true;
         }
-        if (entry->NextEntryOffset == 0) return false;
+        const DWORD offset = NextEntryOffset(at);
+        if (offset == 0) return false;
+        at += offset;
     }
 }
 
@@ -151,6 +235,10 @@ HANDLE Fail(DWORD error) {
 }
 
 }  // namespace
+
+void SetDirectoryInfoFunction(DirectoryInfoFunction function) {
+    directoryInfo = function ? function : GetFileInformationByHandleEx;
+}
 
 HANDLE FindFirstEntry(const char* pattern, WIN32_FIND_DATAA* entry) {
     const size_t n = pattern && entry ? std::strlen(pattern) : 0;
@@ -178,7 +266,7 @@ HANDLE FindFirstEntry(const char* pattern, WIN32_FIND_DATAA* entry) {
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (search->folder == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
-    if (!ReadBatch(search.get(), true)) return Fail(ERROR_FILE_NOT_FOUND);
+    if (!StartListing(search.get())) return Fail(ERROR_FILE_NOT_FOUND);
 
     const uint32_t volume = guard.Volume() != 0 ? guard.Volume() : VolumeSerial(search->folder);
     search->volume = volume;
@@ -188,21 +276,21 @@ HANDLE FindFirstEntry(const char* pattern, WIN32_FIND_DATAA* entry) {
     } else {
         guard.Identify(FolderIdentity{volume, 0, 0});
     }
-    const FILE_ID_BOTH_DIR_INFO* first = TakeEntry(search.get());
-    if (first == nullptr) return Fail(ERROR_FILE_NOT_FOUND);
-    Fill(search.get(), *first, entry);
+    RawEntry first;
+    if (!TakeEntry(search.get(), &first)) return Fail(ERROR_FILE_NOT_FOUND);
+    Fill(search.get(), first, entry);
     return search.release();
 }
 
 BOOL FindNextEntry(HANDLE handle, WIN32_FIND_DATAA* entry) {
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE || entry == nullptr) return FALSE;
     auto* search = static_cast<FolderSearch*>(handle);
-    const FILE_ID_BOTH_DIR_INFO* next = TakeEntry(search);
-    if (next == nullptr) {
+    RawEntry next;
+    if (!TakeEntry(search, &next)) {
         SetLastError(ERROR_NO_MORE_FILES);
         return FALSE;
     }
-    Fill(search, *next, entry);
+    Fill(search, next, entry);
     return TRUE;
 }
 

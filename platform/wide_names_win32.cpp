@@ -165,3 +165,35 @@ std::wstring WideLongPath(const char* path) {
     }
     return prefixed;
 }
+
+namespace {
+
+// The path without its "\\?\" prefix, "\\?\UNC\" turned back into "\\".
+std::wstring WithoutLongPrefix(const std::wstring& path) {
+    if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\\\" + path.substr(8);
+    return path.substr(4);
+}
+
+bool FitsShell(const std::wstring& plain) { return plain.size() < MAX_PATH; }
+
+}  // namespace
+
+std::wstring WideShellPath(const char* path) {
+    const std::wstring wide = WideLongPath(path);
+    if (wide.compare(0, 4, L"\\\\?\\") != 0 || wide.compare(0, 9, L"\\\\?\\unix\\") == 0)
+        return wide;
+    const std::wstring plain = WithoutLongPrefix(wide);
+    if (FitsShell(plain)) return plain;
+    const DWORD needed = GetShortPathNameW(wide.c_str(), nullptr, 0);
+    if (needed > 0) {
+        std::wstring shortPath(needed, L'\0');
+        const DWORD got = GetShortPathNameW(wide.c_str(), &shortPath[0], needed);
+        if (got > 0 && got < needed) {
+            shortPath.resize(got);
+            const std::wstring shortPlain = WithoutLongPrefix(shortPath);
+            if (shortPath.compare(0, 4, L"\\\\?\\") == 0 && FitsShell(shortPlain))
+                return shortPlain;
+        }
+    }
+    return wide;
+}

@@ -37,3 +37,12 @@ void ToAnsiMarked(const wchar_t* name, int length, char* out, int size);
 // or an escape stands for "\", "/" or NUL, which no wide path can hold inside
 // a name.
 std::wstring WideLongPath(const char* path);
+
+// The program's path as the shell is handed it: WideLongPath without its
+// "\\?\" prefix when the rest fits MAX_PATH, since the shell's parsing
+// refuses the prefix (SHParseDisplayName answers E_INVALIDARG under Wine);
+// a longer path in its short form when that fits; else the prefixed path,
+// which the shell may still refuse (Wine's does, as it expands short names
+// again). Paths under Wine's "\\?\unix\" keep it. Empty when WideLongPath
+// is.
+std::wstring WideShellPath(const char* path);

@@ -1,8 +1,9 @@
 #include "view/shell_item_menu.h"
 
 #include <cstdlib>
-#include <vector>
+#include <string>
 
+#include "platform/wide_names_win32.h"
 #include "view/item_id_list.h"
 
 namespace {
@@ -17,17 +18,13 @@ OpenMenu openMenu;
 TrackPopupMenuFunction trackPopupMenu = TrackPopupMenu;
 
 // The absolute item-id list of a path, from the shell's allocator; null when
-// the desktop cannot parse it.
-LPITEMIDLIST ParsePath(IShellFolder* desktop, const char* path) {
-    // No flags: with the UTF-8 code page of the program's manifest any flag
-    // but MB_ERR_INVALID_CHARS fails, and precomposed is the default anyway.
-    const int characters = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
-    if (characters <= 0) return nullptr;
-    std::vector<wchar_t> wide(static_cast<size_t>(characters) + 1, L'\0');
-    if (MultiByteToWideChar(CP_ACP, 0, path, -1, wide.data(), characters) <= 0) return nullptr;
-    LPITEMIDLIST list = nullptr;
-    if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, &list, nullptr)))
-        return nullptr;
+// the shell cannot parse it. The path goes as the wide path of the entry the
+// listing named, escapes decoded, in the form the shell's parsing accepts.
+LPITEMIDLIST ParsePath(const char* path) {
+    const std::wstring wide = WideShellPath(path);
+    if (wide.empty()) return nullptr;
+    PIDLIST_ABSOLUTE list = nullptr;
+    if (FAILED(SHParseDisplayName(wide.c_str(), nullptr, &list, 0, nullptr))) return nullptr;
     return list;
 }
 
@@ -88,15 +85,10 @@ bool ShellItemMenu::Bind(const StringList& paths) {
         if (paths.At(i)->Length() == 0) return false;
     }
     if (paths.Count() == 0) return false;
-    IShellFolder* desktop = nullptr;
-    if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return false;
     IMalloc* shellAllocator = nullptr;
-    if (FAILED(SHGetMalloc(&shellAllocator)) || !shellAllocator) {
-        desktop->Release();
-        return false;
-    }
+    if (FAILED(SHGetMalloc(&shellAllocator)) || !shellAllocator) return false;
     // The first path names the folder that all of them are bound to.
-    if (LPITEMIDLIST first = ParsePath(desktop, paths.At(0)->Text())) {
+    if (LPITEMIDLIST first = ParsePath(paths.At(0)->Text())) {
         if (FAILED(SHBindToParent(first, IID_IShellFolder, reinterpret_cast<void**>(&folder),
                                   nullptr))) {
             folder = nullptr;
@@ -107,7 +99,7 @@ bool ShellItemMenu::Bind(const StringList& paths) {
         items = static_cast<LPITEMIDLIST*>(
             std::calloc(static_cast<size_t>(paths.Count()), sizeof *items));
         for (int32_t i = 0; items && i < paths.Count(); ++i) {
-            LPITEMIDLIST absolute = ParsePath(desktop, paths.At(i)->Text());
+            LPITEMIDLIST absolute = ParsePath(paths.At(i)->Text());
             IShellFolder* parent = nullptr;
             LPITEMIDLIST last = nullptr;
             if (absolute && SUCCEEDED(SplitItemIdList(absolute, IID_IShellFolder,
@@ -121,7 +113,6 @@ bool ShellItemMenu::Bind(const StringList& paths) {
         }
     }
     shellAllocator->Release();
-    desktop->Release();
     if (count == 0) {
         Unbind();
         return false;
@@ -152,13 +143,18 @@ IContextMenu* ShellItemMenu::ContextMenu(int* level) const {
     return static_cast<IContextMenu*>(better);
 }
 
-int InvokeChosenCommand(IContextMenu* contextMenu, int command) {
+int InvokeChosenCommand(IContextMenu* contextMenu, int command, HWND owner, POINT at) {
     if (command < 1 || command > ShellItemMenu::kLastShellCommand) return command;
-    CMINVOKECOMMANDINFO info = {};
+    CMINVOKECOMMANDINFOEX info = {};
     info.cbSize = sizeof info;
+    // The verb's dialogs belong to the owner and open in front of it, where
+    // the menu was.
+    info.fMask = CMIC_MASK_PTINVOKE;
+    info.hwnd = owner;
+    info.ptInvoke = at;
     info.lpVerb = MAKEINTRESOURCEA(command - 1);
     info.nShow = SW_SHOWNORMAL;
-    contextMenu->InvokeCommand(&info);
+    contextMenu->InvokeCommand(reinterpret_cast<CMINVOKECOMMANDINFO*>(&info));
     return 0;
 }
 
@@ -189,7 +185,8 @@ int ShellItemMenu::Show(HWND owner, int x, int y) {
     if (subclassed)
         SetWindowLongPtrA(owner, GWLP_WNDPROC,
                           reinterpret_cast<LONG_PTR>(openMenu.previousProcedure));
-    const int answer = InvokeChosenCommand(contextMenu, chosen);
+    const int answer =
+        InvokeChosenCommand(contextMenu, chosen, GetAncestor(owner, GA_ROOT), POINT{x, y});
     contextMenu->Release();
     openMenu.menu2 = nullptr;
     openMenu.menu3 = nullptr;

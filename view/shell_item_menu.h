@@ -29,8 +29,8 @@ public:
     int Count() const { return count; }
 
     // Shows the menu at the screen point, owned by the window, and has the
-    // shell carry out the chosen entry. Answers a chosen command that was
-    // not the shell's (and so not carried out), else 0; 0 without a menu.
+    // shell carry out the chosen entry, owned by the window's top-level one. Answers a chosen
+    // command that was not the shell's (and so not carried out), else 0; 0 without a menu.
     int Show(HWND owner, int x, int y);
 
 private:
@@ -46,9 +46,11 @@ private:
 };
 
 // Carries out a command chosen from a menu that the interface filled from id
-// 1: ids 1 to kLastShellCommand are invoked at offset id - 1 and answer 0;
-// any other id is answered unchanged.
-int InvokeChosenCommand(IContextMenu* contextMenu, int command);
+// 1: ids 1 to kLastShellCommand are invoked at offset id - 1, owned by the
+// window (the program's main window, so that the verb's dialogs open in
+// front) at the screen point, and answer 0; any other id is answered
+// unchanged.
+int InvokeChosenCommand(IContextMenu* contextMenu, int command, HWND owner, POINT at);
 
 // The call that tracks the menu (TrackPopupMenu unless replaced, as tests do,
 // since the shell's menu runs a modal loop of its own).

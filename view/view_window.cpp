@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
+#include "platform/wide_names_win32.h"
 #include "view/map_commands.h"
 #include "view/map_renderer.h"
 #include "view/offscreen_pictures.h"
@@ -34,7 +36,7 @@ struct ViewWindowState {
     std::unique_ptr<OffscreenPictures> pictures;
     std::unique_ptr<MapRenderer> renderer;
     HMENU folderMenu = nullptr;
-    ShellExecuteFunction shellExecute = ShellExecuteA;
+    WideShellExecuteFunction shellExecute = ShellExecuteW;
 };
 ViewWindowState viewWindow;
 
@@ -59,9 +61,15 @@ HMENU CreateFolderMenu() {
 }
 
 void HandToShell(const ShellTarget& target) {
+    // The wide path reaches names that the program's own text only escapes
+    // and paths past MAX_PATH, which the ANSI call would silently miss.
+    const std::wstring path = WideShellPath(target.path.Text());
+    if (path.empty()) return;
     // The path is one argument of its own: no command line is built from it.
-    viewWindow.shellExecute(nullptr, target.explore ? "explore" : nullptr, target.path.Text(),
-                            nullptr, nullptr, SW_SHOWNORMAL);
+    // Owned by the main window, so that the shell's dialogs open in front.
+    viewWindow.shellExecute(GetAncestor(viewWindow.window, GA_ROOT),
+                            target.explore ? L"explore" : nullptr, path.c_str(), nullptr, nullptr,
+                            SW_SHOWNORMAL);
 }
 
 // The composed picture into the area of the window's client area; past
@@ -238,6 +246,6 @@ HDC ViewPictureContext(ViewPicture picture) {
     return nullptr;
 }
 
-void SetShellExecute(ShellExecuteFunction function) {
-    viewWindow.shellExecute = function ? function : ShellExecuteA;
+void SetShellExecute(WideShellExecuteFunction function) {
+    viewWindow.shellExecute = function ? function : ShellExecuteW;
 }

@@ -35,7 +35,11 @@ HMENU FolderMenu();
 enum class ViewPicture { Screen, Label, Map };
 HDC ViewPictureContext(ViewPicture picture);
 
-// The shell call behind "Open" and "Open Containing Folder" (ShellExecuteA
-// unless replaced, as tests do to see what would be opened).
+// A shell call of ShellExecuteA's form (the app's "Check for updates").
 using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
-void SetShellExecute(ShellExecuteFunction function);
+
+// The shell call behind "Open" and "Open Containing Folder": ShellExecuteW,
+// given the path as WideShellPath makes it, unless replaced, as tests do to
+// see what would be opened.
+using WideShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
+void SetShellExecute(WideShellExecuteFunction function);

@@ -77,5 +77,18 @@ done
   fail "the saved file after the saves"
 [ "$(ls -A "$work/saves")" = scan.jsonl ] || fail "left beside the saves: $(ls -A "$work/saves")"
 
+# A root past MAX_PATH, down to a folder whose name only an escape names (no
+# Windows name holds a control character), is scanned as the listing reads
+# it, never refused by the check before the scan.
+long=$work/long/$(printf 'l%.0s' $(seq 150))/$(printf 'm%.0s' $(seq 150))
+mkdir -p "$long/c"$'\001'"d/e"
+head -c 77 /dev/zero >"$long/c"$'\001'"d/f"
+head -c 5 /dev/zero >"$long/c"$'\001'"d/e/g"
+for root in "$(windows "$long")" "$(windows "$long")\\c<0001>d"; do
+  out=$(run "$root" 2>"$work/err" | tr -d '\r'); code=$?
+  [ "$code" -eq 0 ] && [ "$(head -1 <<<"$out")" = "bytes=82 files=2 folders=$([ "${root: -1}" = d ] && echo 1 || echo 2)" ] ||
+    fail "scan of the ${#root}-character root $root gave $code, '$(cat "$work/err")': $(head -1 <<<"$out")"
+done
+
 [ "$failures" -eq 0 ] && echo "all vellumap-scan.exe cases passed"
 exit $((failures > 0))

@@ -9,7 +9,12 @@
 
 #include "model/enumeration.h"
 #include "model_test_support.h"
+#include "platform/folder_search.h"
 #include "tests/support/fixture_tree.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -426,5 +431,33 @@ TEST_F(ShowFilesTest, LargeFileSizeIsExact) {
     ASSERT_EQ(f->ChildCount(), 1);
     EXPECT_EQ(f->ChildAt(0)->filesSize, 5368709127.0);
 }
+
+#ifndef _WIN32
+// Each "Show files" is a listing of its own: one shown before on the same
+// thread leaves no descent that the next folder is taken to lie in. Here the
+// next folder is a scan's root reached through a link, which only a listing
+// that starts a descent follows.
+TEST_F(ShowFilesTest, EachShowFilesStartsADescentOfItsOwn) {
+    tree.AddFolder("target");
+    tree.AddFile("target/t.bin", 40);
+    tree.AddFile("top.bin", 2);
+    ASSERT_EQ(symlink(tree.Path("target").c_str(), tree.Path("link").c_str()), 0);
+    FolderNode linked;
+    linked.path.Assign(tree.Path("link").c_str());
+    StartNewDescent();  // as each scan does
+    ScanAndSort(&linked, &totals);
+    ASSERT_EQ(linked.filesSize, 40.0);
+    root.path.Assign(tree.Root().c_str());
+    StartNewDescent();
+    ScanAndSort(&root, &totals);
+
+    root.ShowFiles();  // leaves this thread's descent in the root
+    linked.ShowFiles();
+
+    ASSERT_EQ(linked.ChildCount(), 1);
+    EXPECT_EQ(linked.ChildAt(0)->Kind(), NodeKind::File);
+    EXPECT_EQ(linked.ChildAt(0)->Size(), 40.0);
+}
+#endif
 
 }  // namespace

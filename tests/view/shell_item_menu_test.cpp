@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/name_code_page_win32.h"
 #include "tests/support/fixture_tree.h"
+#include "tests/support/wide_paths_win32.h"
 #include "view/item_id_list.h"
 
 namespace {
@@ -99,6 +101,24 @@ TEST_F(ShellItemMenuTest, UnboundPathsShowNothing) {
     }
 }
 
+// A name that the program's text holds only escaped (here in a legacy code
+// page, which has no form of it) is bound as the file it names.
+TEST_F(ShellItemMenuTest, EscapedNamesAreBoundAsTheirFiles) {
+    SetNameCodePageForTest(1252);
+    WidePaths made;
+    const std::string path = tree.Root() + "\\<4E2D><6587>.txt";
+    const bool madeFile = made.AddFile(path, 5);
+    ShellItemMenu menu;
+    const bool bound = madeFile && menu.Bind(TextString(path.c_str()));
+    SetNameCodePageForTest(0);
+    ASSERT_TRUE(madeFile);
+    ASSERT_TRUE(bound);
+    EXPECT_EQ(menu.Count(), 1);
+    EXPECT_EQ(menu.Show(owner, 10, 10), 0);
+    EXPECT_EQ(tracked.calls, 1);
+    EXPECT_GT(tracked.items, 0);
+}
+
 // A context menu that only notes which command offset it was asked to carry out.
 class FakeContextMenu : public IContextMenu {
 public:
@@ -113,14 +133,21 @@ public:
     }
     HRESULT STDMETHODCALLTYPE InvokeCommand(CMINVOKECOMMANDINFO* info) override {
         offsets.push_back(reinterpret_cast<uintptr_t>(info->lpVerb));
-        EXPECT_EQ(info->cbSize, 36u);
+        EXPECT_EQ(info->cbSize, sizeof(CMINVOKECOMMANDINFOEX));
         EXPECT_EQ(info->nShow, SW_SHOWNORMAL);
+        // Owned by the window, so that the verb's dialogs open in front.
+        EXPECT_EQ(info->hwnd, kOwner);
+        EXPECT_EQ(info->fMask & CMIC_MASK_PTINVOKE, static_cast<DWORD>(CMIC_MASK_PTINVOKE));
+        const auto* extended = reinterpret_cast<const CMINVOKECOMMANDINFOEX*>(info);
+        EXPECT_EQ(extended->ptInvoke.x, 120);
+        EXPECT_EQ(extended->ptInvoke.y, 45);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetCommandString(UINT_PTR, UINT, UINT*, LPSTR, UINT) override {
         return E_NOTIMPL;
     }
 
+    static inline const HWND kOwner = reinterpret_cast<HWND>(0x1234);
     std::vector<uintptr_t> offsets;
 };
 
@@ -135,7 +162,8 @@ TEST(InvokeChosenCommandTest, ShellCommandsAreInvokedAtTheirOffset) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
         FakeContextMenu menu;
-        EXPECT_EQ(InvokeChosenCommand(&menu, c.chosen), c.answer);
+        EXPECT_EQ(InvokeChosenCommand(&menu, c.chosen, FakeContextMenu::kOwner, POINT{120, 45}),
+                  c.answer);
         if (c.offset < 0) {
             EXPECT_TRUE(menu.offsets.empty());
         } else {

@@ -10,20 +10,31 @@
 #include "foundation/number_format.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/recording_status.h"
+#include "tests/support/wide_paths_win32.h"
 #include "view/view_commands.h"
 #include "window_test_support.h"
 
 namespace {
 
-// What "Open" and "Open Containing Folder" asked of the shell.
+// What "Open" and "Open Containing Folder" asked of the shell: the texts in
+// UTF-8, the wide file as it was.
 struct ShellCall {
     std::string verb;
     std::string file;
+    std::wstring wideFile;
+    HWND owner;
 };
 std::vector<ShellCall> shellCalls;
 
-HINSTANCE WINAPI RecordShellCall(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, INT) {
-    shellCalls.push_back({verb ? verb : "", file ? file : ""});
+std::string Utf8(LPCWSTR text) {
+    if (!text) return "";
+    char bytes[4096] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes, sizeof bytes - 1, nullptr, nullptr);
+    return bytes;
+}
+
+HINSTANCE WINAPI RecordShellCall(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR, LPCWSTR, INT) {
+    shellCalls.push_back({Utf8(verb), Utf8(file), file ? file : L"", owner});
     return reinterpret_cast<HINSTANCE>(33);
 }
 
@@ -195,6 +206,72 @@ TEST_F(ViewWindowMessagesTest, ScannedFolderShowsAndCollapsesItsFiles) {
     SendMessageA(window, WM_COMMAND, kCommandCollapseFiles, 0);
     EXPECT_EQ(root->ChildCount(), 2);
     EXPECT_TRUE(ReadPicture(ViewPicture::Map).IsBlack(180, row));
+}
+
+// Whether the two wide paths open the same entry.
+bool SameEntry(const std::wstring& a, const std::wstring& b) {
+    BY_HANDLE_FILE_INFORMATION info[2] = {};
+    const std::wstring* paths[] = {&a, &b};
+    for (int i = 0; i < 2; ++i) {
+        HANDLE opened = CreateFileW(paths[i]->c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (opened == INVALID_HANDLE_VALUE) return false;
+        const bool read = GetFileInformationByHandle(opened, &info[i]) != 0;
+        CloseHandle(opened);
+        if (!read) return false;
+    }
+    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+           info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
+           info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
+// Past MAX_PATH and with a name that only an escape names: Show files finds
+// the files with their sizes, and the shell is handed each path as the wide
+// calls reach it, owned by the main window.
+TEST_F(ViewWindowMessagesTest, LongAndEscapedPathsReachTheShellWide) {
+    FixtureTree tree;
+    WidePaths made;  // removed before the tree
+    const std::string deep = LongFolderPath(tree.Root());
+    ASSERT_TRUE(made.AddFolder(tree.Root() + "\\" + std::string(150, 'l')));
+    ASSERT_TRUE(made.AddFolder(deep));
+    ASSERT_TRUE(made.AddFile(deep + "\\big.bin", 3000));
+    ASSERT_TRUE(made.AddFile(deep + "\\c<0001>x.bin", 700));
+    document.StartScan(deep.c_str());
+    while (document.ScansRunning()) Sleep(10);
+    document.OnScanCompleted();
+    FolderNode* root = document.Root();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->Size(), 3700.0);
+
+    view->selected = root;
+    SendMessageA(window, WM_COMMAND, kCommandShowFiles, 0);
+    ASSERT_EQ(root->ChildCount(), 2);
+    FolderNode* big = root->ChildAt(0);
+    FolderNode* escaped = root->ChildAt(1);
+    EXPECT_EQ(big->Size(), 3000.0);
+    EXPECT_EQ(escaped->Kind(), NodeKind::File);
+    EXPECT_EQ(escaped->Size(), 700.0);
+    ASSERT_STREQ(escaped->DisplayName(), "c<0001>x.bin");
+
+    view->selected = big;
+    SendMessageA(window, WM_COMMAND, kCommandOpen, 0);
+    SendMessageA(window, WM_COMMAND, kCommandOpenContainingFolder, 0);
+    view->selected = escaped;
+    SendMessageA(window, WM_COMMAND, kCommandOpen, 0);
+    ASSERT_EQ(shellCalls.size(), 3u);
+    // Past MAX_PATH the shell gets the short form, which fits, of the very
+    // same file and folder.
+    EXPECT_EQ(shellCalls[0].verb, "");
+    EXPECT_LT(shellCalls[0].wideFile.size(), static_cast<size_t>(MAX_PATH));
+    EXPECT_TRUE(SameEntry(shellCalls[0].wideFile, WideLongPath(big->path.Text())));
+    EXPECT_EQ(shellCalls[1].verb, "explore");
+    EXPECT_LT(shellCalls[1].wideFile.size(), static_cast<size_t>(MAX_PATH));
+    EXPECT_TRUE(SameEntry(shellCalls[1].wideFile, WideLongPath(deep.c_str())));
+    // The escape decoded: Wine reaches a control character by its own path.
+    EXPECT_NE(shellCalls[2].wideFile.find(L"\\c\x0001x.bin"), std::wstring::npos);
+    EXPECT_NE(GetFileAttributesW(shellCalls[2].wideFile.c_str()), INVALID_FILE_ATTRIBUTES);
+    for (const ShellCall& call : shellCalls) EXPECT_EQ(call.owner, parent);
 }
 
 TEST_F(ViewWindowMessagesTest, ScrollBarMessages) {
