@@ -25,8 +25,8 @@
 #include "bench/synthetic_tree.h"
 #include "scan/disk_document.h"
 #include "view/map_commands.h"
-#include "view/map_painter.h"
-#include "view/offscreen_pictures.h"
+#include "view/map_painter_win32.h"
+#include "view/offscreen_pictures_win32.h"
 #include "view/zoom_view.h"
 
 namespace {

@@ -1,7 +1,5 @@
 // The map as pixels: rectangles, frames, fills and labels in the offscreen
 // pictures, and the label laid over the map.
-#include "view/map_painter.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 
 #include "foundation/number_format.h"
 #include "view/map_commands.h"
+#include "view/map_painter_win32.h"
 #include "window_test_support.h"
 
 namespace {

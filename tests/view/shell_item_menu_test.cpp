@@ -1,7 +1,5 @@
 // The shell's context menu for a file: binding, showing, carrying out the
 // chosen entry, and the item-id lists underneath.
-#include "view/shell_item_menu.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +7,8 @@
 #include <vector>
 
 #include "tests/support/fixture_tree.h"
-#include "view/item_id_list.h"
+#include "view/item_id_list_win32.h"
+#include "view/shell_item_menu_win32.h"
 
 namespace {
 

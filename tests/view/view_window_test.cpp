@@ -1,7 +1,5 @@
 // The view window's messages: hover, clicks, the folder menu and its
 // commands, the scroll bar, and its drawing objects' life.
-#include "view/view_window.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +9,7 @@
 #include "tests/support/fixture_tree.h"
 #include "tests/support/recording_status.h"
 #include "view/view_commands.h"
+#include "view/view_window_win32.h"
 #include "window_test_support.h"
 
 namespace {

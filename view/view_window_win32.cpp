@@ -1,4 +1,4 @@
-#include "view/view_window.h"
+#include "view/view_window_win32.h"
 
 #include <shellapi.h>
 #include <windowsx.h>
@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "view/map_commands.h"
-#include "view/map_renderer.h"
-#include "view/offscreen_pictures.h"
-#include "view/shell_item_menu.h"
+#include "view/map_renderer_win32.h"
+#include "view/offscreen_pictures_win32.h"
+#include "view/shell_item_menu_win32.h"
 #include "view/view_commands.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "view/shell_item_menu.h"
+#include "view/shell_item_menu_win32.h"
 
 #include <cstdlib>
 #include <vector>
 
-#include "view/item_id_list.h"
+#include "view/item_id_list_win32.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "model/folder_node.h"
 #include "view/map_colours.h"
-#include "view/offscreen_pictures.h"
+#include "view/offscreen_pictures_win32.h"
 #include "view/zoom_view.h"
 
 class NodePainter {

@@ -1,4 +1,4 @@
-#include "view/map_painter.h"
+#include "view/map_painter_win32.h"
 
 #include <algorithm>
 #include <cstdarg>
