@@ -48,14 +48,6 @@ bool PaintNodeVisitor(FolderNode* node, FolderNode* parent, int32_t depth) {
     return thePainter != nullptr && thePainter->PaintNode(node, parent, depth);
 }
 
-bool HitNodeVisitor(FolderNode* node, FolderNode* parent, int32_t depth) {
-    return thePainter != nullptr && thePainter->HitNode(node, parent, depth);
-}
-
-bool MapPainter::HitNode(FolderNode* node, FolderNode*, int32_t depth) {
-    return node != nullptr && view->Contains(*node, depth);
-}
-
 bool MapPainter::PaintNode(FolderNode* node, FolderNode*, int32_t depth) {
     if (node == nullptr || !view->IsDrawable(*node)) return false;
     const int32_t left = view->ColumnOf(depth);

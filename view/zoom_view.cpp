@@ -42,10 +42,6 @@ bool ZoomView::Contains(const FolderNode& node, int32_t depth) const {
            RowOf(node.position) <= hoverY && hoverY <= RowOf(node.position + node.Size());
 }
 
-bool HitNode(FolderNode* node, FolderNode*, int32_t depth) {
-    return theView != nullptr && theView->Contains(*node, depth);
-}
-
 bool ZoomView::NodeAt(int32_t x, int32_t y, FolderNode** node, FolderNode** parent) {
     hoverX = x;
     hoverY = y;
@@ -53,10 +49,10 @@ bool ZoomView::NodeAt(int32_t x, int32_t y, FolderNode** node, FolderNode** pare
     return root != nullptr && FindHit(root, nullptr, 0, node, parent);
 }
 
-// The post-order walk with HitNode, entering only the subtrees that can hold
-// the point: children tile their parent's span, so a child whose rows miss the
-// point has no descendant that holds it, and no descendant lies left of the
-// next column.
+// A post-order walk for the innermost node holding the point, entering only
+// the subtrees that can hold it: children tile their parent's span, so a
+// child whose rows miss the point has no descendant that holds it, and no
+// descendant lies left of the next column.
 bool ZoomView::FindHit(FolderNode* node, FolderNode* parent, int32_t depth, FolderNode** found,
                        FolderNode** foundParent) const {
     if (hoverX >= ColumnOf(depth + 1)) {

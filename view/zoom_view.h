@@ -105,6 +105,3 @@ extern int lastThumb;
 
 // The program-wide view, set while a ZoomView exists.
 extern ZoomView* theView;
-
-// Walk visitor over the program-wide view's hover point.
-bool HitNode(FolderNode* node, FolderNode* parent, int32_t depth);
