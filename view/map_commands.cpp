@@ -105,12 +105,12 @@ void ShowFilesCommand(ZoomView& view) {
     const TreeLock tree = view.document->TryTakeTree();
     if (!tree || !view.selected) return;
     view.selected->ShowFiles();
-    view.RepaintMap();
+    view.RepaintAll();
 }
 
 void CollapseFilesCommand(ZoomView& view) {
     const TreeLock tree = view.document->TryTakeTree();
     if (!tree || !view.selected) return;
     view.selected->CollapseFiles();
-    view.RepaintMap();
+    view.RepaintAll();
 }

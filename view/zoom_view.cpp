@@ -91,12 +91,12 @@ void ZoomView::Fit(FolderNode* node) {
         scale = size > kSmallestFitted ? static_cast<double>(height) / size : kInitialScale;
         top = node->position;
     }
-    Repaint();
+    Redraw();
 }
 
 void ZoomView::Zoom(int delta) {
     scale *= delta > 0 ? kZoomIn : kZoomOut;
-    Repaint();
+    Redraw();
 }
 
 bool ZoomView::Scroll(int request, int thumb) {
@@ -127,13 +127,13 @@ bool ZoomView::Scroll(int request, int thumb) {
     }
     top += shift;
     if (top < 0.0) top = 0.0;
-    Repaint();
+    Redraw();
     return true;
 }
 
 void ZoomView::Resize(int clientWidth, int clientHeight) {
     Place(clientWidth, clientHeight);
-    Repaint();
+    Redraw();
 }
 
 void ZoomView::Place(int clientWidth, int clientHeight) {
@@ -150,15 +150,13 @@ void ZoomView::Place(int clientWidth, int clientHeight) {
     }
 }
 
-void ZoomView::RepaintMap() {
+void ZoomView::RepaintAll() {
     if (surface) surface->RepaintAll();
 }
 
 void ZoomView::RepaintLabel() {
     if (surface) surface->RepaintLabel();
 }
-
-void ZoomView::Redraw() { Repaint(); }
 
 void ZoomView::TreeTaken() {
     selected = nullptr;
@@ -183,7 +181,7 @@ void ZoomView::UpdateScrollBar() {
     if (surface) surface->SetScrollBar(bar.page, bar.position);
 }
 
-void ZoomView::Repaint() {
+void ZoomView::Redraw() {
     if (surface) surface->RepaintAll();
     UpdateScrollBar();
 }
