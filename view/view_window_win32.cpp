@@ -111,7 +111,7 @@ void OnFolderMenuCommand(int id) {
     }
 }
 
-void OnSize() {
+void UpdateScrollBarAfterResize() {
     // The view's own moves and scroll-bar changes end with a scroll bar of
     // their own, and hold the tree meanwhile.
     if (viewWindow.renderer && !viewWindow.renderer->IsChangingWindow())
@@ -141,7 +141,7 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             if (!ScrollCommand(*theView, LOWORD(wParam), HIWORD(wParam))) break;
             return 0;
         case WM_SIZE:
-            OnSize();
+            UpdateScrollBarAfterResize();
             return 0;
         case WM_MOUSEMOVE:
             OnHoverMessage(window, LOWORD(lParam), HIWORD(lParam));
