@@ -158,11 +158,21 @@ void ZoomView::RepaintLabel() {
     if (surface) surface->RepaintLabel();
 }
 
-void ZoomView::TreeTaken() {
-    selected = nullptr;
+void ZoomView::ShowLabel(const char* text, int32_t x, int32_t y) {
+    hoverText.Assign(text);
+    labelX = x;
+    labelY = y;
+}
+
+void ZoomView::HideLabel() {
     hoverText.Release();
     labelX = kNoLabel;
     labelY = kNoLabel;
+}
+
+void ZoomView::TreeTaken() {
+    selected = nullptr;
+    HideLabel();
 }
 
 ZoomView::ScrollBarState ZoomView::ScrollBar() const {

@@ -79,6 +79,12 @@ public:
     // Redraws the map after a change of the tree; the scroll bar stays.
     void RepaintAll();
 
+    // The hover label's text and place; neither repaints.
+    void ShowLabel(const char* text, int32_t x, int32_t y);
+    void HideLabel();
+    // The folder that the folder menu acts on.
+    void Select(FolderNode* folder) { selected = folder; }
+
     int32_t hoverX = 0;
     int32_t hoverY = 0;
     DiskDocument* document;

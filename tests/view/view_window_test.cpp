@@ -184,13 +184,13 @@ TEST_F(ViewWindowMessagesTest, ScannedFolderShowsAndCollapsesItsFiles) {
     EXPECT_EQ(ReadPicture(ViewPicture::Map).At(180, row), NodeFill(*file));
 
     // A file hands the shell its own path as it is, to open with its own verb.
-    view->selected = file;
+    view->Select(file);
     SendMessageA(window, WM_COMMAND, kCommandOpen, 0);
     ASSERT_EQ(shellCalls.size(), 1u);
     EXPECT_EQ(shellCalls[0].verb, "");
     EXPECT_EQ(shellCalls[0].file, tree.Path("d 100% & ^.txt"));
 
-    view->selected = root;
+    view->Select(root);
     SendMessageA(window, WM_COMMAND, kCommandCollapseFiles, 0);
     EXPECT_EQ(root->ChildCount(), 2);
     EXPECT_TRUE(ReadPicture(ViewPicture::Map).IsBlack(180, row));
