@@ -13,7 +13,7 @@
 #include "app/status_bar_sink.h"
 #include "app/toolbar.h"
 #include "scan/disk_document.h"
-#include "view/view_window.h"
+#include "view/view_window_win32.h"
 
 struct AppState {
     HINSTANCE instance = nullptr;

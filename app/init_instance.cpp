@@ -17,7 +17,7 @@
 #include "app/status_bar.h"
 #include "app/toolbar.h"
 #include "app/tray_icon.h"
-#include "view/view_window.h"
+#include "view/view_window_win32.h"
 #include "view/zoom_view.h"
 
 namespace {

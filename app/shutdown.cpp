@@ -6,7 +6,7 @@
 #include "app/main_window.h"
 #include "app/toolbar.h"
 #include "app/tray_icon.h"
-#include "view/view_window.h"
+#include "view/view_window_win32.h"
 
 namespace {
 

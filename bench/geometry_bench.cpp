@@ -1,6 +1,6 @@
 // Times the map's pruned walks against the full walks they stand for, on a
 // seeded tree of folders built in memory and fitted to a view of 1000 rows:
-//   NodeAt against a post-order Walk with HitNode, per point;
+//   NodeAt against a post-order Walk that tests every node, per point;
 //   WalkDrawable against a full Walk whose visitor tests IsDrawable.
 // Exits 1 when a pruned result differs from the full walk's.
 //
@@ -58,6 +58,19 @@ struct Point {
     int32_t y;
 };
 
+// The reference walk's visitor: whether the point lies on the node's rows
+// and columns, edges included, worked out apart from the view's own test.
+const ZoomView* referenceView = nullptr;
+int32_t referenceX = 0;
+int32_t referenceY = 0;
+
+bool HoldsReferencePoint(FolderNode* node, FolderNode*, int32_t depth) {
+    const ZoomView& view = *referenceView;
+    return view.ColumnOf(depth) <= referenceX && referenceX <= view.ColumnOf(depth + 1) &&
+           view.RowOf(node->position) <= referenceY &&
+           referenceY <= view.RowOf(node->position + node->Size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,10 +112,11 @@ int main(int argc, char** argv) {
     int hits = 0;
     start = Clock::now();
     for (int i = 0; i < points; ++i) {
-        view.hoverX = sample[i].x;
-        view.hoverY = sample[i].y;
+        referenceView = &view;
+        referenceX = sample[i].x;
+        referenceY = sample[i].y;
         Hit& h = expected[i];
-        h.hit = root->Walk(HitNode, nullptr, 0, &h.node, &h.parent, true);
+        h.hit = root->Walk(HoldsReferencePoint, nullptr, 0, &h.node, &h.parent, true);
         hits += h.hit;
     }
     const double fullHit = Seconds(start) / points;

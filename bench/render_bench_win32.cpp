@@ -25,8 +25,8 @@
 #include "bench/synthetic_tree.h"
 #include "scan/disk_document.h"
 #include "view/map_commands.h"
-#include "view/map_painter.h"
-#include "view/offscreen_pictures.h"
+#include "view/map_painter_win32.h"
+#include "view/offscreen_pictures_win32.h"
 #include "view/zoom_view.h"
 
 namespace {
@@ -115,9 +115,9 @@ int main(int argc, char** argv) {
     std::uniform_int_distribution<int32_t> row(0, view.height - 1);
     // Fitted, then each of ten zoom steps, each also scrolled half a view down.
     for (int step = 0; step <= 10; ++step) {
-        if (step > 0) view.scale *= ZoomView::kZoomIn;
+        if (step > 0) view.Zoom(1);  // no surface: the view's own repaint does nothing
         for (int scrolled = 0; scrolled < 2; ++scrolled) {
-            if (scrolled) view.top += view.height / 2.0 / view.scale;
+            if (scrolled) view.Scroll(SB_PAGEDOWN, 0);  // half a view down
             for (int repeat = 0; repeat < 3; ++repeat) {
                 Clock::time_point start = Clock::now();
                 painter.PaintMap(pictures, MapPainter::Walk::EveryNode);
@@ -138,9 +138,7 @@ int main(int argc, char** argv) {
                 const int32_t y = row(random);
                 FolderNode* node = nullptr;
                 view.NodeAt(x, y, &node, nullptr);
-                view.hoverText.Assign(node ? node->DisplayName() : "");
-                view.labelX = x;
-                view.labelY = y;
+                view.ShowLabel(node ? node->DisplayName() : "", x, y);
                 Clock::time_point start = Clock::now();
                 painter.PaintLabel(pictures);
                 painter.PresentLabel(pictures, window);
@@ -148,7 +146,7 @@ int main(int argc, char** argv) {
                 start = Clock::now();
                 node = nullptr;
                 view.NodeAt(x, y, &node, nullptr);
-                view.hoverText.Assign(node ? node->DisplayName() : "");
+                view.ShowLabel(node ? node->DisplayName() : "", x, y);
                 painter.PaintLabel(pictures);
                 painter.PresentLabel(pictures, window);
                 hover.push_back(Milliseconds(start));

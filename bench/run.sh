@@ -55,7 +55,7 @@ wall_of() {
 stat_of() { "$@" 2>&1 >/dev/null | tr ' ' '\n' | sed -n "s/^$STAT=//p"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { r = a / b; printf (r < 0.01 ? "%.2gx" : "%.2fx"), r }'; }
 
-scan=$build/bench/app/vellumap-scan
+scan=$build/bench/cli/vellumap-scan
 bare=$build/bench/bench/bare-walk
 tree=$data/tree-1m
 # Warm the cache and check that both walks agree on what is there (sed reads
@@ -98,14 +98,14 @@ wine_tree="Z:$(echo "$data/tree-100k" | tr / '\\')"
 wineserver -k 2>/dev/null || true
 taskset -c 0 wineserver -p 30
 pin=(taskset -c 0 "$root/scripts/wine-run.sh")
-"${pin[@]}" "$build/win32/app/vellumap-scan.exe" --depth 0 "$wine_tree" | sed -n 1p
+"${pin[@]}" "$build/win32/cli/vellumap-scan.exe" --depth 0 "$wine_tree" | sed -n 1p
 "${pin[@]}" "$build/win32/bench/bare-walk.exe" "$wine_tree" 2>/dev/null
-wine_scan=$(best_of "${pin[@]}" "$build/win32/app/vellumap-scan.exe" --stats --depth 0 "$wine_tree")
+wine_scan=$(best_of "${pin[@]}" "$build/win32/cli/vellumap-scan.exe" --stats --depth 0 "$wine_tree")
 wine_bare=$(best_of "${pin[@]}" "$build/win32/bench/bare-walk.exe" "$wine_tree")
-wine_bpf=$(STAT=bytes_per_folder stat_of "${pin[@]}" "$build/win32/app/vellumap-scan.exe" --stats --depth 0 "$wine_tree")
+wine_bpf=$(STAT=bytes_per_folder stat_of "${pin[@]}" "$build/win32/cli/vellumap-scan.exe" --stats --depth 0 "$wine_tree")
 # The wide folders once each: Wine lists about 7,000 folders a second.
 wine_wide() {
-  STAT=seconds stat_of "${pin[@]}" "$build/win32/app/vellumap-scan.exe" --stats --depth 0 \
+  STAT=seconds stat_of "${pin[@]}" "$build/win32/cli/vellumap-scan.exe" --stats --depth 0 \
     "Z:$(echo "$1" | tr / '\\')"
 }
 wine_wide_50k=$(wine_wide "$wide_50k")
@@ -116,7 +116,7 @@ wineserver -k 2>/dev/null || true
 # against vellumap-scan on the same trees, in a prefix and on a display of its own.
 window_scans=$(WINEPREFIX=$build/win32/wineprefix-bench "$root/scripts/with-xvfb.sh" \
   bash "$root/bench/window_scan.sh" "$build/win32/app/Vellumap.exe" \
-  "$build/win32/tests/app/vellumap_probe.exe" "$build/win32/app/vellumap-scan.exe" "$runs" /usr "$tree")
+  "$build/win32/tests/app/vellumap_probe.exe" "$build/win32/cli/vellumap-scan.exe" "$runs" /usr "$tree")
 echo "$window_scans"
 window_s() { echo "$window_scans" | awk -v t="$1" -v k="$2" '$2 == t { for (i = 3; i <= NF; i++) { split($i, f, "="); if (f[1] == k) print f[2] } }'; }
 

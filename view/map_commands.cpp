@@ -14,17 +14,13 @@ void OnHover(ZoomView& view, int32_t x, int32_t y) {
     const bool hit = view.NodeAt(x, y, &node, nullptr);
     if (document.Root() == nullptr) return;
     if (hit) {
-        view.hoverText.Assign(node->DisplayName());
-        view.labelX = x;
-        view.labelY = y;
+        view.ShowLabel(node->DisplayName(), x, y);
         SetStatusText(0, "Files=%d     Directories=%d    Size=%s ",
                       static_cast<int>(node->fileCount), static_cast<int>(node->ChildCount()),
                       SizeText(node->Size()));
         SetStatusText(1, "%s", node->path.Text());
     } else {
-        view.hoverText.Release();
-        view.labelX = ZoomView::kNoLabel;
-        view.labelY = ZoomView::kNoLabel;
+        view.HideLabel();
         SetStatusText(0, "Files: %s   Directories: %s", GroupThousands(document.totalFiles),
                       GroupThousands(document.totalFolders));
         SetStatusText(1, "%s", document.Root()->path.Text());
@@ -46,7 +42,7 @@ bool SelectAt(ZoomView& view, int32_t x, int32_t y, NodeKind* kind, TextString* 
     if (!tree) return false;
     FolderNode* node = nullptr;
     if (!view.NodeAt(x, y, &node, nullptr)) return false;
-    if (node->Kind() == NodeKind::Folder) view.selected = node;
+    if (node->Kind() == NodeKind::Folder) view.Select(node);
     if (kind) *kind = node->Kind();
     if (path) path->Assign(node->path.Text());
     return true;
@@ -105,12 +101,12 @@ void ShowFilesCommand(ZoomView& view) {
     const TreeLock tree = view.document->TryTakeTree();
     if (!tree || !view.selected) return;
     view.selected->ShowFiles();
-    view.RepaintMap();
+    view.RepaintAll();
 }
 
 void CollapseFilesCommand(ZoomView& view) {
     const TreeLock tree = view.document->TryTakeTree();
     if (!tree || !view.selected) return;
     view.selected->CollapseFiles();
-    view.RepaintMap();
+    view.RepaintAll();
 }

@@ -42,10 +42,6 @@ bool ZoomView::Contains(const FolderNode& node, int32_t depth) const {
            RowOf(node.position) <= hoverY && hoverY <= RowOf(node.position + node.Size());
 }
 
-bool HitNode(FolderNode* node, FolderNode*, int32_t depth) {
-    return theView != nullptr && theView->Contains(*node, depth);
-}
-
 bool ZoomView::NodeAt(int32_t x, int32_t y, FolderNode** node, FolderNode** parent) {
     hoverX = x;
     hoverY = y;
@@ -53,10 +49,10 @@ bool ZoomView::NodeAt(int32_t x, int32_t y, FolderNode** node, FolderNode** pare
     return root != nullptr && FindHit(root, nullptr, 0, node, parent);
 }
 
-// The post-order walk with HitNode, entering only the subtrees that can hold
-// the point: children tile their parent's span, so a child whose rows miss the
-// point has no descendant that holds it, and no descendant lies left of the
-// next column.
+// A post-order walk for the innermost node holding the point, entering only
+// the subtrees that can hold it: children tile their parent's span, so a
+// child whose rows miss the point has no descendant that holds it, and no
+// descendant lies left of the next column.
 bool ZoomView::FindHit(FolderNode* node, FolderNode* parent, int32_t depth, FolderNode** found,
                        FolderNode** foundParent) const {
     if (hoverX >= ColumnOf(depth + 1)) {
@@ -95,12 +91,12 @@ void ZoomView::Fit(FolderNode* node) {
         scale = size > kSmallestFitted ? static_cast<double>(height) / size : kInitialScale;
         top = node->position;
     }
-    Repaint();
+    Redraw();
 }
 
 void ZoomView::Zoom(int delta) {
     scale *= delta > 0 ? kZoomIn : kZoomOut;
-    Repaint();
+    Redraw();
 }
 
 bool ZoomView::Scroll(int request, int thumb) {
@@ -131,13 +127,13 @@ bool ZoomView::Scroll(int request, int thumb) {
     }
     top += shift;
     if (top < 0.0) top = 0.0;
-    Repaint();
+    Redraw();
     return true;
 }
 
 void ZoomView::Resize(int clientWidth, int clientHeight) {
     Place(clientWidth, clientHeight);
-    Repaint();
+    Redraw();
 }
 
 void ZoomView::Place(int clientWidth, int clientHeight) {
@@ -154,7 +150,7 @@ void ZoomView::Place(int clientWidth, int clientHeight) {
     }
 }
 
-void ZoomView::RepaintMap() {
+void ZoomView::RepaintAll() {
     if (surface) surface->RepaintAll();
 }
 
@@ -162,13 +158,21 @@ void ZoomView::RepaintLabel() {
     if (surface) surface->RepaintLabel();
 }
 
-void ZoomView::Redraw() { Repaint(); }
+void ZoomView::ShowLabel(const char* text, int32_t x, int32_t y) {
+    hoverText.Assign(text);
+    labelX = x;
+    labelY = y;
+}
 
-void ZoomView::TreeTaken() {
-    selected = nullptr;
+void ZoomView::HideLabel() {
     hoverText.Release();
     labelX = kNoLabel;
     labelY = kNoLabel;
+}
+
+void ZoomView::TreeTaken() {
+    selected = nullptr;
+    HideLabel();
 }
 
 ZoomView::ScrollBarState ZoomView::ScrollBar() const {
@@ -187,7 +191,7 @@ void ZoomView::UpdateScrollBar() {
     if (surface) surface->SetScrollBar(bar.page, bar.position);
 }
 
-void ZoomView::Repaint() {
+void ZoomView::Redraw() {
     if (surface) surface->RepaintAll();
     UpdateScrollBar();
 }

@@ -65,6 +65,7 @@ public:
     // frame around it, and the map takes that window's client area.
     void Resize(int clientWidth, int clientHeight) override;
     void Place(int clientWidth, int clientHeight) override;
+    // Repaints the map and the label, and sets the scroll bar to match.
     void Redraw() override;
     void TreeTaken() override;
 
@@ -76,7 +77,13 @@ public:
     void UpdateScrollBar();
     void RepaintLabel();
     // Redraws the map after a change of the tree; the scroll bar stays.
-    void RepaintMap();
+    void RepaintAll();
+
+    // The hover label's text and place; neither repaints.
+    void ShowLabel(const char* text, int32_t x, int32_t y);
+    void HideLabel();
+    // The folder that the folder menu acts on.
+    void Select(FolderNode* folder) { selected = folder; }
 
     int32_t hoverX = 0;
     int32_t hoverY = 0;
@@ -95,7 +102,6 @@ private:
 
     bool FindHit(FolderNode* node, FolderNode* parent, int32_t depth, FolderNode** found,
                  FolderNode** foundParent) const;
-    void Repaint();
 
     ViewSurface* surface = nullptr;
 };
@@ -105,6 +111,3 @@ extern int lastThumb;
 
 // The program-wide view, set while a ZoomView exists.
 extern ZoomView* theView;
-
-// Walk visitor over the program-wide view's hover point.
-bool HitNode(FolderNode* node, FolderNode* parent, int32_t depth);

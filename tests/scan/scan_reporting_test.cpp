@@ -224,7 +224,7 @@ TEST_F(ScanReportingTest, UserInterfaceSkipsItsWorkWhileAScanHoldsTheTree) {
     EXPECT_FALSE(SelectAt(*view, x, 100, &kind));
     EXPECT_EQ(view->selected, nullptr);
     // No selection survives a scan's start; a stale one must not be used either.
-    view->selected = root;
+    view->Select(root);
     ShowFilesCommand(*view);
     CollapseFilesCommand(*view);
     FitSelected(*view);

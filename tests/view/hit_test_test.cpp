@@ -25,12 +25,26 @@ Hit Pruned(ZoomView& view, int32_t x, int32_t y) {
     return h;
 }
 
+// The reference walk's visitor: whether the point lies on the node's rows
+// and columns, edges included, worked out apart from the view's own test.
+const ZoomView* referenceView = nullptr;
+int32_t referenceX = 0;
+int32_t referenceY = 0;
+
+bool HoldsReferencePoint(FolderNode* node, FolderNode*, int32_t depth) {
+    const ZoomView& view = *referenceView;
+    return view.ColumnOf(depth) <= referenceX && referenceX <= view.ColumnOf(depth + 1) &&
+           view.RowOf(node->position) <= referenceY &&
+           referenceY <= view.RowOf(node->position + node->Size());
+}
+
 // The walk NodeAt must agree with: every node in post order, first hit wins.
 Hit Reference(ZoomView& view, FolderNode* root, int32_t x, int32_t y) {
-    view.hoverX = x;
-    view.hoverY = y;
+    referenceView = &view;
+    referenceX = x;
+    referenceY = y;
     Hit h{false, nullptr, nullptr};
-    h.hit = root->Walk(HitNode, nullptr, 0, &h.node, &h.parent, true);
+    h.hit = root->Walk(HoldsReferencePoint, nullptr, 0, &h.node, &h.parent, true);
     return h;
 }
 

@@ -103,9 +103,7 @@ TEST_F(MapCommandsTest, HoverShowsTheNodeOrTheTotals) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
-        view->hoverText.Assign("stale");
-        view->labelX = 1;
-        view->labelY = 2;
+        view->ShowLabel("stale", 1, 2);
         status.texts.clear();
         surface = RecordingSurface();
         OnHover(*view, c.x, c.y);
@@ -174,7 +172,7 @@ TEST_F(MapCommandsTest, SelectAtPicksFoldersOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
-        view->selected = Node("small");
+        view->Select(Node("small"));
         NodeKind kind = NodeKind::Computer;
         EXPECT_EQ(SelectAt(*view, c.x, c.y, &kind), c.hit);
         EXPECT_EQ(kind, c.kind);
@@ -185,21 +183,21 @@ TEST_F(MapCommandsTest, SelectAtPicksFoldersOnly) {
 }
 
 TEST_F(MapCommandsTest, FolderMenuActsOnTheSelectedFolder) {
-    view->selected = nullptr;
+    view->Select(nullptr);
     FitSelected(*view);
     ShowFilesCommand(*view);
     CollapseFilesCommand(*view);
     EXPECT_EQ(surface.repaints + surface.scrollBarUpdates, 0);
     EXPECT_EQ(view->scale, 300.0 / 1e7);
 
-    view->selected = Node("photos");
+    view->Select(Node("photos"));
     FitSelected(*view);
     EXPECT_EQ(view->scale, 300.0 / 6e6);
     EXPECT_EQ(surface.repaints, 1);
     EXPECT_EQ(surface.scrollBarUpdates, 1);
 
     // A folder with no files of its own has none to show, but the map redraws.
-    view->selected = Node("big");
+    view->Select(Node("big"));
     surface = RecordingSurface();
     ShowFilesCommand(*view);
     EXPECT_EQ(Node("big")->ChildCount(), 0);
@@ -207,7 +205,7 @@ TEST_F(MapCommandsTest, FolderMenuActsOnTheSelectedFolder) {
     EXPECT_EQ(surface.scrollBarUpdates, 0);
 
     FolderNode* done = Node("100%s done");
-    view->selected = done;
+    view->Select(done);
     surface = RecordingSurface();
     CollapseFilesCommand(*view);
     EXPECT_EQ(done->ChildCount(), 0);
@@ -253,10 +251,8 @@ TEST_F(MapCommandsTest, NothingHappensWhileAScanHoldsTheTree) {
     view->top = 1000.0;
     view->hoverX = 7;
     view->hoverY = 8;
-    view->hoverText.Assign("kept");
-    view->labelX = 9;
-    view->labelY = 10;
-    view->selected = done;
+    view->ShowLabel("kept", 9, 10);
+    view->Select(done);
     const double scale = view->scale;
     surface = RecordingSurface();
     const TreeHeldElsewhere held(document);
@@ -313,7 +309,7 @@ TEST_F(MapCommandsTest, OpenTargetsAreCopiedPaths) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.selected);
-        view->selected = Node(c.selected);
+        view->Select(Node(c.selected));
         ShellTarget containing;
         ASSERT_TRUE(ContainingFolderTarget(*view, &containing));
         EXPECT_STREQ(containing.path.Text(), c.containing);
@@ -323,7 +319,7 @@ TEST_F(MapCommandsTest, OpenTargetsAreCopiedPaths) {
         EXPECT_STREQ(open.path.Text(), c.open);
         EXPECT_EQ(open.explore, c.openExplores);
     }
-    view->selected = nullptr;
+    view->Select(nullptr);
     ShellTarget none;
     EXPECT_FALSE(OpenItemTarget(*view, &none));
     EXPECT_FALSE(ContainingFolderTarget(*view, &none));

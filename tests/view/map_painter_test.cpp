@@ -1,7 +1,5 @@
 // The map as pixels: rectangles, frames, fills and labels in the offscreen
 // pictures, and the label laid over the map.
-#include "view/map_painter.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 
 #include "foundation/number_format.h"
 #include "view/map_commands.h"
+#include "view/map_painter_win32.h"
 #include "window_test_support.h"
 
 namespace {
@@ -99,7 +98,7 @@ TEST_F(MapPainterTest, EdgeRowsDecideWhatIsDrawn) {
         document.SetRoot(root);
         view->scale = 1.0;
         view->top = c.top;
-        view->RepaintMap();
+        view->RepaintAll();
         const Pixels map = ReadPicture(ViewPicture::Map, 1600, 400);
         if (c.firstRow < 0) {
             EXPECT_TRUE(map.AllBlack());
@@ -150,7 +149,7 @@ TEST_F(MapPainterTest, FillsComeFromThePathAndFramesFromTheKind) {
 TEST_F(MapPainterTest, WithoutATreeTheMapIsBlack) {
     Show(WorkedExampleTree());
     document.SetRoot(nullptr);
-    view->RepaintMap();
+    view->RepaintAll();
     EXPECT_TRUE(ReadPicture(ViewPicture::Map).AllBlack());
 }
 
@@ -235,11 +234,11 @@ TEST_F(MapPainterTest, HoverComposesWhatTheFullComposeDoes) {
     std::vector<Pixels> composed;
     for (const auto& p : path) {
         OnHover(*view, p.x, p.y);
-        view->RepaintMap();
+        view->RepaintAll();
         composed.push_back(ReadPicture(ViewPicture::Screen));
     }
     OnHover(*view, 700, 10);
-    view->RepaintMap();
+    view->RepaintAll();
     for (size_t i = 0; i < composed.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "to " << path[i].x << ", " << path[i].y);
         OnHover(*view, path[i].x, path[i].y);

@@ -1,7 +1,5 @@
 // The shell's context menu for a file: binding, showing, carrying out the
 // chosen entry, and the item-id lists underneath.
-#include "view/shell_item_menu.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +9,8 @@
 #include "platform/name_code_page_win32.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/wide_paths_win32.h"
-#include "view/item_id_list.h"
+#include "view/item_id_list_win32.h"
+#include "view/shell_item_menu_win32.h"
 
 namespace {
 

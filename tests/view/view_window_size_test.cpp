@@ -9,7 +9,7 @@
 
 #include "tests/support/fixture_tree.h"
 #include "view/map_commands.h"
-#include "view/view_window.h"
+#include "view/view_window_win32.h"
 #include "window_test_support.h"
 
 namespace {

@@ -1,7 +1,5 @@
 // The view window's messages: hover, clicks, the folder menu and its
 // commands, the scroll bar, and its drawing objects' life.
-#include "view/view_window.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +10,7 @@
 #include "tests/support/recording_status.h"
 #include "tests/support/wide_paths_win32.h"
 #include "view/view_commands.h"
+#include "view/view_window_win32.h"
 #include "window_test_support.h"
 
 namespace {
@@ -196,13 +195,13 @@ TEST_F(ViewWindowMessagesTest, ScannedFolderShowsAndCollapsesItsFiles) {
     EXPECT_EQ(ReadPicture(ViewPicture::Map).At(180, row), NodeFill(*file));
 
     // A file hands the shell its own path as it is, to open with its own verb.
-    view->selected = file;
+    view->Select(file);
     SendMessageA(window, WM_COMMAND, kCommandOpen, 0);
     ASSERT_EQ(shellCalls.size(), 1u);
     EXPECT_EQ(shellCalls[0].verb, "");
     EXPECT_EQ(shellCalls[0].file, tree.Path("d 100% & ^.txt"));
 
-    view->selected = root;
+    view->Select(root);
     SendMessageA(window, WM_COMMAND, kCommandCollapseFiles, 0);
     EXPECT_EQ(root->ChildCount(), 2);
     EXPECT_TRUE(ReadPicture(ViewPicture::Map).IsBlack(180, row));

@@ -14,7 +14,7 @@
 
 #include "scan/disk_document.h"
 #include "view/map_colours.h"
-#include "view/view_window.h"
+#include "view/view_window_win32.h"
 #include "view/zoom_view.h"
 #include "view_test_support.h"
 

@@ -316,10 +316,8 @@ TEST_F(ViewTest, IsDrawable) {
 
 TEST_F(ViewTest, TreeTakenDropsEveryReferenceIntoTheTree) {
     FolderNode* root = UseWorkedExample();
-    view->selected = root->ChildAt(1);
-    view->hoverText.Assign("B");
-    view->labelX = 130;
-    view->labelY = 190;
+    view->Select(root->ChildAt(1));
+    view->ShowLabel("B", 130, 190);
     view->TreeTaken();
     EXPECT_EQ(view->selected, nullptr);
     EXPECT_STREQ(view->hoverText.Text(), "");

@@ -1,4 +1,4 @@
-#include "app/scan_output.h"
+#include "cli/scan_output.h"
 
 #include <cinttypes>
 #include <cmath>

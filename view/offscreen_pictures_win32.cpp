@@ -1,4 +1,4 @@
-#include "view/offscreen_pictures.h"
+#include "view/offscreen_pictures_win32.h"
 
 #include <algorithm>
 #include <memory>

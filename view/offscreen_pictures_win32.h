@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "view/gdi_handles.h"
+#include "view/gdi_handles_win32.h"
 
 // A bitmap selected into a memory context of its own for its whole life.
 class OffscreenPicture {

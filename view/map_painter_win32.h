@@ -9,7 +9,7 @@
 
 #include "model/folder_node.h"
 #include "view/map_colours.h"
-#include "view/offscreen_pictures.h"
+#include "view/offscreen_pictures_win32.h"
 #include "view/zoom_view.h"
 
 class NodePainter {
@@ -19,9 +19,8 @@ public:
     NodePainter(const NodePainter&) = delete;
     NodePainter& operator=(const NodePainter&) = delete;
 
-    // Walk visitors: they answer whether to stop the walk there.
+    // Walk visitor: it answers whether to stop the walk there.
     virtual bool PaintNode(FolderNode* node, FolderNode* parent, int32_t depth) = 0;
-    virtual bool HitNode(FolderNode* node, FolderNode* parent, int32_t depth) = 0;
 
 protected:
     ZoomView* view;
@@ -40,8 +39,6 @@ public:
 
     // Draws one node into the current pass's context; never stops the walk.
     bool PaintNode(FolderNode* node, FolderNode* parent, int32_t depth) override;
-    // Whether the view's hover point lies on the node, edges included.
-    bool HitNode(FolderNode* node, FolderNode* parent, int32_t depth) override;
 
     // Which nodes a pass visits: the drawable ones, or every node (the same
     // picture, slower; kept to check the first against).
@@ -70,9 +67,8 @@ private:
 // The program-wide painter, set while a MapPainter exists.
 extern MapPainter* thePainter;
 
-// Walk visitors forwarding to the program-wide painter.
+// Walk visitor forwarding to the program-wide painter.
 bool PaintNodeVisitor(FolderNode* node, FolderNode* parent, int32_t depth);
-bool HitNodeVisitor(FolderNode* node, FolderNode* parent, int32_t depth);
 
 // printf-style text, cut to 255 characters.
 void TextOutF(HDC context, int x, int y, const char* format, ...)

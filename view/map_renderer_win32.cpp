@@ -1,4 +1,4 @@
-#include "view/map_renderer.h"
+#include "view/map_renderer_win32.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/scan_options.h"
+#include "cli/scan_options.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "view/view_window.h"
+#include "view/view_window_win32.h"
 
 #include <shellapi.h>
 #include <windowsx.h>
@@ -9,9 +9,9 @@
 
 #include "platform/wide_names_win32.h"
 #include "view/map_commands.h"
-#include "view/map_renderer.h"
-#include "view/offscreen_pictures.h"
-#include "view/shell_item_menu.h"
+#include "view/map_renderer_win32.h"
+#include "view/offscreen_pictures_win32.h"
+#include "view/shell_item_menu_win32.h"
 #include "view/view_commands.h"
 
 namespace {
@@ -119,7 +119,7 @@ void OnFolderMenuCommand(int id) {
     }
 }
 
-void OnSize() {
+void UpdateScrollBarAfterResize() {
     // The view's own moves and scroll-bar changes end with a scroll bar of
     // their own, and hold the tree meanwhile.
     if (viewWindow.renderer && !viewWindow.renderer->IsChangingWindow())
@@ -149,7 +149,7 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             if (!ScrollCommand(*theView, LOWORD(wParam), HIWORD(wParam))) break;
             return 0;
         case WM_SIZE:
-            OnSize();
+            UpdateScrollBarAfterResize();
             return 0;
         case WM_MOUSEMOVE:
             OnHoverMessage(window, LOWORD(lParam), HIWORD(lParam));

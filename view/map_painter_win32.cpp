@@ -1,4 +1,4 @@
-#include "view/map_painter.h"
+#include "view/map_painter_win32.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -46,14 +46,6 @@ MapPainter::~MapPainter() {
 
 bool PaintNodeVisitor(FolderNode* node, FolderNode* parent, int32_t depth) {
     return thePainter != nullptr && thePainter->PaintNode(node, parent, depth);
-}
-
-bool HitNodeVisitor(FolderNode* node, FolderNode* parent, int32_t depth) {
-    return thePainter != nullptr && thePainter->HitNode(node, parent, depth);
-}
-
-bool MapPainter::HitNode(FolderNode* node, FolderNode*, int32_t depth) {
-    return node != nullptr && view->Contains(*node, depth);
 }
 
 bool MapPainter::PaintNode(FolderNode* node, FolderNode*, int32_t depth) {

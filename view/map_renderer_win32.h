@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include "view/map_painter.h"
-#include "view/offscreen_pictures.h"
+#include "view/map_painter_win32.h"
+#include "view/offscreen_pictures_win32.h"
 #include "view/view_surface.h"
 
 class MapRenderer : public ViewSurface {

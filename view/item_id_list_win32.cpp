@@ -1,4 +1,4 @@
-#include "view/item_id_list.h"
+#include "view/item_id_list_win32.h"
 
 #include <cstdlib>
 #include <cstring>

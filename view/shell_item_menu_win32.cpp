@@ -1,10 +1,10 @@
-#include "view/shell_item_menu.h"
+#include "view/shell_item_menu_win32.h"
 
 #include <cstdlib>
 #include <string>
 
 #include "platform/wide_names_win32.h"
-#include "view/item_id_list.h"
+#include "view/item_id_list_win32.h"
 
 namespace {
 

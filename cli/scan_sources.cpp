@@ -1,6 +1,6 @@
-#include "app/scan_sources.h"
+#include "cli/scan_sources.h"
 
-#include "app/scan_output.h"
+#include "cli/scan_output.h"
 #include "foundation/folder_listing.h"
 #include "model/drives.h"
 #include "model/layout.h"

@@ -26,10 +26,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/scan_options.h"
-#include "app/scan_output.h"
-#include "app/scan_report.h"
-#include "app/scan_sources.h"
+#include "cli/scan_options.h"
+#include "cli/scan_output.h"
+#include "cli/scan_report.h"
+#include "cli/scan_sources.h"
 #include "model/saved_scan.h"
 #include "model/scan_diff.h"
 
