@@ -10,14 +10,7 @@ set -euo pipefail
 program=$1
 probe_exe=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
-: "${WINEPREFIX:?}" "${DISPLAY:?}"
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-[ -n "${LC_ALL:-}${LANG:-}" ] || export LC_ALL=C.UTF-8
-"$root/scripts/window-prefix.sh"
-
-work=$(mktemp -d)
-failures=0
-drives=("$WINEPREFIX/dosdevices/t:" "$WINEPREFIX/dosdevices/u:")
+source "$root/tests/app/program_session.sh"
 cleanup() {
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
@@ -32,16 +25,7 @@ truncate -s 100000 "$work/fixture/b.bin"
 ln -sfn "$work/fixture" "${drives[0]}"
 ln -sfn /usr "${drives[1]}"
 
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pinned() { taskset -c 0 "$@"; }
-probe() { pinned wine "$probe_exe" "$@" | tr -d '\r'; }
-
-wineserver -k 2>/dev/null || true
-wineserver -w
-pinned wineserver -p
+start_pinned_wineserver
 
 # Starts the program with its standard error kept; the fixture scanned, so
 # that the map has a folder to open a menu on.

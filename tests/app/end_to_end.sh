@@ -12,15 +12,8 @@ set -euo pipefail
 program=$1
 probe_exe=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
-: "${WINEPREFIX:?}" "${DISPLAY:?}"
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-[ -n "${LC_ALL:-}${LANG:-}" ] || export LC_ALL=C.UTF-8
-"$root/scripts/window-prefix.sh"
-
-work=$(mktemp -d)
+source "$root/tests/app/program_session.sh"
 shots=$(mktemp -d "${TMPDIR:-/tmp}/vellumap-end-to-end.XXXXXX")
-failures=0
-drives=("$WINEPREFIX/dosdevices/t:" "$WINEPREFIX/dosdevices/u:")
 cleanup() {
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
@@ -44,18 +37,7 @@ truncate -s 50000 "$fixture/top.bin"
 ln -sfn "$fixture" "${drives[0]}"
 ln -sfn /usr "${drives[1]}"
 
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-# Wine and its server on one CPU: they wake each other for every directory
-# entry, which is several times faster on one CPU than across two.
-pinned() { taskset -c 0 "$@"; }
-probe() { pinned wine "$probe_exe" "$@" | tr -d '\r'; }
-
-wineserver -k 2>/dev/null || true
-wineserver -w
-pinned wineserver -p
+start_pinned_wineserver
 pinned wine "$program" &
 program_pid=$!
 probe wait-ready 30000 >/dev/null || { fail "the main window did not come up"; exit 1; }
