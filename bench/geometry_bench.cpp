@@ -19,6 +19,7 @@
 #include "model/folder_node.h"
 #include "model/layout.h"
 #include "scan/disk_document.h"
+#include "tests/support/reference_hit.h"
 #include "view/zoom_view.h"
 
 namespace {
@@ -58,19 +59,6 @@ struct Point {
     int32_t y;
 };
 
-// The reference walk's visitor: whether the point lies on the node's rows
-// and columns, edges included, worked out apart from the view's own test.
-const ZoomView* referenceView = nullptr;
-int32_t referenceX = 0;
-int32_t referenceY = 0;
-
-bool HoldsReferencePoint(FolderNode* node, FolderNode*, int32_t depth) {
-    const ZoomView& view = *referenceView;
-    return view.ColumnOf(depth) <= referenceX && referenceX <= view.ColumnOf(depth + 1) &&
-           view.RowOf(node->position) <= referenceY &&
-           referenceY <= view.RowOf(node->position + node->Size());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,21 +91,13 @@ int main(int argc, char** argv) {
     }
 
     // The reference first: one full walk a point, checked against NodeAt.
-    struct Hit {
-        bool hit = false;
-        FolderNode* node = nullptr;
-        FolderNode* parent = nullptr;
-    };
+    using Hit = ReferenceHit;
     std::vector<Hit> expected(points);
     int hits = 0;
     start = Clock::now();
     for (int i = 0; i < points; ++i) {
-        referenceView = &view;
-        referenceX = sample[i].x;
-        referenceY = sample[i].y;
-        Hit& h = expected[i];
-        h.hit = root->Walk(HoldsReferencePoint, nullptr, 0, &h.node, &h.parent, true);
-        hits += h.hit;
+        expected[i] = ReferenceHitAt(view, root, sample[i].x, sample[i].y);
+        hits += expected[i].hit;
     }
     const double fullHit = Seconds(start) / points;
     int mismatches = 0;

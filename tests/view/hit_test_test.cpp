@@ -8,16 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/reference_hit.h"
 #include "view/zoom_view.h"
 #include "view_test_support.h"
 
 namespace {
 
-struct Hit {
-    bool hit;
-    FolderNode* node;
-    FolderNode* parent;
-};
+using Hit = ReferenceHit;
 
 Hit Pruned(ZoomView& view, int32_t x, int32_t y) {
     Hit h{false, nullptr, nullptr};
@@ -25,27 +22,9 @@ Hit Pruned(ZoomView& view, int32_t x, int32_t y) {
     return h;
 }
 
-// The reference walk's visitor: whether the point lies on the node's rows
-// and columns, edges included, worked out apart from the view's own test.
-const ZoomView* referenceView = nullptr;
-int32_t referenceX = 0;
-int32_t referenceY = 0;
-
-bool HoldsReferencePoint(FolderNode* node, FolderNode*, int32_t depth) {
-    const ZoomView& view = *referenceView;
-    return view.ColumnOf(depth) <= referenceX && referenceX <= view.ColumnOf(depth + 1) &&
-           view.RowOf(node->position) <= referenceY &&
-           referenceY <= view.RowOf(node->position + node->Size());
-}
-
 // The walk NodeAt must agree with: every node in post order, first hit wins.
 Hit Reference(ZoomView& view, FolderNode* root, int32_t x, int32_t y) {
-    referenceView = &view;
-    referenceX = x;
-    referenceY = y;
-    Hit h{false, nullptr, nullptr};
-    h.hit = root->Walk(HoldsReferencePoint, nullptr, 0, &h.node, &h.parent, true);
-    return h;
+    return ReferenceHitAt(view, root, x, y);
 }
 
 std::string Name(const FolderNode* node) { return node ? node->DisplayName() : "(none)"; }
