@@ -31,6 +31,12 @@ if [ "${1:-}" != "--on-display" ]; then
   export VELLUMAP_BUILD_DIR=$build/win32
   # A prefix of its own, so that the drive it links touches nothing else.
   export WINEPREFIX=$build/win32/wineprefix-screenshot
+  # A screen at least as large as the window asked for, or the window is cut
+  # to the screen.
+  width=${size%x*}
+  height=${size#*x}
+  : "${VELLUMAP_XVFB_SCREEN:=$((width > 1024 ? width : 1024))x$((height > 768 ? height : 768))x24}"
+  export VELLUMAP_XVFB_SCREEN
   exec "$root/scripts/with-xvfb.sh" bash "$0" --on-display "$folder" "$out" "$size" "$area"
 fi
 
