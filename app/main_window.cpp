@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <cstdio>
 
@@ -10,6 +11,7 @@
 #include "app/toolbar.h"
 #include "app/tray_icon.h"
 #include "view/map_commands.h"
+#include "view/view_window_win32.h"
 #include "view/zoom_view.h"
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -21,7 +23,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_NOTIFY:
             return OnNotify(reinterpret_cast<NMHDR*>(lParam));
         case WM_MOUSEWHEEL:
-            return OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+            return OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), lParam);
         case kTrayIconMessage:
             return OnTrayIcon(window, message, wParam, lParam);
         case kScanEndedMessage:
@@ -78,6 +80,7 @@ LRESULT OnSize(HWND window, WPARAM kind) {
     // The status bar docks itself along the bottom edge, whatever it is given.
     if (app.statusBar) MoveWindow(app.statusBar, 2000, 2000, 1, 1, TRUE);
     if (app.document) app.document->Resize(client.right, ViewLayoutHeight(client.bottom));
+    if (theView) HoverAfterResize(*theView);
     return 0;
 }
 
@@ -92,8 +95,8 @@ LRESULT OnNotify(NMHDR* header) {
     return 0;
 }
 
-LRESULT OnMouseWheel(int delta) {
-    if (theView) ZoomCommand(*theView, delta);
+LRESULT OnMouseWheel(int delta, LPARAM screenPoint) {
+    OnWheel(delta, {GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)});
     return 0;
 }
 

@@ -22,7 +22,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT OnSize(HWND window, WPARAM kind);
 LRESULT OnNotify(NMHDR* header);
-LRESULT OnMouseWheel(int delta);
+LRESULT OnMouseWheel(int delta, LPARAM screenPoint);
 LRESULT OnTrayIcon(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // A (re)started shell's broadcast: its tray is empty.
 LRESULT OnTaskbarCreated(HWND window);

@@ -7,9 +7,11 @@
 #include "foundation/status_output.h"
 
 void OnHover(ZoomView& view, int32_t x, int32_t y) {
+    if (const TreeLock tree = view.document->TryTakeTree()) ShowHover(view, x, y);
+}
+
+void ShowHover(ZoomView& view, int32_t x, int32_t y) {
     DiskDocument& document = *view.document;
-    const TreeLock tree = document.TryTakeTree();
-    if (!tree) return;
     FolderNode* node = nullptr;
     const bool hit = view.NodeAt(x, y, &node, nullptr);
     if (document.Root() == nullptr) return;
@@ -28,6 +30,18 @@ void OnHover(ZoomView& view, int32_t x, int32_t y) {
     view.RepaintLabel();
 }
 
+void RefreshHover(ZoomView& view) {
+    int32_t x = 0;
+    int32_t y = 0;
+    if (view.PointerAt(&x, &y)) {
+        ShowHover(view, x, y);
+    } else if (view.labelX != ZoomView::kNoLabel) {
+        // The label would name what is no longer at its place.
+        view.HideLabel();
+        view.RepaintLabel();
+    }
+}
+
 void OnLeftClick(ZoomView& view, int32_t x, int32_t y) {
     const TreeLock tree = view.document->TryTakeTree();
     if (!tree) return;
@@ -35,6 +49,7 @@ void OnLeftClick(ZoomView& view, int32_t x, int32_t y) {
     const bool hit = view.NodeAt(x, y, &node, nullptr);
     if (view.document->Root() == nullptr) return;
     view.Fit(hit ? node : view.document->Root());
+    RefreshHover(view);
 }
 
 bool SelectAt(ZoomView& view, int32_t x, int32_t y, NodeKind* kind, TextString* path) {
@@ -48,14 +63,25 @@ bool SelectAt(ZoomView& view, int32_t x, int32_t y, NodeKind* kind, TextString* 
     return true;
 }
 
-void ZoomCommand(ZoomView& view, int delta) {
-    if (const TreeLock tree = view.document->TryTakeTree()) view.Zoom(delta);
+void ZoomCommand(ZoomView& view, int delta, int32_t pointerRow) {
+    const TreeLock tree = view.document->TryTakeTree();
+    if (!tree) return;
+    view.Zoom(delta, pointerRow);
+    RefreshHover(view);
 }
 
 bool ScrollCommand(ZoomView& view, int request, int thumb) {
     if (!ZoomView::IsScrollRequest(request)) return view.Scroll(request, thumb);
-    if (const TreeLock tree = view.document->TryTakeTree()) view.Scroll(request, thumb);
+    const TreeLock tree = view.document->TryTakeTree();
+    if (!tree) return true;
+    view.Scroll(request, thumb);
+    RefreshHover(view);
     return true;
+}
+
+void HoverAfterResize(ZoomView& view) {
+    const TreeLock tree = view.document->TryTakeTree();
+    if (tree && view.document->IsComplete()) RefreshHover(view);
 }
 
 void UpdateScrollBarCommand(ZoomView& view) {

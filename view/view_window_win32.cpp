@@ -119,6 +119,17 @@ void OnFolderMenuCommand(int id) {
     }
 }
 
+// The thumb's position in full: the message's word holds only its low 16
+// bits, which must agree with the scroll bar's own tracking position.
+int ThumbPosition(HWND window, WORD thumb) {
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_TRACKPOS;
+    if (GetScrollInfo(window, SB_VERT, &info) && LOWORD(info.nTrackPos) == thumb)
+        return info.nTrackPos;
+    return thumb;
+}
+
 void UpdateScrollBarAfterResize() {
     // The view's own moves and scroll-bar changes end with a scroll bar of
     // their own, and hold the tree meanwhile.
@@ -146,7 +157,11 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             OnFolderMenuCommand(LOWORD(wParam));
             return 0;
         case WM_VSCROLL:
-            if (!ScrollCommand(*theView, LOWORD(wParam), HIWORD(wParam))) break;
+            if (!ScrollCommand(*theView, LOWORD(wParam), ThumbPosition(window, HIWORD(wParam))))
+                break;
+            return 0;
+        case WM_MOUSEWHEEL:
+            OnWheel(GET_WHEEL_DELTA_WPARAM(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             return 0;
         case WM_SIZE:
             UpdateScrollBarAfterResize();
@@ -167,6 +182,13 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 void OnHoverMessage(HWND, int32_t x, int32_t y) { OnHover(*theView, x, y); }
 
 void OnLeftClickMessage(int32_t x, int32_t y) { OnLeftClick(*theView, x, y); }
+
+void OnWheel(int delta, POINT screenPoint) {
+    if (theView == nullptr) return;
+    POINT point = screenPoint;
+    if (viewWindow.window) ScreenToClient(viewWindow.window, &point);
+    ZoomCommand(*theView, delta, point.y);
+}
 
 void OnRightClick(HWND window, int32_t x, int32_t y) {
     NodeKind kind = NodeKind::Computer;

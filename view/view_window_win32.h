@@ -21,6 +21,9 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 // Handlers of the mouse messages, on the view window's own thread.
 void OnHoverMessage(HWND window, int32_t x, int32_t y);
 void OnLeftClickMessage(int32_t x, int32_t y);
+// A wheel step with the pointer at the given screen point, from whichever
+// window the system gave the wheel message to.
+void OnWheel(int delta, POINT screenPoint);
 // Selects the folder under the point and opens the folder menu, or opens the
 // shell's menu of the file under it. The tree is let go before either menu
 // runs its modal loop.

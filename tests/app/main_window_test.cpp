@@ -494,7 +494,39 @@ TEST_F(MainWindowTest, TooltipsNameTheButtons) {
     EXPECT_STREQ(info.szText, "");
 }
 
-TEST_F(MainWindowTest, WheelZoomsInForwardAndOutOtherwise) {
+// A scanned tree of 4,000 bytes, fitted to the map as its scan leaves it.
+class ScannedMainWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        fixture.AddFolder("sub");
+        fixture.AddFile("sub/a.bin", 3000);
+        fixture.AddFile("b.bin", 1000);
+        app.document->StartScan(fixture.Root().c_str());
+        ASSERT_TRUE(PumpUntil(ScanEnded, 10000));
+        PumpFor(50);
+        ASSERT_TRUE(app.document->IsComplete());
+        root = app.document->Root();
+    }
+
+    // A screen point over the map's client area.
+    static POINT MapPoint(int x, int y) {
+        POINT point = {x, y};
+        ClientToScreen(app.viewWindow, &point);
+        return point;
+    }
+
+    FixtureTree fixture;
+    FolderNode* root = nullptr;
+};
+
+TEST_F(ScannedMainWindowTest, WheelZoomsInForwardAndOutOtherwise) {
+    // Zoomed in first, so that no step out reaches the whole tree.
+    const POINT pointer = MapPoint(60, 100);
+    for (int i = 0; i < 6; ++i) {
+        SendMessageA(app.mainWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA),
+                     MAKELPARAM(pointer.x, pointer.y));
+    }
     const struct {
         int delta;
         double factor;
@@ -506,10 +538,61 @@ TEST_F(MainWindowTest, WheelZoomsInForwardAndOutOtherwise) {
     for (const auto& wheel : cases) {
         SCOPED_TRACE(wheel.delta);
         const double before = theView->scale;
+        const double byte = theView->top + 100 / theView->scale;
         SendMessageA(app.mainWindow, WM_MOUSEWHEEL,
-                     MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(wheel.delta))), 0);
+                     MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(wheel.delta))),
+                     MAKELPARAM(pointer.x, pointer.y));
         EXPECT_DOUBLE_EQ(theView->scale, before * wheel.factor);
+        // About the pointer's row, given in screen coordinates.
+        EXPECT_NEAR(theView->top + 100 / theView->scale, byte, 1e-9);
     }
+    // Out to the whole tree, and no further.
+    for (int i = 0; i < 20; ++i) SendMessageA(app.mainWindow, WM_MOUSEWHEEL, 0, 0);
+    EXPECT_EQ(theView->top, 0.0);
+    EXPECT_EQ(theView->scale, theView->SmallestScale());
+}
+
+// Maximised and restored, a fitted map fits the window again; zoomed, it
+// keeps the byte at its top. Each time the pointer, resting over the map,
+// is hovered anew.
+TEST_F(ScannedMainWindowTest, ResizeFitsAgainWhileFittedAndHoversAtThePointer) {
+    const POINT pointer = MapPoint(60, 40);
+    ASSERT_TRUE(SetCursorPos(pointer.x, pointer.y));
+    // What a mouse move would show where the pointer now is over the map.
+    const auto hovered = [this] {
+        POINT at = {};
+        GetCursorPos(&at);
+        ScreenToClient(app.viewWindow, &at);
+        FolderNode* node = nullptr;
+        return std::string(theView->NodeAt(at.x, at.y, &node, nullptr) ? node->path.Text()
+                                                                       : root->path.Text());
+    };
+    PumpFor(50);  // the move that the pointer's jump may bring
+    for (bool maximised : {true, false}) {
+        SCOPED_TRACE(maximised ? "maximised" : "restored");
+        SendMessageA(app.statusBar, SB_SETTEXTA, 1, reinterpret_cast<LPARAM>("stale"));
+        // The size changes within the call; what the window's move under the
+        // pointer may post comes only later.
+        ShowWindow(app.mainWindow, maximised ? SW_MAXIMIZE : SW_RESTORE);
+        EXPECT_EQ(Status(1), hovered());
+        EXPECT_EQ(theView->top, 0.0);
+        EXPECT_EQ(theView->scale, theView->height / 4000.0);
+        PumpFor(50);
+    }
+
+    for (int i = 0; i < 4; ++i) {
+        SendMessageA(app.mainWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA),
+                     MAKELPARAM(pointer.x, pointer.y));
+    }
+    const double scale = theView->scale;
+    const double top = theView->top;
+    ASSERT_GT(top, 0.0);
+    ShowWindow(app.mainWindow, SW_MAXIMIZE);
+    PumpFor(50);
+    EXPECT_EQ(theView->scale, scale);
+    EXPECT_EQ(theView->top, top);
+    ShowWindow(app.mainWindow, SW_RESTORE);
+    PumpFor(50);
 }
 
 }  // namespace

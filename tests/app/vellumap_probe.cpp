@@ -7,6 +7,12 @@
 //   wait-status PART PREFIX MS     until the part's text starts with PREFIX
 //   view-origin                    prints the map's client origin on the screen
 //   view-size                      prints the map's client width and height
+//   scroll-bar                     prints the map's vertical scroll bar: range
+//                                  (nMax - nMin + 1), page, position, 1 when
+//                                  enabled or 0, and on the screen the bar's
+//                                  x, top and bottom and the thumb's top and
+//                                  bottom
+//   write-status PART TEXT         writes TEXT into a status-bar part
 //   button-centre ID               prints the screen centre of toolbar button ID
 //   burst N                        posts Scan and Cancel N times each, at once
 //   wait-idle MS                   until Scan is enabled and Cancel not, for
@@ -184,6 +190,26 @@ int ViewSize() {
     RECT client = {};
     if (!view || !GetClientRect(view, &client)) return 1;
     std::printf("%ld %ld\n", client.right, client.bottom);
+    return 0;
+}
+
+int ScrollBar() {
+    HWND view = FindWindowExA(MainWindow(), nullptr, "ZizodizIvuVuvid", nullptr);
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    SCROLLBARINFO bar = {};
+    bar.cbSize = sizeof bar;
+    if (!view || !GetScrollInfo(view, SB_VERT, &info) ||
+        !GetScrollBarInfo(view, OBJID_VSCROLL, &bar)) {
+        return 1;
+    }
+    const bool enabled = (bar.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) == 0;
+    std::printf("%d %u %d %d %ld %ld %ld %ld %ld\n", info.nMax - info.nMin + 1, info.nPage,
+                info.nPos, enabled ? 1 : 0, (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2,
+                bar.rcScrollBar.top, bar.rcScrollBar.bottom,
+                bar.rcScrollBar.top + static_cast<long>(bar.xyThumbTop),
+                bar.rcScrollBar.top + static_cast<long>(bar.xyThumbBottom));
     return 0;
 }
 
@@ -479,6 +505,9 @@ int main(int argc, char** argv) {
         return WaitStatus(std::atoi(argv[2]), argv[3], std::atoi(argv[4]));
     if (command == "view-origin" && argc == 2) return ViewOrigin();
     if (command == "view-size" && argc == 2) return ViewSize();
+    if (command == "scroll-bar" && argc == 2) return ScrollBar();
+    if (command == "write-status" && argc == 4)
+        return WriteStatus(std::atoi(argv[2]), argv[3]) ? 0 : 1;
     if (command == "button-centre" && argc == 3) return ButtonCentre(std::atoi(argv[2]));
     if (command == "burst" && argc == 3) return Burst(std::atoi(argv[2]));
     if (command == "wait-idle" && argc == 3) return WaitIdle(std::atoi(argv[2]));

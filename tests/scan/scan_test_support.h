@@ -248,7 +248,7 @@ public:
         }
     }
     void RepaintLabel() override { ++labelRepaints; }
-    void SetScrollBar(int, int) override { ++scrollBars; }
+    void SetScrollBar(const ScrollBarState&) override { ++scrollBars; }
     void MoveView(int, int, int, int) override { ++moves; }
 
     // Only the user-interface thread paints, so plain counts do.

@@ -234,8 +234,8 @@ TEST_F(MapCommandsTest, NothingHappensWhileAScanHoldsTheTree) {
         {"fit selected", [&] { FitSelected(*view); }},
         {"show files", [&] { ShowFilesCommand(*view); }},
         {"collapse files", [&] { CollapseFilesCommand(*view); }},
-        {"wheel in", [&] { ZoomCommand(*view, 120); }},
-        {"wheel out", [&] { ZoomCommand(*view, 0); }},
+        {"wheel in", [&] { ZoomCommand(*view, 120, 0); }},
+        {"wheel out", [&] { ZoomCommand(*view, 0, 0); }},
         {"line down", [&] { EXPECT_TRUE(ScrollCommand(*view, kLineDown, 0)); }},
         {"page up", [&] { EXPECT_TRUE(ScrollCommand(*view, kPageUp, 0)); }},
         {"thumb track", [&] { EXPECT_TRUE(ScrollCommand(*view, kThumbTrack, 500)); }},
@@ -281,9 +281,9 @@ TEST_F(MapCommandsTest, NothingHappensWhileAScanHoldsTheTree) {
 
 TEST_F(MapCommandsTest, WheelAndScrollBarGoThroughTheView) {
     const double scale = view->scale;
-    ZoomCommand(*view, 120);
+    ZoomCommand(*view, 120, 0);
     EXPECT_EQ(view->scale, Rounded(scale * 1.5));
-    ZoomCommand(*view, 0);  // no delta is a step out
+    ZoomCommand(*view, 0, 0);  // no delta is a step out
     EXPECT_EQ(view->scale, Rounded(Rounded(scale * 1.5) * ZoomView::kZoomOut));
     EXPECT_TRUE(ScrollCommand(*view, kPageDown, 0));
     EXPECT_GT(view->top, 0.0);
@@ -291,6 +291,73 @@ TEST_F(MapCommandsTest, WheelAndScrollBarGoThroughTheView) {
     UpdateScrollBarCommand(*view);
     EXPECT_EQ(surface.scrollBarUpdates, 4);
     EXPECT_EQ(surface.repaints, 3);
+}
+
+// The map moves under a pointer that stays: after a scroll, a wheel step or
+// a click the label and both status parts are those of what is now under the
+// pointer, as a mouse move there would show; a pointer off the map only takes
+// the label away.
+TEST_F(MapCommandsTest, HoverFollowsTheMapUnderAStillPointer) {
+    ZoomCommand(*view, 120, 0);  // 450 rows: photos 0..270, 100%s done 270..360
+    surface.pointerOverMap = true;
+    surface.pointerX = 130;
+    surface.pointerY = 280;
+    OnHover(*view, 130, 280);
+    ASSERT_STREQ(view->hoverText.Text(), "100%s done");
+
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        const char* label;  // null: no label
+        const char* path;
+    } steps[] = {
+        // Half a view down, held at the tree's end (150 rows): the root's
+        // own files, with nothing in the second column.
+        {"page down", [&] { ScrollCommand(*view, kPageDown, 0); }, nullptr, "C:\\data"},
+        {"thumb to the top", [&] { ScrollCommand(*view, kThumbTrack, 0); }, "100%s done",
+         "C:\\data\\100%s done"},
+        // About row 0: photos grows over the pointer.
+        {"wheel in at the top", [&] { ZoomCommand(*view, 120, 0); }, "photos", "C:\\data\\photos"},
+        // About the pointer, but held at the tree's start: rows move up under it.
+        {"wheel out at the pointer", [&] { ZoomCommand(*view, -120, 280); }, "100%s done",
+         "C:\\data\\100%s done"},
+        {"click on the background", [&] { OnLeftClick(*view, 500, 10); }, nullptr, "C:\\data"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        status.texts.clear();
+        step.run();
+        EXPECT_STREQ(view->hoverText.Text(), step.label ? step.label : "");
+        EXPECT_EQ(view->labelX, step.label ? 130 : ZoomView::kNoLabel);
+        ASSERT_EQ(status.texts.size(), 2u);
+        EXPECT_EQ(status.texts[1].text, step.path);
+    }
+
+    // Off the map: the label goes, the status bar keeps its texts.
+    OnHover(*view, 130, 90);
+    ASSERT_NE(view->labelX, ZoomView::kNoLabel);
+    surface.pointerOverMap = false;
+    status.texts.clear();
+    surface.labelRepaints = 0;
+    ZoomCommand(*view, 120, 90);
+    EXPECT_EQ(view->labelX, ZoomView::kNoLabel);
+    EXPECT_STREQ(view->hoverText.Text(), "");
+    EXPECT_TRUE(status.texts.empty());
+    EXPECT_EQ(surface.labelRepaints, 1);
+}
+
+// A fitted file node whose folder's files are collapsed is gone from the
+// tree: a resize fits its span of bytes again without touching it.
+TEST_F(MapCommandsTest, ResizeAfterTheFittedNodeWasCollapsed) {
+    OnLeftClick(*view, 250, 200);  // a.txt: 1.5 million bytes
+    FolderNode* done = Node("100%s done");
+    const double top = view->top;
+    view->Select(done);
+    CollapseFilesCommand(*view);
+    ASSERT_EQ(done->ChildCount(), 0);
+    view->Resize(800, 130 + 600);
+    EXPECT_EQ(view->scale, Rounded(600.0 / 1.5e6));
+    EXPECT_EQ(view->top, top);
 }
 
 // "Open" and "Open Containing Folder" hand the shell a copy of a path, taken

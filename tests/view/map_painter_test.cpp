@@ -211,12 +211,15 @@ TEST_F(MapPainterTest, PresentLaysTheLabelOverTheMap) {
     EXPECT_EQ(screen.CountOther(0, 0, 160, 1200, {}), map.CountOther(0, 0, 160, 1200, {}));
     EXPECT_EQ(screen.At(100, 100), map.At(100, 100));
 
-    // A zoom redraws the map; the label keeps its text and place until the
-    // pointer moves.
-    ZoomCommand(*view, 120);
-    EXPECT_EQ(ReadPicture(ViewPicture::Screen).At(160, 93), kHoverLabelBackground);
-    EXPECT_STREQ(view->hoverText.Text(), "A");
-    OnHover(*view, 700, 10);  // the background
+    // The background takes the label away.
+    OnHover(*view, 700, 10);
+    EXPECT_TRUE(ReadPicture(ViewPicture::Screen) == ReadPicture(ViewPicture::Map));
+    // So does a zoom with the pointer off the map (this window is not even
+    // shown): the label would name what is no longer at its place.
+    OnHover(*view, 130, 90);
+    ASSERT_EQ(ReadPicture(ViewPicture::Screen).At(160, 93), kHoverLabelBackground);
+    ZoomCommand(*view, 120, 0);
+    EXPECT_STREQ(view->hoverText.Text(), "");
     EXPECT_TRUE(ReadPicture(ViewPicture::Screen) == ReadPicture(ViewPicture::Map));
 }
 
