@@ -67,18 +67,32 @@ expect_tree_on_every_row() {
   local black
   black=$(echo "$column" | head -n $((rows - 1)) | grep -c '^#000000$' || true)
   [ "$black" -eq 0 ] || fail "$2: $black black rows in the root's column"
-  [ "$(map_column "$1" 60 | tail -n 1)" = "$frame" ] || fail "$2: the tree does not end on the last row"
+  [ "$(map_column "$1" 60 | tail -n 1)" = "$frame" ] || fail "$2: the root's column does not reach the last row"
 }
-scroll_bar() { probe scroll-bar; }
+read -r bar_x bar_top bar_bottom arrow < <(probe scroll-bar)
+track_top=$((bar_top + arrow))
+track_end=$((bar_bottom - arrow))
+track_colour=""
+# The thumb's first and last screen rows in a picture; nothing without one.
+thumb() {
+  convert "$1" -crop "1x$((track_end - track_top))+$bar_x+$track_top" -depth 8 txt:- |
+    tail -n +2 | grep -o '#[0-9A-F]\{6\}' |
+    awk -v top="$track_top" -v track="$track_colour" '
+      $0 != track { if (first == "") first = NR - 1; last = NR - 1 }
+      END { if (first != "") print top + first, top + last }'
+}
+near() { (($1 >= $2 - $3 && $1 <= $2 + $3)); }
 
-# Fitted: nothing to scroll.
-read -r range page pos enabled bar_x bar_top bar_bottom thumb_top thumb_bottom < <(scroll_bar)
-[ "$enabled" = 0 ] || fail "fitted, the scroll bar is enabled ($range $page $pos)"
-[ "$range" -le "$page" ] || fail "fitted, the range $range exceeds the page $page"
+# Fitted: nothing to scroll, so no thumb; its track is one colour.
+fitted=$(screenshot fitted)
+track_colour=$(convert "$fitted" -crop "1x$((track_end - track_top))+$bar_x+$track_top" -depth 8 txt:- |
+  tail -n +2 | grep -o '#[0-9A-F]\{6\}' | sort | uniq -c | sort -rn | head -n 1 | awk '{ print $2 }')
+[ -z "$(thumb "$fitted")" ] || fail "fitted, the scroll bar shows a thumb at $(thumb "$fitted")"
 
 # Ten rows above big's end, the wheel: that frame moves away from the pointer
-# by 1.5 for each step in, and the status names big, written anew.
-big_end=$(change_after "$(screenshot fitted)" 230 20)
+# by 1.5 for each step in, and the status names big, written anew. Rows are
+# read left in the column, clear of the label right of the pointer.
+big_end=$(change_after "$fitted" 125 40)
 pointer=$((big_end - 10))
 xdotool mousemove $((ox + 180)) $((oy + pointer))
 probe wait-status 1 'T:\big' 5000 >/dev/null || fail "no hover over big"
@@ -87,48 +101,50 @@ xdotool click 4 click 4
 sleep 0.5
 hovered=$(probe status 1)
 [ "$hovered" = 'T:\big' ] || fail "after two wheel steps part 1 is \"$hovered\""
-zoomed_end=$(change_after "$(screenshot zoomed)" 230 "$pointer")
-expected=$((pointer + 10 * 9 / 4))
-((zoomed_end >= expected - 1 && zoomed_end <= expected + 1)) ||
-  fail "big ends on row $zoomed_end after two steps about row $pointer, not $expected"
-read -r range page pos enabled bar_x bar_top bar_bottom thumb_top thumb_bottom < <(scroll_bar)
-[ "$enabled" = 1 ] || fail "zoomed in, the scroll bar is disabled"
-((range >= rows * 9 / 4 - 1 && range <= rows * 9 / 4 + 1)) || fail "zoomed range $range for $rows rows"
-[ "$page" = "$rows" ] || fail "zoomed page $page, not $rows"
+zoomed=$(screenshot zoomed)
+zoomed_end=$(change_after "$zoomed" 125 "$pointer")
+# Ten whole rows and what the end's row had of a row more, times 2.25.
+((zoomed_end >= pointer + 22 && zoomed_end <= pointer + 25)) ||
+  fail "big ends on row $zoomed_end after two steps about row $pointer, not 22 to 25 rows below"
+# The thumb is to the track as the view to the tree, 2.25 views tall.
+read -r thumb_top thumb_bottom < <(thumb "$zoomed") || fail "zoomed in, no thumb"
+near $((thumb_bottom - thumb_top + 1)) $(((track_end - track_top) * 4 / 9)) 2 ||
+  fail "zoomed in, the thumb is $((thumb_bottom - thumb_top + 1)) rows of a $((track_end - track_top))-row track"
 
 # Fifteen clicks on the down arrow stop at the end.
-xdotool mousemove "$bar_x" $((bar_bottom - 4))
+xdotool mousemove "$bar_x" $((bar_bottom - arrow / 2))
 for _ in $(seq 15); do xdotool click 1; done
-read -r range page pos _ < <(scroll_bar)
-[ "$pos" = $((range - page)) ] || fail "after the down arrow the position is $pos of $range - $page"
-expect_tree_on_every_row "$(screenshot arrows)" "after fifteen down arrows"
+arrows=$(screenshot arrows)
+expect_tree_on_every_row "$arrows" "after fifteen down arrows"
+read -r thumb_top thumb_bottom < <(thumb "$arrows") || fail "no thumb after the arrows"
+near "$thumb_bottom" $((track_end - 1)) 1 || fail "after the down arrow the thumb ends on $thumb_bottom"
 
 # Clicks on the track above the thumb page up to the start, and no further.
-read -r range page pos enabled bar_x bar_top bar_bottom thumb_top thumb_bottom < <(scroll_bar)
-xdotool mousemove "$bar_x" $((thumb_top - 3))
+xdotool mousemove "$bar_x" $((track_top + 2))
 for _ in $(seq 6); do xdotool click 1; done
-read -r range page pos _ < <(scroll_bar)
-[ "$pos" = 0 ] || fail "after paging up the position is $pos"
-expect_tree_on_every_row "$(screenshot paged-up)" "after paging up"
+paged=$(screenshot paged-up)
+expect_tree_on_every_row "$paged" "after paging up"
+read -r thumb_top thumb_bottom < <(thumb "$paged") || fail "no thumb after paging up"
+near "$thumb_top" "$track_top" 1 || fail "after paging up the thumb starts on $thumb_top"
 
 # The thumb dragged past the bottom: the map follows while the button is
-# held, and stops at the tree's end.
-read -r range page pos enabled bar_x bar_top bar_bottom thumb_top thumb_bottom < <(scroll_bar)
+# held, and stops at the tree's end. (Far from the bar a drag snaps back, so
+# past the end is just past the arrow.)
 xdotool mousemove "$bar_x" $(((thumb_top + thumb_bottom) / 2)) mousedown 1
-xdotool mousemove "$bar_x" $((bar_bottom + 200))
-expect_tree_on_every_row "$(screenshot dragging-down)" "dragging the thumb past the end"
-read -r range page pos _ < <(scroll_bar)
-[ "$pos" = $((range - page)) ] || fail "dragged past the end, the position is $pos"
+xdotool mousemove "$bar_x" $((bar_bottom + 10))
+dragging=$(screenshot dragging-down)
+expect_tree_on_every_row "$dragging" "dragging the thumb past the end"
+read -r thumb_top thumb_bottom < <(thumb "$dragging") || fail "no thumb while dragging"
+near "$thumb_bottom" $((track_end - 1)) 1 || fail "dragged past the end, the thumb ends on $thumb_bottom"
 xdotool mouseup 1
 # And to 60 % of the track, then past the top.
-read -r range page pos enabled bar_x bar_top bar_bottom thumb_top thumb_bottom < <(scroll_bar)
 xdotool mousemove "$bar_x" $(((thumb_top + thumb_bottom) / 2)) mousedown 1
-xdotool mousemove "$bar_x" $((bar_top + (bar_bottom - bar_top) * 6 / 10))
+xdotool mousemove "$bar_x" $((track_top + (track_end - track_top) * 6 / 10))
 expect_tree_on_every_row "$(screenshot dragging-60)" "the thumb at 60 % of the track"
-xdotool mousemove "$bar_x" $((bar_top - 200))
-sleep 0.3
-read -r range page pos _ < <(scroll_bar)
-[ "$pos" = 0 ] || fail "dragged past the top, the position is $pos"
+xdotool mousemove "$bar_x" $((bar_top - 10))
+dragging=$(screenshot dragging-up)
+read -r thumb_top thumb_bottom < <(thumb "$dragging") || fail "no thumb dragged up"
+near "$thumb_top" "$track_top" 1 || fail "dragged past the top, the thumb starts on $thumb_top"
 xdotool mouseup 1
 
 # Fitted again by a click on the background, the map fits a larger window.

@@ -7,11 +7,9 @@
 //   wait-status PART PREFIX MS     until the part's text starts with PREFIX
 //   view-origin                    prints the map's client origin on the screen
 //   view-size                      prints the map's client width and height
-//   scroll-bar                     prints the map's vertical scroll bar: range
-//                                  (nMax - nMin + 1), page, position, 1 when
-//                                  enabled or 0, and on the screen the bar's
-//                                  x, top and bottom and the thumb's top and
-//                                  bottom
+//   scroll-bar                     prints the map's vertical scroll bar on the
+//                                  screen: its middle x, top, bottom and the
+//                                  height of an arrow button
 //   write-status PART TEXT         writes TEXT into a status-bar part
 //   button-centre ID               prints the screen centre of toolbar button ID
 //   burst N                        posts Scan and Cancel N times each, at once
@@ -193,23 +191,17 @@ int ViewSize() {
     return 0;
 }
 
+// The scroll bar's place on the screen, from the window's frame: the thumb
+// itself is the program's to know, and a picture of it shows where it is.
 int ScrollBar() {
     HWND view = FindWindowExA(MainWindow(), nullptr, "ZizodizIvuVuvid", nullptr);
-    SCROLLINFO info = {};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_ALL;
-    SCROLLBARINFO bar = {};
-    bar.cbSize = sizeof bar;
-    if (!view || !GetScrollInfo(view, SB_VERT, &info) ||
-        !GetScrollBarInfo(view, OBJID_VSCROLL, &bar)) {
-        return 1;
-    }
-    const bool enabled = (bar.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) == 0;
-    std::printf("%d %u %d %d %ld %ld %ld %ld %ld\n", info.nMax - info.nMin + 1, info.nPage,
-                info.nPos, enabled ? 1 : 0, (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2,
-                bar.rcScrollBar.top, bar.rcScrollBar.bottom,
-                bar.rcScrollBar.top + static_cast<long>(bar.xyThumbTop),
-                bar.rcScrollBar.top + static_cast<long>(bar.xyThumbBottom));
+    RECT client = {};
+    if (!view || !GetClientRect(view, &client)) return 1;
+    POINT origin = {0, 0};
+    ClientToScreen(view, &origin);
+    const int width = GetSystemMetrics(SM_CXVSCROLL);
+    std::printf("%ld %ld %ld %d\n", origin.x + client.right + width / 2, origin.y,
+                origin.y + client.bottom, GetSystemMetrics(SM_CYVSCROLL));
     return 0;
 }
 
