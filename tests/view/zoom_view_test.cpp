@@ -416,7 +416,9 @@ TEST_F(ViewTest, ResizeFitsAFittedViewAgainElseKeepsTheTop) {
     view->Resize(800, 130 + 400);
     EXPECT_EQ(view->scale, Rounded(0.4));
 
+    EXPECT_TRUE(view->IsFitted());
     view->Zoom(120, 0);
+    EXPECT_FALSE(view->IsFitted());
     const double scale = view->scale;
     ASSERT_TRUE(view->Scroll(kLineDown, 0));
     const double top = view->top;
@@ -425,12 +427,16 @@ TEST_F(ViewTest, ResizeFitsAFittedViewAgainElseKeepsTheTop) {
     EXPECT_EQ(view->scale, scale);
     EXPECT_EQ(view->top, top);
 
-    // A scroll that moves the map ends the fit too.
+    // A scroll that moves the map ends the fit too; a new tree as well.
     view->Fit(b);
     view->Scroll(kLineUp, 0);
+    EXPECT_FALSE(view->IsFitted());
     view->Resize(800, 130 + 500);
     EXPECT_LT(view->top, 600.0);
     EXPECT_EQ(view->scale, Rounded(0.75));
+    view->Fit(root);
+    view->TreeTaken();
+    EXPECT_FALSE(view->IsFitted());
 }
 
 // Whatever the user does, the top stays within the tree, so the first
