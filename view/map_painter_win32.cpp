@@ -6,6 +6,7 @@
 
 #include "foundation/number_format.h"
 #include "scan/disk_document.h"
+#include "view/box_label_win32.h"
 
 MapPainter* thePainter = nullptr;
 
@@ -29,12 +30,8 @@ void TextOutF(HDC context, int x, int y, const char* format, ...) {
     const int written = vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
     if (written <= 0) return;
-    // Through the wide call: TextOutA reads bytes in the code page of the
-    // font's character set (1252 for the system font), not in the program's
-    // own, which is UTF-8. A character cut by the bound shows as U+FFFD.
     wchar_t wide[kTextBytes];
-    const int characters =
-        MultiByteToWideChar(CP_ACP, 0, text, std::min(written, kTextBytes - 1), wide, kTextBytes);
+    const int characters = ToDrawnText(text, wide, kTextBytes);
     if (characters > 0) TextOutW(context, x, y, wide, characters);
 }
 
@@ -54,7 +51,6 @@ bool MapPainter::PaintNode(FolderNode* node, FolderNode*, int32_t depth) {
     const int32_t right = view->ColumnOf(depth + 1);
     const int32_t top = view->RowOf(node->position);
     const int32_t bottom = view->RowOf(node->position + node->Size());
-    const int64_t rows = static_cast<int64_t>(bottom) - top;  // before clipping
     const RECT area = {left, std::max(top, 0), right, std::min(bottom, view->height)};
 
     const HBRUSH frame = node->Kind() == NodeKind::Folder ? folderFrameBrush : itemFrameBrush;
@@ -64,12 +60,7 @@ bool MapPainter::PaintNode(FolderNode* node, FolderNode*, int32_t depth) {
     FillRect(drawContext, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     if (frame) FrameRect(drawContext, &area, frame);
 
-    if (rows > kLabelledAbove) {
-        const int x = left + kTextIndent;
-        const int y = area.top + kTextTop;
-        TextOutF(drawContext, x, y, "%s", node->DisplayName());
-        TextOutF(drawContext, x, y + kLineStep, "%s", SizeText(node->Size()));
-    }
+    if (boxLabel) boxLabel->Write(area, node->DisplayName(), SizeText(node->Size()));
     return false;
 }
 
@@ -82,7 +73,10 @@ void MapPainter::PaintMap(const OffscreenPictures& pictures, Walk walk) {
     if (pictures.LabelFont()) SelectObject(context, pictures.LabelFont());
     SetTextColor(context, ToColorRef(kNodeLabelText));
 
+    const BoxLabel labels(context);
+
     drawContext = context;
+    boxLabel = &labels;
     folderFrameBrush = folderFrame.Get();
     itemFrameBrush = itemFrame.Get();
     // A node too small or too far off to be drawn has no drawable descendant,
@@ -96,6 +90,7 @@ void MapPainter::PaintMap(const OffscreenPictures& pictures, Walk walk) {
     }
     folderFrameBrush = nullptr;
     itemFrameBrush = nullptr;
+    boxLabel = nullptr;
     drawContext = nullptr;
 }
 
