@@ -435,8 +435,8 @@ int TimeScan(int id, DWORD timeout) {
 
 // A progress text, neither the completion text nor the mark written here.
 bool Progressing(std::string* text) {
-    return ReadStatus(0, text) && text->find("%   Files: ") != std::string::npos &&
-           text->compare(0, 5, " 100%") != 0;
+    return ReadStatus(0, text) && text->find("   Files: ") != std::string::npos &&
+           text->compare(0, 5, " 100%") != 0 && text->compare(0, 6, "Files:") != 0;
 }
 
 int CancelScans(int id, int times, DWORD timeout) {
