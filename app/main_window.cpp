@@ -9,6 +9,7 @@
 #include "app/shutdown.h"
 #include "app/toolbar.h"
 #include "app/tray_icon.h"
+#include "app/window_title.h"
 #include "view/map_commands.h"
 #include "view/zoom_view.h"
 
@@ -119,7 +120,9 @@ LRESULT OnTaskbarCreated(HWND window) {
 }
 
 LRESULT OnScanEnded() {
-    if (app.document && !app.closing) app.document->OnScanCompleted();
+    if (!app.document || app.closing) return 0;
+    app.document->OnScanCompleted();
+    ShowScannedPath();
     return 0;
 }
 

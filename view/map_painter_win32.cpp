@@ -35,6 +35,22 @@ void TextOutF(HDC context, int x, int y, const char* format, ...) {
     if (characters > 0) TextOutW(context, x, y, wide, characters);
 }
 
+namespace {
+
+constexpr char kGuide[] = "Choose a drive in the File menu, or Browse... for a folder.";
+
+// The guide in the middle of the view, in the label font already selected.
+void PaintGuide(HDC context, int width, int height) {
+    wchar_t text[kTextBytes];
+    const int length = ToDrawnText(kGuide, text, kTextBytes);
+    RECT view = {0, 0, width, height};
+    SetTextColor(context, ToColorRef(kGuideText));
+    DrawTextW(context, text, length, &view,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
+}  // namespace
+
 MapPainter::MapPainter(ZoomView* view) : NodePainter(view) { thePainter = this; }
 
 MapPainter::~MapPainter() {
@@ -92,6 +108,7 @@ void MapPainter::PaintMap(const OffscreenPictures& pictures, Walk walk) {
     itemFrameBrush = nullptr;
     boxLabel = nullptr;
     drawContext = nullptr;
+    if (view->guideShown) PaintGuide(context, view->width, view->height);
 }
 
 void MapPainter::PaintLabel(const OffscreenPictures& pictures) {

@@ -316,9 +316,10 @@ int WaitDone(DWORD timeout) {
     return 0;
 }
 
+// A progress text: a percentage, or the bytes found so far, then the counts.
 bool Scanning(std::string* text) {
-    return ReadStatus(0, text) && text->find('%') != std::string::npos &&
-           text->compare(0, 5, " 100%") != 0;
+    return ReadStatus(0, text) && text->find("   Files: ") != std::string::npos &&
+           text->compare(0, 5, " 100%") != 0 && text->compare(0, 6, "Files:") != 0;
 }
 
 int CloseWhileScanning(int id, DWORD timeout) {
@@ -434,10 +435,7 @@ int TimeScan(int id, DWORD timeout) {
 }
 
 // A progress text, neither the completion text nor the mark written here.
-bool Progressing(std::string* text) {
-    return ReadStatus(0, text) && text->find("   Files: ") != std::string::npos &&
-           text->compare(0, 5, " 100%") != 0 && text->compare(0, 6, "Files:") != 0;
-}
+bool Progressing(std::string* text) { return Scanning(text); }
 
 int CancelScans(int id, int times, DWORD timeout) {
     int cancelled = 0;

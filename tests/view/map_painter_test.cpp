@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/number_format.h"
+#include "tests/support/fixture_tree.h"
 #include "view/map_commands.h"
 #include "view/map_painter_win32.h"
 #include "window_test_support.h"
@@ -208,6 +209,45 @@ TEST_F(MapPainterTest, LongNamesEndInAnEllipsisInsideTheirBox) {
         }
     }
     EXPECT_EQ(differences, 0);
+}
+
+// Before the first scan the empty map says how to start one, in the label
+// font and the middle of the view; asking for a scan takes the words away.
+TEST_F(MapPainterTest, GuideShowsUntilAScanIsAskedFor) {
+    const char guide[] = "Choose a drive in the File menu, or Browse... for a folder.";
+    auto* blank = new FolderNode;
+    blank->path.Assign("C:");
+    document.SetRoot(blank);
+    view->RepaintAll();
+    EXPECT_TRUE(ReadPicture(ViewPicture::Map).AllBlack());
+
+    view->ShowGuide();
+    view->RepaintAll();
+    HDC context = ViewPictureContext(ViewPicture::Map);
+    SIZE extent = {};
+    GetTextExtentPoint32A(context, guide, static_cast<int>(sizeof guide - 1), &extent);
+    ASSERT_LT(extent.cx, view->width);
+    ASSERT_EQ(extent.cy, LabelLineHeight());
+    const int left = (view->width - extent.cx) / 2;
+    const int top = (view->height - extent.cy) / 2;
+    const Pixels map = ReadPicture(ViewPicture::Map);
+    EXPECT_GT(map.CountOf(left, top, left + extent.cx, top + extent.cy, kGuideText), 50);
+    // Nothing but the words: black all around their box.
+    const int inside = map.CountOther(left - 1, top - 1, left + extent.cx + 1, top + extent.cy + 1,
+                                      {kMapBackground});
+    EXPECT_EQ(map.CountOther(0, 0, 1600, 1200, {kMapBackground}), inside);
+    EXPECT_GT(map.CountOther(left, top, left + 10, top + extent.cy, {kMapBackground}), 0);
+    EXPECT_GT(map.CountOther(left + extent.cx - 10, top, left + extent.cx, top + extent.cy,
+                             {kMapBackground}),
+              0);
+
+    FixtureTree tree;
+    document.StartScan(tree.Root().c_str());
+    EXPECT_FALSE(view->guideShown);
+    EXPECT_TRUE(ReadPicture(ViewPicture::Map).AllBlack());
+    while (document.ScansRunning()) Sleep(10);
+    view->RepaintAll();
+    EXPECT_EQ(ReadPicture(ViewPicture::Map).CountOf(0, 0, 1600, 1200, kGuideText), 0);
 }
 
 // Fills depend on the path's bytes alone, high bytes counted as negative;
