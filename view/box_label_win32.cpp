@@ -15,10 +15,7 @@ RECT Inside(const RECT& box) { return {box.left + 1, box.top + 1, box.right - 1,
 bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
 // How many leading characters leave room for the ellipsis after them.
-int CharactersBeforeEllipsis(HDC context, const wchar_t* text, int length, int room) {
-    SIZE dots = {};
-    GetTextExtentPoint32W(context, kEllipsis, kEllipsisChars, &dots);
-    const int roomForText = room - dots.cx;
+int CharactersBeforeEllipsis(HDC context, const wchar_t* text, int length, int roomForText) {
     if (roomForText <= 0) return 0;
     int kept = 0;
     SIZE whole = {};
@@ -41,9 +38,11 @@ int ToDrawnText(const char* text, wchar_t* wide, int capacity) {
     return std::max(characters, 0);
 }
 
-BoxLabel::BoxLabel(HDC context) : context(context), lineHeight(0) {
+BoxLabel::BoxLabel(HDC context) : context(context), lineHeight(0), ellipsisWidth(0) {
     TEXTMETRICW metrics = {};
     lineHeight = GetTextMetricsW(context, &metrics) ? metrics.tmHeight : 0;
+    SIZE dots = {};
+    if (GetTextExtentPoint32W(context, kEllipsis, kEllipsisChars, &dots)) ellipsisWidth = dots.cx;
 }
 
 int BoxLabel::LinesThatFit(const RECT& box) const {
@@ -72,7 +71,7 @@ void BoxLabel::WriteLine(const RECT& inside, int y, const char* text, bool ellip
         SIZE extent = {};
         GetTextExtentPoint32W(context, line, length, &extent);
         if (extent.cx > room) {
-            length = CharactersBeforeEllipsis(context, line, length, room);
+            length = CharactersBeforeEllipsis(context, line, length, room - ellipsisWidth);
             std::memcpy(line + length, kEllipsis, sizeof(wchar_t) * kEllipsisChars);
             length += kEllipsisChars;
         }

@@ -25,6 +25,7 @@ private:
 
     HDC context;
     int lineHeight;
+    int ellipsisWidth;
 };
 
 // Converts the program's text into the wide form that the drawing calls take,
