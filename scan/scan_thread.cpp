@@ -49,7 +49,8 @@ void DiskDocument::ScanLocked(const TextString& path) {
     linkedFiles.Clear();
     complete = !cancelScan;
     if (complete) completedSizes.Remember(path, root->Size());
-    // From here on the best known size is the tree's own.
+    // From here on the best known size is the tree's own, which the scroll
+    // bar also measures the map against.
     referenceSize = root->Size();
     viewStale = true;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/number_format.h"
+
 namespace {
 
 constexpr int kTextChars = 256;
@@ -52,12 +54,12 @@ int BoxLabel::LinesThatFit(const RECT& box) const {
     return std::clamp(room / lineHeight, 0, 2);
 }
 
-void BoxLabel::Write(const RECT& box, const char* name, const char* size) const {
+void BoxLabel::Write(const RECT& box, const char* name, double bytes) const {
     const int lines = LinesThatFit(box);
     const RECT inside = Inside(box);
     const int y = box.top + kTextTop;
     if (lines >= 1) WriteLine(inside, y, name, true);
-    if (lines >= 2) WriteLine(inside, y + lineHeight, size, false);
+    if (lines >= 2) WriteLine(inside, y + lineHeight, SizeText(bytes), false);
 }
 
 void BoxLabel::WriteLine(const RECT& inside, int y, const char* text, bool ellipsis) const {

@@ -17,8 +17,9 @@ public:
     int LineHeight() const { return lineHeight; }
     // How many lines (0, 1 or 2) fit inside the box's frame.
     int LinesThatFit(const RECT& box) const;
-    // Up to two lines: the name, then the size; as many as fit.
-    void Write(const RECT& box, const char* name, const char* size) const;
+    // Up to two lines: the name, then the size text of the bytes; as many
+    // as fit.
+    void Write(const RECT& box, const char* name, double bytes) const;
 
 private:
     void WriteLine(const RECT& inside, int y, const char* text, bool ellipsis) const;

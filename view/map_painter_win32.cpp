@@ -4,7 +4,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "foundation/number_format.h"
 #include "scan/disk_document.h"
 #include "view/box_label_win32.h"
 
@@ -76,7 +75,7 @@ bool MapPainter::PaintNode(FolderNode* node, FolderNode*, int32_t depth) {
     FillRect(drawContext, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     if (frame) FrameRect(drawContext, &area, frame);
 
-    if (boxLabel) boxLabel->Write(area, node->DisplayName(), SizeText(node->Size()));
+    if (boxLabel) boxLabel->Write(area, node->DisplayName(), node->Size());
     return false;
 }
 
