@@ -126,6 +126,7 @@ bool InitInstance() {
         return false;
     }
     SendMessageA(app.toolbar, TB_ENABLEBUTTON, IDM_CANCEL_SCAN, MAKELPARAM(FALSE, 0));
+    if (theView) theView->ShowGuide();
     PlaceAndShow(window);
     AddDriveEntries(GetSubMenu(GetMenu(window), 0));
     return true;

@@ -10,6 +10,7 @@
 #include "app/shutdown.h"
 #include "app/toolbar.h"
 #include "app/tray_icon.h"
+#include "app/window_title.h"
 #include "view/map_commands.h"
 #include "view/view_window_win32.h"
 #include "view/zoom_view.h"
@@ -122,7 +123,9 @@ LRESULT OnTaskbarCreated(HWND window) {
 }
 
 LRESULT OnScanEnded() {
-    if (app.document && !app.closing) app.document->OnScanCompleted();
+    if (!app.document || app.closing) return 0;
+    app.document->OnScanCompleted();
+    ShowScannedPath();
     return 0;
 }
 

@@ -81,7 +81,9 @@ thread_local double shift = 0.0;
 
 // Reads the listing again: file sizes into the folder and the running total,
 // a mark on every subfolder that is still there, and a fully enumerated node
-// for every subfolder that is new. Answers the index of the first new one.
+// for every subfolder that is new. Every entry is counted into the totals as
+// a scan's listing counts it, so a refresh's progress counts up from zero.
+// Answers the index of the first new one.
 __attribute__((noinline)) int32_t RelistFolder(FolderNode* node, double* runningTotal,
                                                ScanTotals* totals) {
     const int32_t firstNew = node->ChildCount();
@@ -97,8 +99,10 @@ __attribute__((noinline)) int32_t RelistFolder(FolderNode* node, double* running
             node->filesSize += size;
             node->fileCount += 1;
             *runningTotal += size;
+            totals->totalFiles += 1;
             continue;
         }
+        totals->totalFolders += 1;
         JoinChildPath(&full, node->path, listing.Name());
         if (FolderNode* again = known.Find(full)) {
             again->seen = true;

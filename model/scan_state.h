@@ -9,7 +9,7 @@
 
 struct ScanTotals {
     // Byte count that stands for 100 % of the progress until a scan measures
-    // the volume.
+    // the volume; 0 while no size is known.
     static constexpr double kInitialReferenceSize = 10000000.0;
 
     int32_t totalFiles = 0;

@@ -6,6 +6,19 @@
 #include "foundation/path_ops.h"
 #include "foundation/status_output.h"
 
+namespace {
+
+// Shown files are children too, but they are counted among the files.
+int32_t FolderChildren(const FolderNode& node) {
+    int32_t folders = 0;
+    for (int32_t i = 0; const FolderNode* child = node.ChildAt(i); ++i) {
+        if (child->Kind() != NodeKind::File) ++folders;
+    }
+    return folders;
+}
+
+}  // namespace
+
 void OnHover(ZoomView& view, int32_t x, int32_t y) {
     if (const TreeLock tree = view.document->TryTakeTree()) ShowHover(view, x, y);
 }
@@ -18,7 +31,7 @@ void ShowHover(ZoomView& view, int32_t x, int32_t y) {
     if (hit) {
         view.ShowLabel(node->DisplayName(), x, y);
         SetStatusText(0, "Files=%d     Directories=%d    Size=%s ",
-                      static_cast<int>(node->fileCount), static_cast<int>(node->ChildCount()),
+                      static_cast<int>(node->fileCount), static_cast<int>(FolderChildren(*node)),
                       SizeText(node->Size()));
         SetStatusText(1, "%s", node->path.Text());
     } else {
@@ -88,33 +101,27 @@ void UpdateScrollBarCommand(ZoomView& view) {
     if (const TreeLock tree = view.document->TryTakeTree()) view.UpdateScrollBar();
 }
 
-namespace {
-
-// The tree is held.
-void SetContainingFolder(const FolderNode& node, ShellTarget* target) {
-    const std::unique_ptr<FilePath> parent(ParentPath(node.path));
-    target->path.Assign(parent ? parent->Text() : node.path.Text());
-    target->explore = true;
-}
-
-}  // namespace
-
 bool ContainingFolderTarget(ZoomView& view, ShellTarget* target) {
     const TreeLock tree = view.document->TryTakeTree();
     if (!tree || !view.selected) return false;
-    SetContainingFolder(*view.selected, target);
+    const FolderNode& node = *view.selected;
+    const std::unique_ptr<FilePath> parent(ParentPath(node.path));
+    target->path.Assign(parent ? parent->Text() : node.path.Text());
+    target->explore = true;
+    if (parent) {
+        target->select.Assign(node.path.Text());
+    } else {
+        target->select.Release();
+    }
     return true;
 }
 
 bool OpenItemTarget(ZoomView& view, ShellTarget* target) {
     const TreeLock tree = view.document->TryTakeTree();
     if (!tree || !view.selected) return false;
-    if (view.selected->Kind() == NodeKind::File) {
-        target->path.Assign(view.selected->path.Text());
-        target->explore = false;
-    } else {
-        SetContainingFolder(*view.selected, target);
-    }
+    target->path.Assign(view.selected->path.Text());
+    target->explore = false;
+    target->select.Release();
     return true;
 }
 

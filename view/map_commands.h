@@ -40,16 +40,19 @@ void UpdateScrollBarCommand(ZoomView& view);
 void HoverAfterResize(ZoomView& view);
 
 // What the shell is asked to do for "Open" and "Open Containing Folder":
-// explore a folder, or open a file with its own verb.
+// open a path with its own default verb or explore it, and, where given,
+// show an item selected inside the folder it opens.
 struct ShellTarget {
     TextString path;
     bool explore = true;
+    TextString select;  // empty: nothing to select
 };
-// The selected node's containing folder: the path without its last
-// component, or the path itself when it has at most one separator. False
-// when nothing is selected or a scan holds the tree.
+// The selected node's containing folder, with the node to show selected in
+// it: the path without its last component, or the path itself (with nothing
+// selected) when it has at most one separator. False when nothing is
+// selected or a scan holds the tree.
 bool ContainingFolderTarget(ZoomView& view, ShellTarget* target);
-// A selected file itself; for a folder the same as ContainingFolderTarget.
+// The selected node itself, folder or file, opened with its default verb.
 bool OpenItemTarget(ZoomView& view, ShellTarget* target);
 
 // The folder menu's commands on the selected folder.

@@ -1,6 +1,7 @@
 #include "view/view_window_win32.h"
 
 #include <shellapi.h>
+#include <shlobj.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -37,6 +38,7 @@ struct ViewWindowState {
     std::unique_ptr<MapRenderer> renderer;
     HMENU folderMenu = nullptr;
     WideShellExecuteFunction shellExecute = ShellExecuteW;
+    OpenFolderAndSelectFunction openFolderAndSelect = SHOpenFolderAndSelectItems;
 };
 ViewWindowState viewWindow;
 
@@ -60,7 +62,21 @@ HMENU CreateFolderMenu() {
     return menu;
 }
 
+// Opens the item's folder with the item selected in it; false when the shell
+// cannot name the item or show it.
+bool ShowSelected(const char* item) {
+    const std::wstring path = WideShellPath(item);
+    if (path.empty()) return false;
+    PIDLIST_ABSOLUTE list = nullptr;
+    if (FAILED(SHParseDisplayName(path.c_str(), nullptr, &list, 0, nullptr)) || !list) return false;
+    // With no items given, the list names the one item to select in its parent.
+    const HRESULT shown = viewWindow.openFolderAndSelect(list, 0, nullptr, 0);
+    CoTaskMemFree(list);
+    return SUCCEEDED(shown);
+}
+
 void HandToShell(const ShellTarget& target) {
+    if (target.select.Length() > 0 && ShowSelected(target.select.Text())) return;
     // The wide path reaches names that the program's own text only escapes
     // and paths past MAX_PATH, which the ANSI call would silently miss.
     const std::wstring path = WideShellPath(target.path.Text());
@@ -270,4 +286,8 @@ HDC ViewPictureContext(ViewPicture picture) {
 
 void SetShellExecute(WideShellExecuteFunction function) {
     viewWindow.shellExecute = function ? function : ShellExecuteW;
+}
+
+void SetOpenFolderAndSelect(OpenFolderAndSelectFunction function) {
+    viewWindow.openFolderAndSelect = function ? function : SHOpenFolderAndSelectItems;
 }

@@ -4,6 +4,8 @@
 // window's mouse, menu and scroll-bar messages into the map commands.
 
 #include <windows.h>
+// Built on the types of <windows.h>, so after it.
+#include <shlobj.h>
 
 #include <cstdint>
 
@@ -46,3 +48,10 @@ using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LP
 // see what would be opened.
 using WideShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
 void SetShellExecute(WideShellExecuteFunction function);
+
+// The shell call behind "Open Containing Folder": SHOpenFolderAndSelectItems,
+// given the list of the one item to select (and no others), unless replaced,
+// as tests do. When it fails the containing folder is explored instead.
+using OpenFolderAndSelectFunction = HRESULT(WINAPI*)(PCIDLIST_ABSOLUTE, UINT, PCUITEMID_CHILD_ARRAY,
+                                                     DWORD);
+void SetOpenFolderAndSelect(OpenFolderAndSelectFunction function);

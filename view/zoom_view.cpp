@@ -234,6 +234,12 @@ void ZoomView::HideLabel() {
     labelY = kNoLabel;
 }
 
+void ZoomView::ScanStarting() {
+    if (!guideShown) return;
+    guideShown = false;
+    RepaintAll();
+}
+
 void ZoomView::TreeTaken() {
     selected = nullptr;
     fitted = false;

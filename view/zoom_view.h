@@ -77,6 +77,10 @@ public:
     // Repaints the map and the label, and sets the scroll bar to match.
     void Redraw() override;
     void TreeTaken() override;
+    // The guide goes with the first scan asked for.
+    void ScanStarting() override;
+    // Until then the empty map tells the user how to start one.
+    void ShowGuide() { guideShown = true; }
 
     // The scale at which the whole tree fits the view: the least a zoom
     // goes to.
@@ -120,6 +124,7 @@ public:
     int32_t labelX = kNoLabel;
     int32_t labelY = kNoLabel;
     TextString hoverText;
+    bool guideShown = false;
 
 private:
     static constexpr int32_t kEdgeRows = 10;

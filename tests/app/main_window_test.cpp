@@ -8,14 +8,19 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
 #include "app/command_ids.h"
 #include "app/version.h"
+#include "app/window_title.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/fixture_tree.h"
+#include "view/view_window_win32.h"
 #include "view/zoom_view.h"
 
 namespace {
@@ -82,6 +87,24 @@ RECT RectInClient(HWND child) {
 
 bool ScanEnded() { return !app.document->ScansRunning(); }
 
+// How far the window's centre lies from the main window's, the larger of
+// the two distances.
+LONG OffCentre(HWND window) {
+    RECT own = {};
+    RECT main = {};
+    GetWindowRect(window, &own);
+    GetWindowRect(app.mainWindow, &main);
+    const LONG dx = (own.left + own.right) / 2 - (main.left + main.right) / 2;
+    const LONG dy = (own.top + own.bottom) / 2 - (main.top + main.bottom) / 2;
+    return std::max(std::abs(dx), std::abs(dy));
+}
+
+std::string Title() {
+    char text[1100] = {};
+    GetWindowTextA(app.mainWindow, text, sizeof text);
+    return text;
+}
+
 // What "Check for updates" handed to the shell.
 struct ShellCall {
     int count = 0;
@@ -123,6 +146,17 @@ TEST_F(MainWindowTest, StartsAsTheUserFirstSeesIt) {
     ASSERT_NE(app.document->Root(), nullptr);
     EXPECT_STREQ(app.document->Root()->path.Text(), "C:");
     EXPECT_FALSE(app.document->IsComplete());
+    // The empty map says how to start, in words drawn across its middle row.
+    ASSERT_NE(theView, nullptr);
+    EXPECT_TRUE(theView->guideShown);
+    HDC map = ViewPictureContext(ViewPicture::Map);
+    int guidePixels = 0;
+    for (int y = theView->height / 2 - 8; y < theView->height / 2 + 8; ++y) {
+        for (int x = 0; x < theView->width; ++x) {
+            guidePixels += GetPixel(map, x, y) == RGB(200, 200, 200) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(guidePixels, 50);
 
     EXPECT_EQ(app.trayIcon.cbSize, 88u);
     EXPECT_STREQ(app.trayIcon.szTip, "Vellumap");
@@ -180,11 +214,18 @@ TEST_F(MainWindowTest, ScanCommandScansTheRootAgainAndCancelStopsIt) {
     app.document->SetRoot(root);
 
     EXPECT_EQ(SendMessageA(app.mainWindow, WM_COMMAND, IDM_SCAN, 0), 0);
+    EXPECT_FALSE(theView->guideShown);
     ASSERT_TRUE(PumpUntil(ScanEnded, 10000));
     PumpFor(50);
     EXPECT_EQ(Status(0), " 100%   Files: 2   Directories: 1");
     EXPECT_STREQ(app.document->Root()->path.Text(), fixture.Root().c_str());
     EXPECT_TRUE(app.document->IsComplete());
+    // Part 1, the title and the tray's tip name the path scanned.
+    EXPECT_EQ(Status(1), fixture.Root());
+    EXPECT_EQ(Title(), fixture.Root() + " - Vellumap");
+    char tip[64];
+    FormatWindowTitle(fixture.Root().c_str(), tip, sizeof tip);
+    EXPECT_STREQ(app.trayIcon.szTip, tip);
     EXPECT_TRUE(ButtonEnabled(IDM_SCAN));
     EXPECT_FALSE(ButtonEnabled(IDM_CANCEL_SCAN));
 
@@ -197,6 +238,10 @@ TEST_F(MainWindowTest, ScanCommandScansTheRootAgainAndCancelStopsIt) {
     ASSERT_TRUE(PumpUntil(ScanEnded, 3000)) << "the cancelled scan went on";
     EXPECT_FALSE(app.document->IsComplete());
     PumpFor(50);
+    // What the map shows now is no completed scan.
+    EXPECT_EQ(Status(1), "Z:\\usr");
+    EXPECT_EQ(Title(), "Vellumap");
+    EXPECT_STREQ(app.trayIcon.szTip, "Vellumap");
     EXPECT_TRUE(ButtonEnabled(IDM_SCAN));
     EXPECT_FALSE(ButtonEnabled(IDM_CANCEL_SCAN));
 }
@@ -240,19 +285,25 @@ TEST_F(MainWindowTest, WindowCommandsShowExitAndOpenTheProductPage) {
     EXPECT_FALSE(shellCall.parameters);
 }
 
+// The picker opens centred on the main window, which stands away from the
+// screen's centre.
 TEST_F(MainWindowTest, BrowseCancelledStartsNoScan) {
+    SetWindowPos(app.mainWindow, nullptr, 30, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     SendMessageA(app.statusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("before"));
     bool pickerShown = false;
+    LONG offCentre = -1;
     const bool finished = RunDriven([] { SendMessageA(app.mainWindow, WM_COMMAND, IDM_BROWSE, 0); },
-                                    [&pickerShown] {
+                                    [&] {
                                         HWND picker = FindDialog(nullptr);
                                         if (!picker) return false;
                                         pickerShown = true;
+                                        offCentre = OffCentre(picker);
                                         PostMessageA(picker, WM_COMMAND, IDCANCEL, 0);
                                         return true;
                                     });
     EXPECT_TRUE(finished);
     EXPECT_TRUE(pickerShown);
+    EXPECT_LE(offCentre, 1);
     EXPECT_FALSE(app.document->ScansRunning());
     EXPECT_EQ(Status(0), "before");
 }
@@ -593,6 +644,36 @@ TEST_F(ScannedMainWindowTest, ResizeFitsAgainWhileFittedAndHoversAtThePointer) {
     EXPECT_EQ(theView->top, top);
     ShowWindow(app.mainWindow, SW_RESTORE);
     PumpFor(50);
+}
+
+// The title names the scanned path in full when it fits, else its end, cut
+// before a whole character, behind "...".
+TEST(WindowTitleTest, NamesThePathOrItsEnd) {
+    const std::string deep = "C:\\" + std::string(40, 'a') + "\\caf\xC3\xA9\\photos";
+    const struct {
+        const char* path;
+        size_t size;
+        std::string title;
+    } cases[] = {
+        {nullptr, 64, "Vellumap"},
+        {"", 64, "Vellumap"},
+        {"C:", 64, "C: - Vellumap"},
+        {"Z:\\usr", 64, "Z:\\usr - Vellumap"},
+        {deep.c_str(), 1100, deep + " - Vellumap"},
+        {deep.c_str(), 64, "..." + deep.substr(deep.size() - 49) + " - Vellumap"},
+        // The cut would fall inside the two bytes of the accented letter.
+        {deep.c_str(), 23, "...\\photos - Vellumap"},
+        {deep.c_str(), 24, "...\xC3\xA9\\photos - Vellumap"},
+        {deep.c_str(), 12, "Vellumap"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.path ? c.path : "null") << " in " << c.size);
+        char text[1100];
+        std::memset(text, 'x', sizeof text);
+        FormatWindowTitle(c.path, text, c.size);
+        EXPECT_EQ(text, c.title);
+        EXPECT_LT(std::strlen(text), c.size);
+    }
 }
 
 }  // namespace

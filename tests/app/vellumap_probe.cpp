@@ -4,6 +4,7 @@
 //   drive-command NAME             the File-menu command id of drive NAME ("T:")
 //   command ID                     posts WM_COMMAND ID to the main window
 //   status PART                    prints the text of a status-bar part
+//   title                          prints the main window's title
 //   wait-status PART PREFIX MS     until the part's text starts with PREFIX
 //   view-origin                    prints the map's client origin on the screen
 //   view-size                      prints the map's client width and height
@@ -16,8 +17,7 @@
 //   wait-idle MS                   until Scan is enabled and Cancel not, for
 //                                  half a second; prints part 0
 //   wait-done MS                   until a scan has completed: idle, and part 0
-//                                  is the completion text (progress can read
-//                                  " 100%" too, or more, while still scanning)
+//                                  is the completion text
 //   window-rect                    prints the main window's x, y, width, height
 //   client-rect                    prints its client area's screen x, y,
 //                                  width, height
@@ -171,6 +171,15 @@ int Status(int part) {
     std::string text;
     if (!ReadStatus(part, &text)) return 1;
     std::printf("%s\n", text.c_str());
+    return 0;
+}
+
+int Title() {
+    HWND main = MainWindow();
+    if (!main) return 1;
+    char text[1100] = {};
+    GetWindowTextA(main, text, sizeof text);
+    std::printf("%s\n", text);
     return 0;
 }
 
@@ -334,9 +343,10 @@ int WaitDone(DWORD timeout) {
     return 0;
 }
 
+// A progress text: a percentage, or the bytes found so far, then the counts.
 bool Scanning(std::string* text) {
-    return ReadStatus(0, text) && text->find('%') != std::string::npos &&
-           text->compare(0, 5, " 100%") != 0;
+    return ReadStatus(0, text) && text->find("   Files: ") != std::string::npos &&
+           text->compare(0, 5, " 100%") != 0 && text->compare(0, 6, "Files:") != 0;
 }
 
 int CloseWhileScanning(int id, DWORD timeout) {
@@ -452,10 +462,7 @@ int TimeScan(int id, DWORD timeout) {
 }
 
 // A progress text, neither the completion text nor the mark written here.
-bool Progressing(std::string* text) {
-    return ReadStatus(0, text) && text->find("%   Files: ") != std::string::npos &&
-           text->compare(0, 5, " 100%") != 0;
-}
+bool Progressing(std::string* text) { return Scanning(text); }
 
 int CancelScans(int id, int times, DWORD timeout) {
     int cancelled = 0;
@@ -493,6 +500,7 @@ int main(int argc, char** argv) {
     if (command == "drive-command" && argc == 3) return DriveCommand(argv[2]);
     if (command == "command" && argc == 3) return PostCommand(std::atoi(argv[2]));
     if (command == "status" && argc == 3) return Status(std::atoi(argv[2]));
+    if (command == "title" && argc == 2) return Title();
     if (command == "wait-status" && argc == 5)
         return WaitStatus(std::atoi(argv[2]), argv[3], std::atoi(argv[4]));
     if (command == "view-origin" && argc == 2) return ViewOrigin();

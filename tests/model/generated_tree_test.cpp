@@ -91,7 +91,8 @@ TEST_F(GeneratedTreeTest, EveryFigureMatchesTheGenerator) {
     EXPECT_EQ(totals.totalFiles, 20000);
     EXPECT_EQ(totals.totalFolders, 2000);
     ASSERT_EQ(status.texts.size(), 2001u);  // one line per folder, the root's last
-    EXPECT_EQ(status.texts.back().text, " 100%   Files: 20,000   Directories: 2,000");
+    // Every byte is in, but 100 % is the completion text's.
+    EXPECT_EQ(status.texts.back().text, " 99%   Files: 20,000   Directories: 2,000");
 
     int visited = 0;
     std::function<void(const FolderNode&)> check = [&](const FolderNode& node) {

@@ -92,8 +92,9 @@ TEST_F(MapCommandsTest, HoverShowsTheNodeOrTheTotals) {
         {130, 90, "photos", "Files=12     Directories=2    Size=5 mb ", "C:\\data\\photos"},
         {250, 60, "big", "Files=0     Directories=0    Size=3 mb ", "C:\\data\\photos\\big"},
         {60, 270, "data", "Files=5     Directories=2    Size=9 mb ", "C:\\data"},
-        // A name with a conversion in it is shown as it is.
-        {130, 200, "100%s done", "Files=3     Directories=2    Size=1,953 kb ",
+        // A name with a conversion in it is shown as it is; its shown files
+        // count as files, not as folders.
+        {130, 200, "100%s done", "Files=3     Directories=0    Size=1,953 kb ",
          "C:\\data\\100%s done"},
         {250, 200, "a.txt", "Files=0     Directories=0    Size=1,464 kb ",
          "C:\\data\\100%s done\\a.txt"},
@@ -361,30 +362,37 @@ TEST_F(MapCommandsTest, ResizeAfterTheFittedNodeWasCollapsed) {
 }
 
 // "Open" and "Open Containing Folder" hand the shell a copy of a path, taken
-// while the tree is held; a file opens itself, a folder its containing folder.
+// while the tree is held: "Open" the node itself, folder or file, with its
+// default verb; "Open Containing Folder" explores the parent with the node
+// selected in it.
 TEST_F(MapCommandsTest, OpenTargetsAreCopiedPaths) {
     const struct {
         const char* selected;
         const char* containing;
+        const char* select;
         const char* open;
-        bool openExplores;
     } cases[] = {
-        {"photos", "C:\\data", "C:\\data", true},
-        {"big", "C:\\data\\photos", "C:\\data\\photos", true},
-        {"data", "C:\\data", "C:\\data", true},  // one separator: itself
-        {"a.txt", "C:\\data\\100%s done", "C:\\data\\100%s done\\a.txt", false},
+        {"photos", "C:\\data", "C:\\data\\photos", "C:\\data\\photos"},
+        {"big", "C:\\data\\photos", "C:\\data\\photos\\big", "C:\\data\\photos\\big"},
+        {"data", "C:\\data", "", "C:\\data"},  // one separator: itself, nothing selected
+        {"a.txt", "C:\\data\\100%s done", "C:\\data\\100%s done\\a.txt",
+         "C:\\data\\100%s done\\a.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.selected);
         view->Select(Node(c.selected));
         ShellTarget containing;
+        containing.select.Assign("stale");
         ASSERT_TRUE(ContainingFolderTarget(*view, &containing));
         EXPECT_STREQ(containing.path.Text(), c.containing);
+        EXPECT_STREQ(containing.select.Text(), c.select);
         EXPECT_TRUE(containing.explore);
         ShellTarget open;
+        open.select.Assign("stale");
         ASSERT_TRUE(OpenItemTarget(*view, &open));
         EXPECT_STREQ(open.path.Text(), c.open);
-        EXPECT_EQ(open.explore, c.openExplores);
+        EXPECT_STREQ(open.select.Text(), "");
+        EXPECT_FALSE(open.explore);
     }
     view->Select(nullptr);
     ShellTarget none;

@@ -37,6 +37,22 @@ HINSTANCE WINAPI RecordShellCall(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR
     return reinterpret_cast<HINSTANCE>(33);
 }
 
+// What "Open Containing Folder" asked the shell to show selected: the path of
+// the one item named, as the shell reads the list back. The answer is the
+// test's to choose; by default the shell cannot, and the folder is explored.
+std::vector<std::string> selectCalls;
+HRESULT selectAnswer = E_FAIL;
+
+HRESULT WINAPI RecordSelectCall(PCIDLIST_ABSOLUTE list, UINT count, PCUITEMID_CHILD_ARRAY, DWORD) {
+    wchar_t path[MAX_PATH] = {};
+    if (count != 0 || !SHGetPathFromIDListW(list, path)) {
+        selectCalls.push_back("?");
+    } else {
+        selectCalls.push_back(Utf8(path));
+    }
+    return selectAnswer;
+}
+
 // Closes whatever menu is tracking once its modal loop runs, and notes that
 // it did.
 int menusClosed = 0;
@@ -51,10 +67,16 @@ protected:
     ViewWindowMessagesTest() {
         SetStatusSink(&status);
         SetShellExecute(RecordShellCall);
+        SetOpenFolderAndSelect(RecordSelectCall);
         shellCalls.clear();
+        selectCalls.clear();
+        selectAnswer = E_FAIL;
         menusClosed = 0;
     }
-    ~ViewWindowMessagesTest() override { SetShellExecute(nullptr); }
+    ~ViewWindowMessagesTest() override {
+        SetShellExecute(nullptr);
+        SetOpenFolderAndSelect(nullptr);
+    }
 
     void Send(UINT message, WPARAM wParam, int x, int y) {
         SendMessageA(window, message, wParam, MAKELPARAM(x, y));
@@ -148,13 +170,15 @@ TEST_F(ViewWindowMessagesTest, FolderMenuCommands) {
     RightClick(130, 90);  // A, at C:\data\A
     SendMessageA(window, WM_COMMAND, kCommandFitToWindow, 0);
     EXPECT_EQ(view->scale, Rounded(300.0 / 600.0));
+    // "Open" opens the folder itself; its containing folder, when the shell
+    // cannot show it selected there, is explored.
     SendMessageA(window, WM_COMMAND, kCommandOpen, 0);
     SendMessageA(window, WM_COMMAND, kCommandOpenContainingFolder, 0);
     ASSERT_EQ(shellCalls.size(), 2u);
-    for (const ShellCall& call : shellCalls) {
-        EXPECT_EQ(call.verb, "explore");
-        EXPECT_EQ(call.file, "C:\\data");
-    }
+    EXPECT_EQ(shellCalls[0].verb, "");
+    EXPECT_EQ(shellCalls[0].file, "C:\\data\\A");
+    EXPECT_EQ(shellCalls[1].verb, "explore");
+    EXPECT_EQ(shellCalls[1].file, "C:\\data");
 }
 
 // Show files and Collapse Files over a real scan; then every folder's
@@ -200,6 +224,23 @@ TEST_F(ViewWindowMessagesTest, ScannedFolderShowsAndCollapsesItsFiles) {
     ASSERT_EQ(shellCalls.size(), 1u);
     EXPECT_EQ(shellCalls[0].verb, "");
     EXPECT_EQ(shellCalls[0].file, tree.Path("d 100% & ^.txt"));
+
+    // A folder opens itself with its default verb. Its containing folder
+    // opens with the folder selected in it, or, where the shell cannot show
+    // that, is explored.
+    view->Select(NodeNamed(root, "big"));
+    shellCalls.clear();
+    SendMessageA(window, WM_COMMAND, kCommandOpen, 0);
+    selectAnswer = S_OK;
+    SendMessageA(window, WM_COMMAND, kCommandOpenContainingFolder, 0);
+    selectAnswer = E_FAIL;
+    SendMessageA(window, WM_COMMAND, kCommandOpenContainingFolder, 0);
+    ASSERT_EQ(shellCalls.size(), 2u);
+    EXPECT_EQ(shellCalls[0].verb, "");
+    EXPECT_EQ(shellCalls[0].file, tree.Path("big"));
+    EXPECT_EQ(shellCalls[1].verb, "explore");
+    EXPECT_EQ(shellCalls[1].file, tree.Root());
+    EXPECT_EQ(selectCalls, (std::vector<std::string>{tree.Path("big"), tree.Path("big")}));
 
     view->Select(root);
     SendMessageA(window, WM_COMMAND, kCommandCollapseFiles, 0);
