@@ -7,12 +7,16 @@
 // Built on the types of <windows.h>, so after it.
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
 #include "app/command_ids.h"
+#include "app/open_path.h"
 #include "app/version.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/fixture_tree.h"
@@ -33,7 +37,7 @@ std::vector<std::string> SystemDrives() {
     return drives;
 }
 
-// One line per entry: its text, then its id, " greyed" and " default" as
+// One line per entry: its text, then its id, " greyed", " default" and " checked" as
 // they apply; "-" for a separator; a pop-up's entries follow it, indented.
 void DescribeMenu(HMENU menu, const std::string& indent, std::vector<std::string>* lines) {
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
@@ -57,6 +61,7 @@ void DescribeMenu(HMENU menu, const std::string& indent, std::vector<std::string
         line += " " + std::to_string(item.wID);
         if (item.fState & MFS_GRAYED) line += " greyed";
         if (item.fState & MFS_DEFAULT) line += " default";
+        if (item.fState & MFS_CHECKED) line += " checked";
         lines->push_back(line);
     }
 }
@@ -81,6 +86,12 @@ RECT RectInClient(HWND child) {
 }
 
 bool ScanEnded() { return !app.document->ScansRunning(); }
+
+// A copy of the program's icon record, to ask the shell about the icon.
+bool TrayIconThere() {
+    NOTIFYICONDATAA icon = app.trayIcon;
+    return Shell_NotifyIconA(NIM_MODIFY, &icon) != FALSE;
+}
 
 // What "Check for updates" handed to the shell.
 struct ShellCall {
@@ -143,7 +154,7 @@ TEST_F(MainWindowTest, MenusHoldEveryEntryInOrder) {
         "  &Exit 40002",
         "Edit:",
         "  (spare 1) 40004",
-        "  (spare 2) 40005",
+        "  Scan &folder... 40005",
         "&Options:",
         "  &Download Manager... 40010 greyed",
         "  -",
@@ -151,7 +162,7 @@ TEST_F(MainWindowTest, MenusHoldEveryEntryInOrder) {
         "&Window:",
         "  &Show 40003",
         "  Always on &Top 40014",
-        "  Minimized &Mode 40015",
+        "  Minimized &Mode 40015 checked",
         "  -",
         "  &Log:",
         "    &Show log window 40017",
@@ -241,35 +252,68 @@ TEST_F(MainWindowTest, WindowCommandsShowExitAndOpenTheProductPage) {
 }
 
 TEST_F(MainWindowTest, BrowseCancelledStartsNoScan) {
-    SendMessageA(app.statusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("before"));
-    bool pickerShown = false;
-    const bool finished = RunDriven([] { SendMessageA(app.mainWindow, WM_COMMAND, IDM_BROWSE, 0); },
-                                    [&pickerShown] {
-                                        HWND picker = FindDialog(nullptr);
-                                        if (!picker) return false;
-                                        pickerShown = true;
-                                        PostMessageA(picker, WM_COMMAND, IDCANCEL, 0);
-                                        return true;
-                                    });
-    EXPECT_TRUE(finished);
-    EXPECT_TRUE(pickerShown);
-    EXPECT_FALSE(app.document->ScansRunning());
-    EXPECT_EQ(Status(0), "before");
+    // "Scan folder..." is Browse under another name.
+    for (int command : {IDM_BROWSE, IDM_SCAN_FOLDER}) {
+        SCOPED_TRACE(command);
+        SendMessageA(app.statusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("before"));
+        bool pickerShown = false;
+        const bool finished =
+            RunDriven([command] { SendMessageA(app.mainWindow, WM_COMMAND, command, 0); },
+                      [&pickerShown] {
+                          HWND picker = FindDialog(nullptr);
+                          if (!picker) return false;
+                          pickerShown = true;
+                          PostMessageA(picker, WM_COMMAND, IDCANCEL, 0);
+                          return true;
+                      });
+        EXPECT_TRUE(finished);
+        EXPECT_TRUE(pickerShown);
+        EXPECT_FALSE(app.document->ScansRunning());
+        EXPECT_EQ(Status(0), "before");
+    }
+}
+
+bool EntryChecked(int command) {
+    return (GetMenuState(GetMenu(app.mainWindow), command, MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+
+TEST_F(MainWindowTest, AlwaysOnTopKeepsTheWindowAboveOthersWhileChecked) {
+    const auto topmost = [] {
+        return (GetWindowLongA(app.mainWindow, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    };
+    ASSERT_FALSE(topmost());
+    ASSERT_FALSE(EntryChecked(IDM_ALWAYS_ON_TOP));
+    for (bool expected : {true, false, true, false}) {
+        EXPECT_EQ(SendMessageA(app.mainWindow, WM_COMMAND, IDM_ALWAYS_ON_TOP, 0), 0);
+        EXPECT_EQ(topmost(), expected);
+        EXPECT_EQ(EntryChecked(IDM_ALWAYS_ON_TOP), expected);
+    }
+}
+
+TEST_F(MainWindowTest, MinimizedModeUncheckedLeavesTheWindowOnTheTaskbar) {
+    for (bool hides : {true, false, true}) {
+        SCOPED_TRACE(hides ? "checked" : "unchecked");
+        EXPECT_EQ(EntryChecked(IDM_MINIMIZED_MODE), hides);
+        ShowWindow(app.mainWindow, SW_MINIMIZE);
+        PumpFor(50);
+        EXPECT_TRUE(IsIconic(app.mainWindow));
+        // Visible while minimised is a taskbar button; hidden, only the tray icon.
+        EXPECT_EQ(IsWindowVisible(app.mainWindow) != FALSE, !hides);
+        EXPECT_TRUE(TrayIconThere());
+        ShowWindow(app.mainWindow, SW_RESTORE);
+        PumpFor(50);
+        EXPECT_TRUE(IsWindowVisible(app.mainWindow));
+        EXPECT_FALSE(IsIconic(app.mainWindow));
+        SendMessageA(app.mainWindow, WM_COMMAND, IDM_MINIMIZED_MODE, 0);
+    }
+    SendMessageA(app.mainWindow, WM_COMMAND, IDM_MINIMIZED_MODE, 0);
+    EXPECT_TRUE(EntryChecked(IDM_MINIMIZED_MODE));
 }
 
 TEST_F(MainWindowTest, OtherCommandsDoNothing) {
     SendMessageA(app.statusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("before"));
-    const int others[] = {IDM_SPARE,
-                          IDM_SETTINGS,
-                          IDM_DOWNLOAD_MANAGER,
-                          IDM_CLEAR_LOG,
-                          IDM_WRITE_LOG,
-                          IDM_ALWAYS_ON_TOP,
-                          IDM_MINIMIZED_MODE,
-                          IDM_SHOW_LOG,
-                          IDM_LAST_DRIVE + 1,
-                          IDM_FIRST_DRIVE - 1,
-                          1};
+    const int others[] = {IDM_SETTINGS, IDM_DOWNLOAD_MANAGER, IDM_CLEAR_LOG,       IDM_WRITE_LOG,
+                          IDM_SHOW_LOG, IDM_LAST_DRIVE + 1,   IDM_FIRST_DRIVE - 1, 1};
     for (int command : others) {
         SCOPED_TRACE(command);
         bool opened = false;
@@ -347,12 +391,6 @@ TEST_F(MainWindowTest, MinimisingHidesAndRestoringPlacesControlsAnew) {
         EXPECT_EQ(toolbar.bottom - toolbar.top, toolbarBefore.bottom - toolbarBefore.top);
         EXPECT_EQ(toolbar.top, toolbarBefore.top);
     }
-}
-
-// A copy of the program's icon record, to ask the shell about the icon.
-bool TrayIconThere() {
-    NOTIFYICONDATAA icon = app.trayIcon;
-    return Shell_NotifyIconA(NIM_MODIFY, &icon) != FALSE;
 }
 
 BOOL WINAPI RefusingShell(DWORD, PNOTIFYICONDATAA) { return FALSE; }
@@ -593,6 +631,107 @@ TEST_F(ScannedMainWindowTest, ResizeFitsAgainWhileFittedAndHoversAtThePointer) {
     EXPECT_EQ(theView->top, top);
     ShowWindow(app.mainWindow, SW_RESTORE);
     PumpFor(50);
+}
+
+// Paths dropped on the window, or given on the command line, which opens them
+// the same way.
+class OpenPathTest : public MainWindowTest {
+protected:
+    // Drops the paths through a real drop handle, as the shell hands it over.
+    static void Drop(const std::vector<std::string>& paths) {
+        size_t bytes = sizeof(DROPFILES) + 1;
+        for (const std::string& path : paths) bytes += path.size() + 1;
+        HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+        ASSERT_NE(drop, nullptr);
+        auto* files = static_cast<DROPFILES*>(GlobalLock(drop));
+        files->pFiles = sizeof(DROPFILES);
+        char* name = reinterpret_cast<char*>(files + 1);
+        for (const std::string& path : paths) {
+            std::memcpy(name, path.c_str(), path.size() + 1);
+            name += path.size() + 1;
+        }
+        GlobalUnlock(drop);
+        // The window finishes the drop, which frees the handle.
+        SendMessageA(app.mainWindow, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+    }
+
+    void WriteFile(const std::string& relative, const std::string& text) {
+        FILE* file = std::fopen(fixture.Path(relative).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+
+    FixtureTree fixture;
+};
+
+TEST_F(OpenPathTest, ADroppedFolderIsScannedAndOnlyTheFirstItemCounts) {
+    fixture.AddFolder("first");
+    fixture.AddFile("first/a.bin", 3000);
+    fixture.AddFolder("second");
+    Drop({fixture.Path("first"), fixture.Path("second")});
+    ASSERT_TRUE(PumpUntil(ScanEnded, 10000));
+    PumpFor(50);
+    ASSERT_TRUE(app.document->IsComplete());
+    EXPECT_EQ(app.document->Root()->path.Text(), fixture.Path("first"));
+    EXPECT_EQ(app.document->Root()->Size(), 3000.0);
+}
+
+TEST_F(OpenPathTest, ASavedScanIsShownAsTheMap) {
+    WriteFile("old.vscan",
+              "{\"format\":\"vellumap-scan\",\"version\":1,\"path\":\"C:\\\\saved\","
+              "\"time\":\"2026-06-11T08:00:00Z\",\"bytes\":4000,\"files\":3,\"folders\":1}\n"
+              "{\"depth\":0,\"name\":\"\",\"subfolders\":1,\"files\":1,\"bytes\":1000}\n"
+              "{\"depth\":1,\"name\":\"sub\",\"subfolders\":0,\"files\":2,\"bytes\":3000}\n");
+    for (bool dropped : {true, false}) {
+        SCOPED_TRACE(dropped ? "dropped" : "given");
+        if (dropped) {
+            Drop({fixture.Path("old.vscan")});
+        } else {
+            OpenPath(fixture.Path("old.vscan").c_str());
+        }
+        EXPECT_FALSE(app.document->ScansRunning());
+        const FolderNode* root = app.document->Root();
+        ASSERT_NE(root, nullptr);
+        EXPECT_STREQ(root->path.Text(), "C:\\saved");
+        ASSERT_EQ(root->ChildCount(), 1);
+        EXPECT_STREQ(root->ChildAt(0)->path.Text(), "C:\\saved\\sub");
+        // Laid out and fitted: the subfolder first, the whole tree in view.
+        EXPECT_EQ(root->ChildAt(0)->position, 0.0);
+        EXPECT_EQ(theView->top, 0.0);
+        EXPECT_EQ(theView->scale, theView->height / 4000.0);
+        EXPECT_EQ(Status(0), "Files: 3   Directories: 1");
+        EXPECT_EQ(Status(1), "C:\\saved");
+    }
+}
+
+TEST_F(OpenPathTest, WhatIsNeitherFolderNorSavedScanLeavesEverythingAsItWas) {
+    WriteFile("notes.txt", "not a saved scan\n");
+    fixture.AddFolder("100% sure");
+    const std::string cases[] = {
+        fixture.Path("missing"),
+        fixture.Path("notes.txt"),
+        fixture.Path("100% sure") + "\\gone",
+        "",
+    };
+    const FolderNode* root = app.document->Root();
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        SendMessageA(app.statusBar, SB_SETTEXTA, 1, reinterpret_cast<LPARAM>("kept"));
+        OpenPath(path.c_str());
+        PumpFor(20);
+        EXPECT_EQ(Status(0), "Cannot open " + path);
+        EXPECT_EQ(Status(1), "kept");
+        EXPECT_FALSE(app.document->ScansRunning());
+        EXPECT_EQ(app.document->Root(), root);
+    }
+    // A path too long for the status text is cut, visibly.
+    const std::string longPath = fixture.Path(std::string(1100, 'x'));
+    OpenPath(longPath.c_str());
+    PumpFor(20);
+    const std::string shown = Status(0);
+    EXPECT_EQ(shown.size(), 1027u);
+    EXPECT_EQ(shown.compare(shown.size() - 3, 3, "..."), 0);
 }
 
 }  // namespace
