@@ -633,6 +633,44 @@ TEST_F(ScannedMainWindowTest, ResizeFitsAgainWhileFittedAndHoversAtThePointer) {
     PumpFor(50);
 }
 
+// The map takes the keys on a click and shows it by its frame; the keys move
+// the hover, and Ctrl with the wheel zooms about the hovered node.
+TEST_F(ScannedMainWindowTest, TheMapTakesTheKeysOnAClickAndShowsIt) {
+    const auto frame = [] {
+        HDC context = GetWindowDC(app.viewWindow);
+        const COLORREF colour = GetPixel(context, 0, 0);
+        ReleaseDC(app.viewWindow, context);
+        return colour;
+    };
+    SetFocus(app.toolbar);
+    PumpFor(50);
+    ASSERT_EQ(GetFocus(), app.toolbar);
+    EXPECT_NE(frame(), GetSysColor(COLOR_HIGHLIGHT));
+    SendMessageA(app.viewWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(600, 20));
+    SendMessageA(app.viewWindow, WM_LBUTTONUP, 0, MAKELPARAM(600, 20));
+    PumpFor(50);
+    EXPECT_EQ(GetFocus(), app.viewWindow);
+    EXPECT_EQ(frame(), GetSysColor(COLOR_HIGHLIGHT));
+    // The main window hands the keys on to the map.
+    SetFocus(app.mainWindow);
+    EXPECT_EQ(GetFocus(), app.viewWindow);
+
+    SendMessageA(app.viewWindow, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(Status(1), root->path.Text());
+    SendMessageA(app.viewWindow, WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(Status(1), fixture.Path("sub"));
+
+    // The pointer's row is 0, sub's middle row is kept instead.
+    const int32_t middle = theView->RowOf(root->ChildAt(0)->Size()) / 2;
+    const double byte = theView->top + middle / theView->scale;
+    const POINT pointer = MapPoint(60, 0);
+    SendMessageA(app.mainWindow, WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, WHEEL_DELTA),
+                 MAKELPARAM(pointer.x, pointer.y));
+    EXPECT_GT(theView->top, 0.0);
+    EXPECT_NEAR(theView->top + middle / theView->scale, byte, 1e-6);
+    EXPECT_EQ(Status(1), fixture.Path("sub"));
+}
+
 // Paths dropped on the window, or given on the command line, which opens them
 // the same way.
 class OpenPathTest : public MainWindowTest {
