@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Vellumap.exe reached every way a user reaches it, on this script's X
 # display: started with a path (a drive, a folder whose name holds a space and
-# a %, a saved scan, a path that is not there), given a dropped folder, driven
-# from the keyboard over a fixture of known layout (the status bar names each
-# hovered folder), and its Window menu's two switches: Always on Top (the
-# window's topmost style) and Minimized Mode (hidden behind the tray icon, or
-# left on the taskbar). Their check marks are the window tests' to read: menus
-# are the program's own under Wine.
+# a %, the same as a \\?\ path, a saved scan, a path that is not there),
+# given a dropped folder, driven from the keyboard over a fixture of known
+# layout (the status bar names each hovered folder), and its Window menu's two
+# switches: Always on Top (the window's topmost style) and Minimized Mode
+# (hidden behind the tray icon, or left on the taskbar). Their check marks are
+# the window tests' to read: menus are the program's own under Wine. Alt+F4
+# closes it at the end.
 # Usage: open_and_keys.sh Vellumap.exe vellumap_probe.exe   (WINEPREFIX, DISPLAY set)
 set -euo pipefail
 
@@ -68,6 +69,9 @@ probe wait-done 20000 | grep -q 'Files: 5   Directories: 3$' || fail "T: given a
 stop
 start "$(windows "$odd")"
 probe wait-done 20000 | grep -q 'Files: 1   Directories: 1$' || fail "a folder with a space and a % was not scanned"
+stop
+start "\\\\?\\$(windows "$odd")"
+probe wait-done 20000 | grep -q 'Files: 1   Directories: 1$' || fail "a \\\\?\\ path was not scanned"
 stop
 start "$(windows "$work/old.vscan")"
 probe wait-status 0 'Files: 3   Directories: 1' 10000 >/dev/null || fail "the saved scan was not opened"
@@ -131,8 +135,11 @@ xdotool key ctrl+o
 probe wait-modal 3000 | grep -q '#32770' || fail "Ctrl+O opened no folder picker"
 xdotool key Escape
 sleep 0.5
+# Esc once the scan of /usr shows its progress (a cancel before the scan
+# thread starts is the start's to clear).
+probe write-status 0 mark
 probe command "$(probe drive-command U:)"
-probe wait-status 0 ' ' 10000 >/dev/null || true
+probe wait-status 0 ' ' 10000 >/dev/null || fail "no progress from the scan of U:"
 xdotool key Escape
 probe wait-status 0 'Scan cancelled' 10000 >/dev/null || fail "Esc did not cancel the scan"
 probe wait-idle 10000 >/dev/null || fail "not idle after Esc"
@@ -160,7 +167,11 @@ for mode in checked unchecked; do
   probe command 40015
   sleep 0.2
 done
-stop
+
+# Alt+F4 closes, with the keys on the map.
+xdotool mousemove $((ox + 600)) $((oy + 20)) click 1 key alt+F4
+for _ in $(seq 100); do up || break; sleep 0.1; done
+up && fail "Alt+F4 did not close the window" && stop
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed"
