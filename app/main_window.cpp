@@ -76,7 +76,8 @@ int ViewLayoutHeight(int clientHeight) {
 LRESULT OnSize(HWND window, WPARAM kind) {
     if (kind == SIZE_MINIMIZED) {
         // Off the screen and the taskbar, where the tray icon brings it back;
-        // without the icon it stays on the taskbar.
+        // without the icon, or with Minimized Mode unchecked, it stays on the
+        // taskbar.
         if (app.trayIconShown && app.hideWhenMinimized) ShowWindow(window, SW_HIDE);
         return 0;
     }
