@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
+#include "app/open_path.h"
 #include "app/shutdown.h"
 #include "app/toolbar.h"
 #include "app/tray_icon.h"
@@ -24,7 +25,12 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_NOTIFY:
             return OnNotify(reinterpret_cast<NMHDR*>(lParam));
         case WM_MOUSEWHEEL:
-            return OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), lParam);
+            return OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), GET_KEYSTATE_WPARAM(wParam),
+                                lParam);
+        case WM_DROPFILES:
+            return OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        case WM_SETFOCUS:
+            return OnSetFocus();
         case kTrayIconMessage:
             return OnTrayIcon(window, message, wParam, lParam);
         case kScanEndedMessage:
@@ -71,8 +77,9 @@ int ViewLayoutHeight(int clientHeight) {
 LRESULT OnSize(HWND window, WPARAM kind) {
     if (kind == SIZE_MINIMIZED) {
         // Off the screen and the taskbar, where the tray icon brings it back;
-        // without the icon it stays on the taskbar.
-        if (app.trayIconShown) ShowWindow(window, SW_HIDE);
+        // without the icon, or with Minimized Mode unchecked, it stays on the
+        // taskbar.
+        if (app.trayIconShown && app.hideWhenMinimized) ShowWindow(window, SW_HIDE);
         return 0;
     }
     if (kind != SIZE_RESTORED && kind != SIZE_MAXIMIZED) return 0;
@@ -96,8 +103,24 @@ LRESULT OnNotify(NMHDR* header) {
     return 0;
 }
 
-LRESULT OnMouseWheel(int delta, LPARAM screenPoint) {
-    OnWheel(delta, {GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)});
+LRESULT OnMouseWheel(int delta, WORD keys, LPARAM screenPoint) {
+    OnWheel(delta, {GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)},
+            (keys & MK_CONTROL) != 0);
+    return 0;
+}
+
+LRESULT OnDropFiles(HDROP drop) {
+    if (app.closing) {
+        DragFinish(drop);
+        return 0;
+    }
+    OpenDroppedItem(drop);
+    return 0;
+}
+
+LRESULT OnSetFocus() {
+    // The map is what the keys steer.
+    if (app.viewWindow) SetFocus(app.viewWindow);
     return 0;
 }
 

@@ -28,12 +28,10 @@ void ShowHover(ZoomView& view, int32_t x, int32_t y) {
     FolderNode* node = nullptr;
     const bool hit = view.NodeAt(x, y, &node, nullptr);
     if (document.Root() == nullptr) return;
+    view.hovered = hit ? node : nullptr;
+    view.hoverFromKeys = false;
     if (hit) {
-        view.ShowLabel(node->DisplayName(), x, y);
-        SetStatusText(0, "Files=%d     Directories=%d    Size=%s ",
-                      static_cast<int>(node->fileCount), static_cast<int>(FolderChildren(*node)),
-                      SizeText(node->Size()));
-        SetStatusText(1, "%s", node->path.Text());
+        ShowNodeFigures(view, *node, x, y);
     } else {
         view.HideLabel();
         SetStatusText(0, "Files: %s   Directories: %s", GroupThousands(document.totalFiles),
@@ -41,6 +39,16 @@ void ShowHover(ZoomView& view, int32_t x, int32_t y) {
         SetStatusText(1, "%s", document.Root()->path.Text());
     }
     view.RepaintLabel();
+}
+
+void ShowNodeFigures(ZoomView& view, const FolderNode& node, int32_t x, int32_t y) {
+    view.ShowLabel(node.DisplayName(), x, y);
+    // A shown file is one file itself, and no folder.
+    const bool file = node.Kind() == NodeKind::File;
+    SetStatusText(0, "Files=%d     Directories=%d    Size=%s ",
+                  file ? 1 : static_cast<int>(node.fileCount),
+                  file ? 0 : static_cast<int>(FolderChildren(node)), SizeText(node.Size()));
+    SetStatusText(1, "%s", node.path.Text());
 }
 
 void RefreshHover(ZoomView& view) {
@@ -133,6 +141,8 @@ void FitSelected(ZoomView& view) {
 void ShowFilesCommand(ZoomView& view) {
     const TreeLock tree = view.document->TryTakeTree();
     if (!tree || !view.selected) return;
+    // The folder's children move: the hover may be one of them.
+    view.hovered = nullptr;
     view.selected->ShowFiles();
     view.RepaintAll();
 }
@@ -140,6 +150,8 @@ void ShowFilesCommand(ZoomView& view) {
 void CollapseFilesCommand(ZoomView& view) {
     const TreeLock tree = view.document->TryTakeTree();
     if (!tree || !view.selected) return;
+    // The folder's children move: the hover may be one of them.
+    view.hovered = nullptr;
     view.selected->CollapseFiles();
     view.RepaintAll();
 }

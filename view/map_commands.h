@@ -13,6 +13,9 @@
 void OnHover(ZoomView& view, int32_t x, int32_t y);
 // The same with the tree held.
 void ShowHover(ZoomView& view, int32_t x, int32_t y);
+// The node's name in the label at the point and its figures in the status
+// bar, as a pointer over it shows them; the caller repaints the label.
+void ShowNodeFigures(ZoomView& view, const FolderNode& node, int32_t x, int32_t y);
 // With the tree held, after the map moved under a pointer that did not: the
 // hover again where the pointer is, as a mouse move there would show it; a
 // pointer off the map only takes the label away.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/wide_names_win32.h"
+#include "view/keyboard_commands.h"
 #include "view/map_commands.h"
 #include "view/map_renderer_win32.h"
 #include "view/offscreen_pictures_win32.h"
@@ -146,6 +147,81 @@ int ThumbPosition(HWND window, WORD thumb) {
     return thumb;
 }
 
+// The keys that steer the map; the app's accelerators take F5, Esc and the
+// rest before they get here.
+bool MapKeyOf(WPARAM key, MapKey* mapKey) {
+    struct Entry {
+        WPARAM key;
+        MapKey mapKey;
+    };
+    static constexpr Entry kKeys[] = {
+        {VK_UP, MapKey::Up},       {VK_DOWN, MapKey::Down},         {VK_LEFT, MapKey::Left},
+        {VK_RIGHT, MapKey::Right}, {VK_RETURN, MapKey::FitHovered}, {VK_BACK, MapKey::FitParent},
+        {VK_HOME, MapKey::Home},   {VK_PRIOR, MapKey::PageUp},      {VK_NEXT, MapKey::PageDown},
+        {VK_ADD, MapKey::ZoomIn},  {VK_SUBTRACT, MapKey::ZoomOut},
+    };
+    for (const Entry& entry : kKeys) {
+        if (entry.key == key) {
+            *mapKey = entry.mapKey;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool OnKeyDown(WPARAM key) {
+    MapKey mapKey;
+    if (!MapKeyOf(key, &mapKey)) return false;
+    KeyCommand(*theView, mapKey);
+    return true;
+}
+
+// "+" and "-" wherever the keyboard has them (the keypad's come as VK_ADD and
+// VK_SUBTRACT, and as these characters too).
+bool OnCharacter(WPARAM character) {
+    if (character != '+' && character != '-') return false;
+    if ((GetKeyState(VK_ADD) | GetKeyState(VK_SUBTRACT)) & 0x8000) return true;
+    KeyCommand(*theView, character == '+' ? MapKey::ZoomIn : MapKey::ZoomOut);
+    return true;
+}
+
+// The menu key and Shift+F10: the menu of the hovered node, at its label.
+void OnKeyboardMenu(HWND window) {
+    NodeKind kind = NodeKind::Computer;
+    TextString path;
+    int32_t x = 0;
+    int32_t y = 0;
+    if (!SelectHovered(*theView, &kind, &path, &x, &y)) return;
+    POINT point = {x, y};
+    ClientToScreen(window, &point);
+    ShowNodeMenu(window, kind, path, point);
+}
+
+// The map shows that it has the keys by a frame in the highlight colour over
+// its sunken edge.
+void PaintFocusFrame(HWND window) {
+    if (GetFocus() != window) return;
+    HDC context = GetWindowDC(window);
+    if (!context) return;
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    OffsetRect(&frame, -frame.left, -frame.top);
+    HBRUSH brush = GetSysColorBrush(COLOR_HIGHLIGHT);  // the system's: not deleted
+    FrameRect(context, &frame, brush);
+    InflateRect(&frame, -1, -1);
+    FrameRect(context, &frame, brush);
+    ReleaseDC(window, context);
+}
+
+void OnNonClientPaint(HWND window, WPARAM region) {
+    DefWindowProcA(window, WM_NCPAINT, region, 0);
+    PaintFocusFrame(window);
+}
+
+void OnFocusChanged(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOERASE);
+}
+
 void UpdateScrollBarAfterResize() {
     // The view's own moves and scroll-bar changes end with a scroll bar of
     // their own, and hold the tree meanwhile.
@@ -177,7 +253,26 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                 break;
             return 0;
         case WM_MOUSEWHEEL:
-            OnWheel(GET_WHEEL_DELTA_WPARAM(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            OnWheel(GET_WHEEL_DELTA_WPARAM(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)},
+                    (GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) != 0);
+            return 0;
+        case WM_KEYDOWN:
+            if (!OnKeyDown(wParam)) break;
+            return 0;
+        case WM_CHAR:
+            if (!OnCharacter(wParam)) break;
+            return 0;
+        case WM_CONTEXTMENU:
+            // From the keyboard; a right click has opened its menu already.
+            if (lParam != -1) break;
+            OnKeyboardMenu(window);
+            return 0;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            OnFocusChanged(window);
+            return 0;
+        case WM_NCPAINT:
+            OnNonClientPaint(window, wParam);
             return 0;
         case WM_SIZE:
             UpdateScrollBarAfterResize();
@@ -186,9 +281,11 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             OnHoverMessage(window, LOWORD(lParam), HIWORD(lParam));
             return 0;
         case WM_LBUTTONDOWN:
+            SetFocus(window);
             OnLeftClickMessage(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return 0;
         case WM_RBUTTONDOWN:
+            SetFocus(window);
             OnRightClick(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return 0;
     }
@@ -199,11 +296,15 @@ void OnHoverMessage(HWND, int32_t x, int32_t y) { OnHover(*theView, x, y); }
 
 void OnLeftClickMessage(int32_t x, int32_t y) { OnLeftClick(*theView, x, y); }
 
-void OnWheel(int delta, POINT screenPoint) {
+void OnWheel(int delta, POINT screenPoint, bool atHovered) {
     if (theView == nullptr) return;
     POINT point = screenPoint;
     if (viewWindow.window) ScreenToClient(viewWindow.window, &point);
-    ZoomCommand(*theView, delta, point.y);
+    if (atHovered) {
+        ZoomAtHoveredCommand(*theView, delta, point.y);
+    } else {
+        ZoomCommand(*theView, delta, point.y);
+    }
 }
 
 void OnRightClick(HWND window, int32_t x, int32_t y) {
@@ -212,12 +313,16 @@ void OnRightClick(HWND window, int32_t x, int32_t y) {
     if (!SelectAt(*theView, x, y, &kind, &path)) return;
     POINT pointer = {};
     GetCursorPos(&pointer);
+    ShowNodeMenu(window, kind, path, pointer);
+}
+
+void ShowNodeMenu(HWND window, NodeKind kind, const TextString& path, POINT screenPoint) {
     if (kind == NodeKind::Folder) {
-        TrackPopupMenuEx(viewWindow.folderMenu, 0, pointer.x, pointer.y, window, nullptr);
+        TrackPopupMenuEx(viewWindow.folderMenu, 0, screenPoint.x, screenPoint.y, window, nullptr);
     } else if (kind == NodeKind::File) {
         ShellItemMenu menu;
         menu.Bind(path);
-        menu.Show(window, pointer.x, pointer.y);
+        menu.Show(window, screenPoint.x, screenPoint.y);
     }
 }
 

@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
+#include "foundation/text_string.h"
+#include "model/node_kind.h"
+
 // Creates the window and its drawing objects and makes them the view's
 // surface; a second call returns the first window. Null on failure (also
 // when there is no view), with nothing left behind.
@@ -24,12 +27,15 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 void OnHoverMessage(HWND window, int32_t x, int32_t y);
 void OnLeftClickMessage(int32_t x, int32_t y);
 // A wheel step with the pointer at the given screen point, from whichever
-// window the system gave the wheel message to.
-void OnWheel(int delta, POINT screenPoint);
+// window the system gave the wheel message to; with atHovered (Ctrl held)
+// about the hovered node instead.
+void OnWheel(int delta, POINT screenPoint, bool atHovered = false);
 // Selects the folder under the point and opens the folder menu, or opens the
 // shell's menu of the file under it. The tree is let go before either menu
 // runs its modal loop.
 void OnRightClick(HWND window, int32_t x, int32_t y);
+// The folder menu for a folder, the shell's menu for a file, at the point.
+void ShowNodeMenu(HWND window, NodeKind kind, const TextString& path, POINT screenPoint);
 // The folder menu's entries.
 void OpenContainingFolder();
 void OpenItem();

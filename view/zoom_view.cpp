@@ -190,6 +190,17 @@ bool ZoomView::Scroll(int request, int thumb) {
     return true;
 }
 
+void ZoomView::Reveal(const FolderNode& node) {
+    if (!(scale > 0.0) || height <= 0) return;
+    if (RowOf(node.position + node.Size()) >= 0 && RowOf(node.position) <= height) return;
+    const double oldTop = top;
+    const double span = height / scale;
+    top = node.Size() <= span ? node.position + node.Size() / 2 - span / 2 : node.position;
+    ClampTop();
+    KeepFitIf(scale, oldTop);
+    Redraw();
+}
+
 void ZoomView::Resize(int clientWidth, int clientHeight) {
     Place(clientWidth, clientHeight);
     if (fitted) {
@@ -242,6 +253,8 @@ void ZoomView::ScanStarting() {
 
 void ZoomView::TreeTaken() {
     selected = nullptr;
+    hovered = nullptr;
+    hoverFromKeys = false;
     fitted = false;
     HideLabel();
 }

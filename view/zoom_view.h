@@ -112,6 +112,9 @@ public:
     void HideLabel();
     // The folder that the folder menu acts on.
     void Select(FolderNode* folder) { selected = folder; }
+    // Scrolls a node that lies wholly outside the view into it, at the
+    // current scale: in the middle when it fits, else from its first row.
+    void Reveal(const FolderNode& node);
 
     int32_t hoverX = 0;
     int32_t hoverY = 0;
@@ -121,6 +124,10 @@ public:
     double scale = kInitialScale;
     double top = 0.0;
     FolderNode* selected = nullptr;  // the folder that the folder menu acts on
+    // The node the label and status bar name, and whether the keys put it
+    // there (then it stays through zooms and scrolls) or the pointer did.
+    FolderNode* hovered = nullptr;
+    bool hoverFromKeys = false;
     int32_t labelX = kNoLabel;
     int32_t labelY = kNoLabel;
     TextString hoverText;

@@ -43,11 +43,20 @@
 //                                  waits until idle; prints each settled text
 //                                  that is not "Scan cancelled", then
 //                                  "cancelled=K of N"
+//   drop PATH                      drops PATH on the main window: a drop handle
+//                                  (DROPFILES) made in the program's memory,
+//                                  posted as WM_DROPFILES
+//   window-state                   prints "visible=V iconic=I topmost=T"
+//                                  (each 0 or 1) for the main window
+//   minimize                       minimises the main window
+//   wait-modal MS                  until a dialog or pop-up menu of the
+//                                  program shows; prints its class
 // Exit status 0 on success, 1 on failure or timeout, 2 for a wrong command line.
 
 #include <windows.h>
 // Built on the types of <windows.h>, so after it.
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -494,9 +503,83 @@ int CancelScans(int id, int times, DWORD timeout) {
 
 }  // namespace
 
+// The drop handle is fixed global memory, which is its own pointer; it must
+// lie in the program's address space, where DragFinish lets it go.
+int Drop(const char* path) {
+    HWND main = MainWindow();
+    if (!main) return 1;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(main, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+    if (!process) return 1;
+    std::string block(sizeof(DROPFILES), '\0');
+    DROPFILES header = {};
+    header.pFiles = sizeof(DROPFILES);
+    std::memcpy(&block[0], &header, sizeof header);
+    block.append(path);
+    block.append(2, '\0');
+    void* remote = VirtualAllocEx(process, nullptr, block.size(), MEM_COMMIT, PAGE_READWRITE);
+    SIZE_T written = 0;
+    const bool ok = remote &&
+                    WriteProcessMemory(process, remote, block.data(), block.size(), &written) &&
+                    PostMessageA(main, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0);
+    CloseHandle(process);
+    return ok ? 0 : 1;
+}
+
+int WindowState() {
+    HWND main = MainWindow();
+    if (!main) return 1;
+    const bool topmost = (GetWindowLongA(main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    std::printf("visible=%d iconic=%d topmost=%d\n", IsWindowVisible(main) ? 1 : 0,
+                IsIconic(main) ? 1 : 0, topmost ? 1 : 0);
+    return 0;
+}
+
+int Minimize() { return ShowWindow(MainWindow(), SW_MINIMIZE) >= 0 ? 0 : 1; }
+
+struct ModalClass {
+    DWORD processId;
+    char name[16];
+};
+
+BOOL CALLBACK FindModalClass(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<ModalClass*>(data);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (processId == search->processId && IsWindowVisible(window) &&
+        (std::strcmp(name, "#32770") == 0 || std::strcmp(name, "#32768") == 0)) {
+        std::memcpy(search->name, name, sizeof name);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int WaitModal(DWORD timeout) {
+    ModalClass search = {};
+    GetWindowThreadProcessId(MainWindow(), &search.processId);
+    if (!PollFor(
+            [&search] {
+                EnumWindows(FindModalClass, reinterpret_cast<LPARAM>(&search));
+                return search.name[0] != '\0';
+            },
+            timeout)) {
+        std::fprintf(stderr, "no dialog or menu showed\n");
+        return 1;
+    }
+    std::printf("%s\n", search.name);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "wait-ready" && argc == 3) return WaitReady(std::atoi(argv[2]));
+    if (command == "drop" && argc == 3) return Drop(argv[2]);
+    if (command == "window-state" && argc == 2) return WindowState();
+    if (command == "minimize" && argc == 2) return Minimize();
+    if (command == "wait-modal" && argc == 3) return WaitModal(std::atoi(argv[2]));
     if (command == "drive-command" && argc == 3) return DriveCommand(argv[2]);
     if (command == "command" && argc == 3) return PostCommand(std::atoi(argv[2]));
     if (command == "status" && argc == 3) return Status(std::atoi(argv[2]));
