@@ -47,7 +47,7 @@ grep -q '"name":"caf%E9"' "$work/scan.jsonl" || fail "the ANSI byte is not escap
 # Bad files: the file and the line are named.
 good=$(cat "$work/scan.jsonl")
 printf '%s' "${good:0:200}" >"$work/cut"
-sed 's/"version":1/"version":7/' "$work/scan.jsonl" >"$work/version"
+sed 's/"version":2/"version":7/' "$work/scan.jsonl" >"$work/version"
 sed '3s/.*/not json/' "$work/scan.jsonl" >"$work/notjson"
 sed '3s/"bytes":[0-9]*/"bytes":-1/' "$work/scan.jsonl" >"$work/negative"
 sed '3s/"bytes":\([0-9]*\)/"bytes":\1.5/' "$work/scan.jsonl" >"$work/fraction"
@@ -55,7 +55,7 @@ sed '3s/"depth":1/"depth":3/' "$work/scan.jsonl" >"$work/jump"
 : >"$work/empty"
 head -c 4096 /dev/urandom >"$work/random"
 expect 2 "cut:[0-9]+: the file ends inside this line" --load "$work/cut"
-expect 2 "version:1: version 7, but this program reads version 1" --load "$work/version"
+expect 2 "version:1: version 7, but this program reads versions 1 to 2" --load "$work/version"
 expect 2 "notjson:3: not JSON" --load "$work/notjson"
 expect 2 'negative:3: "bytes" is negative' --load "$work/negative"
 expect 2 'fraction:3: "bytes" is not a whole number' --load "$work/fraction"

@@ -71,7 +71,7 @@ for line in "${refused[@]}"; do
   fi
 done
 expect 2 '--depth is given twice' --depth 1 --depth 1 "$fixture/tree"
-expect 2 '--depth and --top choose between two reports' --depth 1 --top 1 "$fixture/tree"
+expect 2 '--depth, --top, --top-files and --types choose between reports' --depth 1 --top 1 "$fixture/tree"
 expect 2 "--depth: '\+5' is not a depth" --depth +5 "$fixture/tree"
 usage=$("$scan" 2>&1)
 grep -qF -- '--diff OLD NEW [--top N] [--bytes] [--stats]' <<<"$usage" || {

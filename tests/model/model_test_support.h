@@ -23,6 +23,7 @@ protected:
 // folder. Returns the running total it ends with.
 inline double ScanAndSort(FolderNode* root, ScanTotals* totals, double start = 0.0) {
     totals->linkedFiles.Clear();  // each scan counts a file of several names once
+    totals->files.Clear();
     double runningTotal = start;
     root->Enumerate(&runningTotal, totals);
     root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
@@ -34,6 +35,7 @@ inline double ScanAndSort(FolderNode* root, ScanTotals* totals, double start = 0
 inline void RefreshAsAScan(FolderNode* root, double* runningTotal, double position,
                            ScanTotals* totals) {
     totals->linkedFiles.Clear();
+    totals->files.Clear();
     root->Refresh(runningTotal, position, totals);
 }
 
