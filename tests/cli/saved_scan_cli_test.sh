@@ -123,11 +123,15 @@ expected="grew=5000100 shrank=0 new=2 gone=1
 3027	5003127	+5000100	$tree
 0	5000000	+5000000	$tree\\$(printf '\xc3\xa9t\xc3\xa9')
 -	100	+100	$tree\\new
--	100	+100	$tree\\new\\deeper"
+-	100	+100	$tree\\new\\deeper
+types=1
+3027	5003127	+5000100	(none)"
 [ "$(cat "$work/diff")" = "$expected" ] || fail "diff --bytes: $(cat "$work/diff")"
 "$scan" --diff "$work/scan.jsonl" "$tree" --top 1 >"$work/diff" || fail "diff --top 1"
 [ "$(cat "$work/diff")" = "grew=5000100 shrank=0 new=2 gone=1
-2 kb	4 mb	+4 mb	$tree" ] || fail "diff --top 1: $(cat "$work/diff")"
+2 kb	4 mb	+4 mb	$tree
+types=1
+2 kb	4 mb	+4 mb	(none)" ] || fail "diff --top 1: $(cat "$work/diff")"
 
 [ "$failures" -eq 0 ] && echo "all saved-scan cases passed"
 exit $((failures > 0))
