@@ -34,6 +34,11 @@ bool SavedFileLines::ReadCounts(const JsonLine& header, uint64_t treeFiles, std:
             "more largest files or types than the header's " + std::to_string(treeFiles) + " files";
         return false;
     }
+    // A scan that kept its files kept their types too.
+    if (fileLines > 0 && typeLines == 0) {
+        *reason = "largest files without types";
+        return false;
+    }
     return true;
 }
 

@@ -103,6 +103,8 @@ expect_refused sums "sums:$((lines + 1)): the types hold"
 expect_refused upper "upper:$types_start: \"type\" is no lower-case extension"
 expect_refused cut "cut:$lines: the file ends after [0-9]+ of [0-9]+ file and type lines"
 expect_refused extra "extra:$((lines + 1)): a line past the folders, files and types"
+sed '1s/"types":[0-9]*/"types":0/' "$work/v2.jsonl" >"$work/typeless"
+expect_refused typeless "typeless:1: largest files without types"
 
 # --diff adds the types whose bytes changed most; not with a version-1 side.
 rm "$T/c/disk.img"
