@@ -103,7 +103,7 @@ head -c 2500 /dev/zero >"$files/b/c"$'\001'"x.log"
 head -c 20 /dev/zero >"$files/Makefile"
 F=$(windows "$files")
 out=$(run --bytes --top-files 1000 "$F" | tr -d '\r')
-expected="bytes=1099511645296 files=7 folders=2
+expected="bytes=1099511645296 files=8 folders=2
 1099511627776	$F\\a\\disk.img
 6000	$F\\a\\100%.TXT
 3000	$F\\b\\tie1.Log
@@ -114,7 +114,7 @@ expected="bytes=1099511645296 files=7 folders=2
 linked_elsewhere=${expected/a\\100%/b\\100%}
 [ "$out" = "$expected" ] || [ "$out" = "$linked_elsewhere" ] || fail "--top-files under Wine: $out"
 out=$(run --bytes --types "$F" | tr -d '\r')
-[ "$out" = "bytes=1099511645296 files=7 folders=2
+[ "$out" = "bytes=1099511645296 files=8 folders=2
 1099511627776	1	100.0%	.img
 11500	4	0.0%	.log
 6000	2	0.0%	.txt
