@@ -12,24 +12,36 @@ constexpr size_t kLongestExtension = 260;
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-uint64_t HashOf(const char* text, size_t length) {
-    uint64_t h = 0xcbf29ce484222325ull;
+// FNV-1a over the lower-cased text, in the machine's word: one multiply per
+// byte also on a 32-bit build.
+size_t HashOf(const char* text, size_t length) {
+    size_t h = sizeof(size_t) == 8 ? static_cast<size_t>(0xcbf29ce484222325ull) : 2166136261u;
+    const size_t prime = sizeof(size_t) == 8 ? static_cast<size_t>(0x100000001b3ull) : 16777619u;
     for (size_t i = 0; i < length; ++i) {
-        h ^= static_cast<unsigned char>(text[i]);
-        h *= 0x100000001b3ull;
+        h ^= static_cast<unsigned char>(LowerAscii(text[i]));
+        h *= prime;
     }
     return h;
 }
 
-// The lower-cased extension of name into out; its length.
-size_t LowerExtension(const char* name, char* out) {
+// The extension of name, not yet lower-cased: after the last ".", cut at
+// the longest one kept.
+const char* ExtensionIn(const char* name, size_t* length) {
     const char* dot = std::strrchr(name, '.');
-    if (dot == nullptr) return 0;
-    size_t length = 0;
-    for (const char* c = dot + 1; *c != '\0' && length < kLongestExtension; ++c) {
-        out[length++] = LowerAscii(*c);
+    if (dot == nullptr) {
+        *length = 0;
+        return name;
     }
-    return length;
+    *length = std::min(std::strlen(dot + 1), kLongestExtension);
+    return dot + 1;
+}
+
+// Whether text, lower-cased, is the kept (lower-case) key.
+bool SameLowered(const char* text, const char* key, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        if (LowerAscii(text[i]) != key[i]) return false;
+    }
+    return true;
 }
 
 bool HeavierTypeFirst(const TypeTotal& a, const TypeTotal& b) {
@@ -40,13 +52,16 @@ bool HeavierTypeFirst(const TypeTotal& a, const TypeTotal& b) {
 }  // namespace
 
 std::string ExtensionOf(const char* name) {
-    char extension[kLongestExtension];
-    return std::string(extension, LowerExtension(name, extension));
+    size_t length = 0;
+    const char* extension = ExtensionIn(name, &length);
+    std::string lowered(extension, length);
+    for (char& c : lowered) c = LowerAscii(c);
+    return lowered;
 }
 
 void FileTypes::Add(const char* name, uint64_t bytes) {
-    char extension[kLongestExtension];
-    const size_t length = LowerExtension(name, extension);
+    size_t length = 0;
+    const char* extension = ExtensionIn(name, &length);
     AddTotal(extension, length, 1, bytes);
 }
 
@@ -54,24 +69,24 @@ void FileTypes::AddTotal(const char* extension, size_t length, int64_t files, ui
     if (files <= 0) return;
     if ((used + 1) * 2 > slots.size()) Grow();
     const uint32_t shortLength = static_cast<uint32_t>(std::min(length, kLongestExtension));
-    const uint64_t hash = HashOf(extension, shortLength);
+    const size_t hash = HashOf(extension, shortLength);
     Slot* slot = Find(extension, shortLength, hash);
     if (slot->files == 0) {
         *slot = Slot{hash, static_cast<uint32_t>(names.size()), shortLength, 0, 0};
-        names.append(extension, shortLength);
+        for (uint32_t i = 0; i < shortLength; ++i) names += LowerAscii(extension[i]);
         ++used;
     }
     slot->files += files;
     slot->bytes += bytes;
 }
 
-FileTypes::Slot* FileTypes::Find(const char* extension, uint32_t length, uint64_t hash) {
+FileTypes::Slot* FileTypes::Find(const char* extension, uint32_t length, size_t hash) {
     const size_t mask = slots.size() - 1;
-    for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot& slot = slots[i];
         if (slot.files == 0) return &slot;
         if (slot.hash == hash && slot.length == length &&
-            std::memcmp(names.data() + slot.offset, extension, length) == 0) {
+            SameLowered(extension, names.data() + slot.offset, length)) {
             return &slot;
         }
     }
@@ -84,7 +99,7 @@ void FileTypes::Grow() {
     const size_t mask = slots.size() - 1;
     for (const Slot& slot : old) {
         if (slot.files == 0) continue;
-        size_t i = static_cast<size_t>(slot.hash) & mask;
+        size_t i = slot.hash & mask;
         while (slots[i].files != 0) i = (i + 1) & mask;
         slots[i] = slot;
     }

@@ -31,7 +31,8 @@ public:
     static constexpr size_t kKeptTypes = 4096;
 
     void Add(const char* name, uint64_t bytes);
-    // A type's figures as a whole (a saved scan's line, another part's).
+    // A type's figures as a whole (a saved scan's line, another part's); the
+    // extension is lower-cased here.
     void AddTotal(const char* extension, size_t length, int64_t files, uint64_t bytes);
     // Types already summed past a cut (a saved scan's remainder): they stay
     // in the summary's other.
@@ -44,14 +45,15 @@ public:
 
 private:
     struct Slot {
-        uint64_t hash;
+        size_t hash;
         uint32_t offset;  // of the extension in names
         uint32_t length;
         int64_t files;  // 0 marks a free slot
         uint64_t bytes;
     };
 
-    Slot* Find(const char* extension, uint32_t length, uint64_t hash);
+    // The slot of the extension, compared lower-cased, or the free slot where it goes.
+    Slot* Find(const char* extension, uint32_t length, size_t hash);
     void Grow();
 
     // Open addressing over one block, and the extensions' texts in another:

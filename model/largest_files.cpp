@@ -30,19 +30,13 @@ bool LargestFiles::Enters(uint64_t bytes, const TextString* path) const {
     return path != nullptr && ComparePaths(*path, smallest.path) < 0;
 }
 
-void LargestFiles::Add(uint64_t bytes, int64_t modified, const TextString& folder,
-                       const char* name) {
-    if (kept.size() == limit) {
-        if (limit == 0 || bytes < kept.front().bytes) return;
-        if (bytes == kept.front().bytes) {
-            JoinChildPath(&scratch, folder, name);
-            if (!Enters(bytes, &scratch)) return;
-        }
-    }
+void LargestFiles::Offer(uint64_t bytes, int64_t modified, const TextString& folder,
+                         const char* name) {
+    JoinChildPath(&scratch, folder, name);
+    if (!Enters(bytes, &scratch)) return;
     LargeFile file;
     file.bytes = bytes;
     file.modified = modified;
-    JoinChildPath(&scratch, folder, name);
     // A block of the path's own size: the scratch keeps room for the longest.
     file.path = TextString(scratch.Text());
     Insert(std::move(file));

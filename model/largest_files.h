@@ -22,8 +22,12 @@ public:
 
     explicit LargestFiles(size_t limit = kKept) : limit(limit) {}
 
-    // A file of the scan, named by its folder's path and its own name.
-    void Add(uint64_t bytes, int64_t modified, const TextString& folder, const char* name);
+    // A file of the scan, named by its folder's path and its own name. Inline
+    // up to the threshold: nearly every file of a large scan stops there.
+    void Add(uint64_t bytes, int64_t modified, const TextString& folder, const char* name) {
+        if (kept.size() == limit && (limit == 0 || bytes < kept.front().bytes)) return;
+        Offer(bytes, modified, folder, name);
+    }
     // A file already named (a saved scan, another worker's list).
     void Add(LargeFile file);
     // Takes in another part of the same scan: the result is the one a single
@@ -39,6 +43,7 @@ public:
     void Clear();
 
 private:
+    void Offer(uint64_t bytes, int64_t modified, const TextString& folder, const char* name);
     bool Enters(uint64_t bytes, const TextString* path) const;
     void Insert(LargeFile file);
 
