@@ -161,6 +161,10 @@ for side in host wine; do
   w=$(files_stat "$result" without_s)
   printf '%-44s %10s %10s %8s %s\n' "$side scan, largest files and types kept vs not, 1M" "$k" "$w" \
     "$(ratio "$k" "$w")" "<= 1.03x"
+  # The program's own processor time, which a busy machine disturbs less.
+  k=$(files_stat "$result" kept_cpu_s)
+  w=$(files_stat "$result" without_cpu_s)
+  printf '%-44s %10s %10s %8s %s\n' "  the same in processor time" "$k" "$w" "$(ratio "$k" "$w")" ""
 done
 printf '%-44s %10s %10s %8s %s\n' "host NodeAt vs full hit walk, 1M folders" "$nodeat" "$fullhit" \
   "$(ratio "$nodeat" "$fullhit")" "< 1.00x"
