@@ -159,7 +159,7 @@ for side in host wine; do
   result=$([ $side = host ] && echo "$host_files" || echo "$wine_files")
   k=$(files_stat "$result" kept_s)
   w=$(files_stat "$result" without_s)
-  printf '%-44s %10s %10s %8s %s\n' "$side scan, largest files and types kept vs not, 1M" "$k" "$w" \
+  printf '%-44s %10s %10s %8s %s\n' "$side scan, files and types kept vs not, 1M" "$k" "$w" \
     "$(ratio "$k" "$w")" "<= 1.03x"
   # The program's own processor time, which a busy machine disturbs less.
   k=$(files_stat "$result" kept_cpu_s)
