@@ -30,6 +30,7 @@ void DiskDocument::ScanLocked(const TextString& path) {
     if (view) view->TreeTaken();
     double runningTotal = 0.0;
     linkedFiles.Clear();
+    files.Clear();  // a refresh counts every file again, as a new scan does
     StartNewDescent();
     totalFiles = 0;
     totalFolders = 0;

@@ -23,6 +23,7 @@ protected:
 // folder. Returns the running total it ends with.
 inline double ScanAndSort(FolderNode* root, ScanTotals* totals, double start = 0.0) {
     totals->linkedFiles.Clear();  // each scan counts a file of several names once
+    totals->files.Clear();
     double runningTotal = start;
     root->Enumerate(&runningTotal, totals);
     root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
@@ -36,6 +37,7 @@ inline void RefreshAsAScan(FolderNode* root, double* runningTotal, double positi
     totals->linkedFiles.Clear();
     totals->totalFiles = 0;
     totals->totalFolders = 0;
+    totals->files.Clear();
     root->Refresh(runningTotal, position, totals);
 }
 

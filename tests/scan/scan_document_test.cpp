@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include <sched.h>
@@ -333,6 +334,35 @@ TEST_F(ScanStateTest, ProgressMeasuresAgainstTheBestKnownSize) {
         }
         filesBefore = done.files;
     }
+}
+
+// A refresh counts every file again: the largest files and the types are a
+// new scan's, not added to the last one's.
+TEST_F(ScanStateTest, RefreshKeepsTheFilesAndTypesOfANewScan) {
+    DiskDocument document;
+    document.StartScan(tree.Root().c_str());
+    ASSERT_TRUE(WaitForScans(document));
+    ChangeDisk();
+    document.StartScan(tree.Root().c_str());  // a refresh
+    ASSERT_TRUE(WaitForScans(document));
+    DiskDocument reference;
+    reference.StartScan(tree.Root().c_str());
+    ASSERT_TRUE(WaitForScans(reference));
+
+    TreeLock held = document.TakeTree();
+    TreeLock heldReference = reference.TakeTree();
+    const std::vector<LargeFile> refreshed = document.files.largest.Sorted();
+    const std::vector<LargeFile> scanned = reference.files.largest.Sorted();
+    ASSERT_EQ(refreshed.size(), 6u);
+    ASSERT_EQ(refreshed.size(), scanned.size());
+    for (size_t i = 0; i < refreshed.size(); ++i) {
+        EXPECT_EQ(refreshed[i].bytes, scanned[i].bytes) << i;
+        EXPECT_STREQ(refreshed[i].path.Text(), scanned[i].path.Text()) << i;
+    }
+    const TypeSummary types = document.files.types.Summary();
+    ASSERT_EQ(types.kept.size(), 1u);
+    EXPECT_EQ(types.kept[0].files, 6);
+    EXPECT_EQ(types.kept[0].bytes, 100u + 10 + 5 + 6 + 30 + 31);
 }
 
 // A refresh cancelled inside a new folder's enumeration must leave a tree
