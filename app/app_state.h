@@ -13,6 +13,7 @@
 #include "app/status_bar_sink.h"
 #include "app/toolbar.h"
 #include "scan/disk_document.h"
+#include "view/pixel_scale.h"
 #include "view/view_window_win32.h"
 
 struct AppState {
@@ -22,6 +23,8 @@ struct AppState {
     HWND statusBar = nullptr;
     HWND viewWindow = nullptr;
     ToolbarImages toolbarImages;
+    // The main window's DPI, which its controls' pixel sizes follow.
+    PixelScale pixels;
     // Kept from start-up: the icon is added again and removed with the same
     // record.
     NOTIFYICONDATAA trayIcon = {};

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/app_state.h"
@@ -18,12 +19,13 @@
 #include "app/toolbar.h"
 #include "app/tray_icon.h"
 #include "view/view_window_win32.h"
+#include "view/window_dpi_win32.h"
 #include "view/zoom_view.h"
 
 namespace {
 
 // Where the view window is first put, below the toolbar; the first WM_SIZE
-// places it for good.
+// places it for good. This and the sizes below are at 96 DPI.
 constexpr int kViewIndent = 7;
 constexpr int kViewGap = 6;
 
@@ -46,13 +48,17 @@ void RegisterMainWindowClass(HINSTANCE instance) {
     RegisterClassExA(&windowClass);
 }
 
+// The system's DPI, which a window takes until it lies on a monitor of another.
+PixelScale SystemPixels() { return PixelScale(WindowDpi(nullptr)); }
+
 HWND CreateMainWindow(HINSTANCE instance) {
     HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(IDR_MAIN_MENU));
+    const PixelScale pixels = SystemPixels();
     HWND window = CreateWindowExA(0, kMainWindowClass, kMainWindowTitle,
                                   WS_OVERLAPPED | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU |
                                       WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
-                                  CW_USEDEFAULT, 0, kCreatedWidth, kCreatedHeight, nullptr, menu,
-                                  instance, nullptr);
+                                  CW_USEDEFAULT, 0, pixels(kCreatedWidth), pixels(kCreatedHeight),
+                                  nullptr, menu, instance, nullptr);
     // A menu that no window took is the caller's to destroy.
     if (!window && menu) DestroyMenu(menu);
     return window;
@@ -74,23 +80,40 @@ HWND CreateMapView(HWND window) {
     GetClientRect(window, &client);
     SIZE toolbar = {};
     SendMessageA(app.toolbar, TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&toolbar));
-    return CreateViewWindow(window, client.left + kViewIndent, client.top + toolbar.cy + kViewGap);
+    return CreateViewWindow(window, client.left + app.pixels(kViewIndent),
+                            client.top + toolbar.cy + app.pixels(kViewGap));
 }
 
 void CreateControls(HWND window) {
-    app.toolbarImages = LoadToolbarImages(app.instance);
-    app.toolbar = CreateToolbar(window, app.instance, app.toolbarImages);
-    app.statusBar = CreateStatusBar(window);
+    const int imageSize = app.pixels(kToolbarImageSize);
+    app.toolbarImages = LoadToolbarImages(app.instance, imageSize);
+    app.toolbar = CreateToolbar(window, app.instance, app.toolbarImages, imageSize);
+    app.statusBar = CreateStatusBar(window, app.pixels);
     app.statusSink = std::make_unique<StatusBarSink>(window, app.toolbar, app.statusBar);
     SetStatusSink(app.statusSink.get());
 }
 
-// Shown at the default position, 800 x 400; the WM_SIZE this causes docks the
-// status bar and places the view.
+// The first size, 800 x 400 at 96 DPI, within the work area of the window's
+// monitor: at a large scale on a small screen it would not fit.
+SIZE FirstSize(HWND window) {
+    SIZE size = {app.pixels(kMainWindowWidth), app.pixels(kMainWindowHeight)};
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        size.cx = std::min<LONG>(size.cx, std::max<LONG>(work.right - work.left, kMainWindowWidth));
+        size.cy =
+            std::min<LONG>(size.cy, std::max<LONG>(work.bottom - work.top, kMainWindowHeight));
+    }
+    return size;
+}
+
+// Shown at the default position, 800 x 400 at 96 DPI; the WM_SIZE this
+// causes docks the status bar and places the view.
 void PlaceAndShow(HWND window) {
     if (app.viewWindow) ShowWindow(app.viewWindow, SW_RESTORE);
-    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, kMainWindowWidth, kMainWindowHeight,
-                 SWP_NOMOVE | SWP_SHOWWINDOW);
+    const SIZE size = FirstSize(window);
+    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_SHOWWINDOW);
     SendMessageA(app.statusBar, WM_SIZE, 0, 0);
     ShowWindow(window, SW_SHOW);
 }
@@ -116,6 +139,7 @@ bool InitInstance() {
         ReleaseApplication(nullptr);
         return false;
     }
+    app.pixels = PixelScale(WindowDpi(window));
     CreateControls(window);
     CreateDocument(window);
     app.viewWindow = CreateMapView(window);

@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "app/open_path.h"
 #include "app/shutdown.h"
+#include "app/status_bar.h"
 #include "app/toolbar.h"
 #include "app/tray_icon.h"
 #include "app/window_title.h"
@@ -22,6 +23,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return OnCommand(window, message, wParam, lParam);
         case WM_SIZE:
             return OnSize(window, wParam);
+        case WM_DPICHANGED:
+            return OnDpiChanged(window, HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         case WM_NOTIFY:
             return OnNotify(reinterpret_cast<NMHDR*>(lParam));
         case WM_MOUSEWHEEL:
@@ -57,19 +60,32 @@ LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
-// Rows left between the map window and the status bar, as on its sides.
+// Rows left between the map window and the status bar, as on its sides (at 96 DPI).
 constexpr int kGapAboveStatusBar = 10;
 
-// The height to lay the view out in. The view keeps ZoomView::kHeightMargin
-// rows of what it is given for its surroundings, a margin made for the
-// window's outer size (caption, menu, toolbar and status bar); within the
-// client area only the rows above the view's top and the status bar surround
-// it, so the view ends just above the status bar at any size.
+// The height to lay the view out in. The view keeps its height margin of
+// what it is given for its surroundings, a margin made for the window's outer
+// size (caption, menu, toolbar and status bar); within the client area only
+// the rows above the view's top and the status bar surround it, so the view
+// ends just above the status bar at any size.
 int ViewLayoutHeight(int clientHeight) {
     RECT bar = {};
     if (app.statusBar) GetWindowRect(app.statusBar, &bar);
-    const int bottomRows = (bar.bottom - bar.top) + kGapAboveStatusBar;
-    return clientHeight - bottomRows - ZoomView::kViewTop + ZoomView::kHeightMargin;
+    const int bottomRows = (bar.bottom - bar.top) + app.pixels(kGapAboveStatusBar);
+    if (!theView) return clientHeight - bottomRows;
+    return clientHeight - bottomRows - theView->ViewTop() + theView->HeightMargin();
+}
+
+// The toolbar's pictures at the new size: new lists first, the old ones go
+// once the toolbar has let them go.
+void ScaleToolbar() {
+    if (!app.toolbar) return;
+    const int imageSize = app.pixels(kToolbarImageSize);
+    ToolbarImages images = LoadToolbarImages(app.instance, imageSize);
+    SetToolbarImages(app.toolbar, images, imageSize);
+    DestroyToolbarImages(&app.toolbarImages);
+    app.toolbarImages = images;
+    SendMessageA(app.toolbar, TB_AUTOSIZE, 0, 0);
 }
 
 }  // namespace
@@ -89,6 +105,21 @@ LRESULT OnSize(HWND window, WPARAM kind) {
     if (app.statusBar) MoveWindow(app.statusBar, 2000, 2000, 1, 1, TRUE);
     if (app.document) app.document->Resize(client.right, ViewLayoutHeight(client.bottom));
     if (theView) HoverAfterResize(*theView);
+    return 0;
+}
+
+LRESULT OnDpiChanged(HWND window, int dpi, const RECT* suggested) {
+    app.pixels = PixelScale(dpi);
+    ScaleToolbar();
+    if (app.statusBar) SetStatusBarParts(app.statusBar, app.pixels);
+    SetViewDpi(dpi);
+    if (suggested) {
+        SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // Laid out again also when the size stayed and no WM_SIZE came.
+    if (!IsIconic(window)) OnSize(window, IsZoomed(window) ? SIZE_MAXIMIZED : SIZE_RESTORED);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 constexpr char kMainWindowClass[] = "Vellumap";
 constexpr char kMainWindowTitle[] = "Vellumap";
+// At 96 DPI.
 constexpr int kMainWindowWidth = 800;
 constexpr int kMainWindowHeight = 400;
 
@@ -23,6 +24,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT OnSize(HWND window, WPARAM kind);
+// The window's DPI changed (another monitor, another scale): its controls and
+// the map take the new pixel sizes, and the window the suggested rectangle.
+LRESULT OnDpiChanged(HWND window, int dpi, const RECT* suggested);
 LRESULT OnNotify(NMHDR* header);
 // With Ctrl held the wheel zooms at the hovered node instead of the pointer.
 LRESULT OnMouseWheel(int delta, WORD keys, LPARAM screenPoint);

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kImageSize = 32;
 constexpr int kInitialImages = 4;
 constexpr int kImagesGrowBy = 3;
 // The bitmaps' background; the image lists make it transparent.
@@ -23,11 +22,24 @@ constexpr ToolbarButton kButtons[] = {
     {0, IDM_CANCEL_SCAN, "Cancel scan"},
 };
 
-HIMAGELIST LoadImageList(HINSTANCE instance, int bitmapId) {
-    HIMAGELIST list = ImageList_Create(kImageSize, kImageSize, ILC_COLOR32 | ILC_MASK,
-                                       kInitialImages, kImagesGrowBy);
+// The strip of pictures, each stretched from its own size to the given one.
+HBITMAP LoadStrip(HINSTANCE instance, int bitmapId, int imageSize) {
     HBITMAP bitmap = static_cast<HBITMAP>(
         LoadImageA(instance, MAKEINTRESOURCEA(bitmapId), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+    BITMAP facts = {};
+    if (!bitmap || imageSize == kToolbarImageSize || !GetObjectA(bitmap, sizeof facts, &facts))
+        return bitmap;
+    const int width = MulDiv(facts.bmWidth, imageSize, kToolbarImageSize);
+    const int height = MulDiv(facts.bmHeight, imageSize, kToolbarImageSize);
+    // The original goes with the copy's making, or stays when it fails.
+    HANDLE stretched = CopyImage(bitmap, IMAGE_BITMAP, width, height, LR_COPYDELETEORG);
+    return stretched ? static_cast<HBITMAP>(stretched) : bitmap;
+}
+
+HIMAGELIST LoadImageList(HINSTANCE instance, int bitmapId, int imageSize) {
+    HIMAGELIST list = ImageList_Create(imageSize, imageSize, ILC_COLOR32 | ILC_MASK, kInitialImages,
+                                       kImagesGrowBy);
+    HBITMAP bitmap = LoadStrip(instance, bitmapId, imageSize);
     // The list copies the images, so the bitmap goes at once.
     if (list && bitmap) ImageList_AddMasked(list, bitmap, kMaskColour);
     if (bitmap) DeleteObject(bitmap);
@@ -49,11 +61,11 @@ void AddButtons(HWND toolbar) {
 
 }  // namespace
 
-ToolbarImages LoadToolbarImages(HINSTANCE instance) {
+ToolbarImages LoadToolbarImages(HINSTANCE instance, int imageSize) {
     ToolbarImages images;
-    images.normal = LoadImageList(instance, IDB_TOOLBAR_NORMAL);
-    images.hot = LoadImageList(instance, IDB_TOOLBAR_HOT);
-    images.disabled = LoadImageList(instance, IDB_TOOLBAR_DISABLED);
+    images.normal = LoadImageList(instance, IDB_TOOLBAR_NORMAL, imageSize);
+    images.hot = LoadImageList(instance, IDB_TOOLBAR_HOT, imageSize);
+    images.disabled = LoadImageList(instance, IDB_TOOLBAR_DISABLED, imageSize);
     return images;
 }
 
@@ -64,7 +76,14 @@ void DestroyToolbarImages(ToolbarImages* images) {
     }
 }
 
-HWND CreateToolbar(HWND parent, HINSTANCE instance, const ToolbarImages& images) {
+void SetToolbarImages(HWND toolbar, const ToolbarImages& images, int imageSize) {
+    SendMessageA(toolbar, TB_SETBITMAPSIZE, 0, MAKELPARAM(imageSize, imageSize));
+    SendMessageA(toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.normal));
+    SendMessageA(toolbar, TB_SETHOTIMAGELIST, 0, reinterpret_cast<LPARAM>(images.hot));
+    SendMessageA(toolbar, TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(images.disabled));
+}
+
+HWND CreateToolbar(HWND parent, HINSTANCE instance, const ToolbarImages& images, int imageSize) {
     HWND toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr,
                                    WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TBSTYLE_FLAT |
                                        TBSTYLE_TOOLTIPS | CCS_NODIVIDER,
@@ -74,10 +93,7 @@ HWND CreateToolbar(HWND parent, HINSTANCE instance, const ToolbarImages& images)
     if (!toolbar) return nullptr;
     SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SendMessageA(toolbar, TB_SETMAXTEXTROWS, 1, 0);
-    SendMessageA(toolbar, TB_SETBITMAPSIZE, 0, MAKELPARAM(kImageSize, kImageSize));
-    SendMessageA(toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.normal));
-    SendMessageA(toolbar, TB_SETHOTIMAGELIST, 0, reinterpret_cast<LPARAM>(images.hot));
-    SendMessageA(toolbar, TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(images.disabled));
+    SetToolbarImages(toolbar, images, imageSize);
     AddButtons(toolbar);
     SendMessageA(toolbar, TB_AUTOSIZE, 0, 0);
     ShowWindow(toolbar, SW_SHOW);

@@ -40,7 +40,12 @@ int ToDrawnText(const char* text, wchar_t* wide, int capacity) {
     return std::max(characters, 0);
 }
 
-BoxLabel::BoxLabel(HDC context) : context(context), lineHeight(0), ellipsisWidth(0) {
+BoxLabel::BoxLabel(HDC context, const PixelScale& pixels)
+    : context(context),
+      textIndent(pixels(kTextIndent)),
+      textTop(pixels(kTextTop)),
+      lineHeight(0),
+      ellipsisWidth(0) {
     TEXTMETRICW metrics = {};
     lineHeight = GetTextMetricsW(context, &metrics) ? metrics.tmHeight : 0;
     SIZE dots = {};
@@ -50,14 +55,14 @@ BoxLabel::BoxLabel(HDC context) : context(context), lineHeight(0), ellipsisWidth
 int BoxLabel::LinesThatFit(const RECT& box) const {
     if (lineHeight <= 0) return 0;
     const RECT inside = Inside(box);
-    const int room = inside.bottom - (box.top + kTextTop);
+    const int room = inside.bottom - (box.top + textTop);
     return std::clamp(room / lineHeight, 0, 2);
 }
 
 void BoxLabel::Write(const RECT& box, const char* name, double bytes) const {
     const int lines = LinesThatFit(box);
     const RECT inside = Inside(box);
-    const int y = box.top + kTextTop;
+    const int y = box.top + textTop;
     if (lines >= 1) WriteLine(inside, y, name, true);
     if (lines >= 2) WriteLine(inside, y + lineHeight, SizeText(bytes), false);
 }
@@ -66,7 +71,7 @@ void BoxLabel::WriteLine(const RECT& inside, int y, const char* text, bool ellip
     wchar_t line[kTextChars + kEllipsisChars];
     int length = ToDrawnText(text, line, kTextChars);
     if (length == 0) return;
-    const int x = inside.left - 1 + kTextIndent;
+    const int x = inside.left - 1 + textIndent;
     const int room = inside.right - x;
     if (room <= 0) return;
     if (ellipsis) {

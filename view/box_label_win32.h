@@ -5,14 +5,17 @@
 
 #include <windows.h>
 
+#include "view/pixel_scale.h"
+
 // Label lines in the context's selected font.
 class BoxLabel {
 public:
+    // At 96 DPI; the label draws them at its scale's.
     static constexpr int kTextIndent = 4;  // from the box's left edge
     static constexpr int kTextTop = 3;     // from the box's top edge
 
     // Reads the line height from the context's font.
-    explicit BoxLabel(HDC context);
+    explicit BoxLabel(HDC context, const PixelScale& pixels = PixelScale());
 
     int LineHeight() const { return lineHeight; }
     // How many lines (0, 1 or 2) fit inside the box's frame.
@@ -25,6 +28,8 @@ private:
     void WriteLine(const RECT& inside, int y, const char* text, bool ellipsis) const;
 
     HDC context;
+    int textIndent;
+    int textTop;
     int lineHeight;
     int ellipsisWidth;
 };

@@ -20,6 +20,10 @@ OwnedBrush FrameBrush(const Rgb& colour) {
 
 }  // namespace
 
+SIZE LabelSize(const PixelScale& pixels) {
+    return {pixels(OffscreenPictures::kLabelWidth), pixels(OffscreenPictures::kLabelHeight)};
+}
+
 COLORREF ToColorRef(const Rgb& colour) { return RGB(colour.red, colour.green, colour.blue); }
 
 void TextOutF(HDC context, int x, int y, const char* format, ...) {
@@ -88,7 +92,7 @@ void MapPainter::PaintMap(const OffscreenPictures& pictures, Walk walk) {
     if (pictures.LabelFont()) SelectObject(context, pictures.LabelFont());
     SetTextColor(context, ToColorRef(kNodeLabelText));
 
-    const BoxLabel labels(context);
+    const BoxLabel labels(context, view->Pixels());
 
     drawContext = context;
     boxLabel = &labels;
@@ -112,8 +116,8 @@ void MapPainter::PaintMap(const OffscreenPictures& pictures, Walk walk) {
 
 void MapPainter::PaintLabel(const OffscreenPictures& pictures) {
     HDC context = pictures.Label();
-    BitBlt(context, 0, 0, OffscreenPictures::kLabelWidth, OffscreenPictures::kLabelHeight, nullptr,
-           0, 0, BLACKNESS);
+    const SIZE size = LabelSize(view->Pixels());
+    BitBlt(context, 0, 0, size.cx, size.cy, nullptr, 0, 0, BLACKNESS);
     SetTextColor(context, ToColorRef(kHoverLabelText));
     SetBkColor(context, ToColorRef(kHoverLabelBackground));
     TextOutF(context, 0, 0, "%s", view->hoverText.Text());
@@ -121,15 +125,15 @@ void MapPainter::PaintLabel(const OffscreenPictures& pictures) {
 
 namespace {
 
-constexpr int kLabelRight = 30;  // the label's place beside the pointer
+constexpr int kLabelRight = 30;  // the label's place beside the pointer, at 96 DPI
 constexpr int kLabelDown = 3;
 
 // Where the label lies in the screen picture for a hover point.
-RECT LabelArea(int32_t labelX, int32_t labelY) {
-    const int left = labelX + kLabelRight;
-    const int top = labelY + kLabelDown;
-    return {left, top, left + OffscreenPictures::kLabelWidth,
-            top + OffscreenPictures::kLabelHeight};
+RECT LabelArea(int32_t labelX, int32_t labelY, const PixelScale& pixels) {
+    const int left = labelX + pixels(kLabelRight);
+    const int top = labelY + pixels(kLabelDown);
+    const SIZE size = LabelSize(pixels);
+    return {left, top, left + size.cx, top + size.cy};
 }
 
 // The map alone into part of the screen picture, as the full compose puts it there.
@@ -143,10 +147,10 @@ void ComposeMap(const OffscreenPictures& pictures, const RECT& area) {
 }
 
 void ComposeLabel(const OffscreenPictures& pictures, const RECT& label) {
-    TransparentBlt(pictures.Screen(), label.left, label.top, OffscreenPictures::kLabelWidth,
-                   OffscreenPictures::kLabelHeight, pictures.Label(), 0, 0,
-                   OffscreenPictures::kLabelWidth, OffscreenPictures::kLabelHeight,
-                   ToColorRef(kLabelKey));
+    const int width = label.right - label.left;
+    const int height = label.bottom - label.top;
+    TransparentBlt(pictures.Screen(), label.left, label.top, width, height, pictures.Label(), 0, 0,
+                   width, height, ToColorRef(kLabelKey));
 }
 
 RECT Within(const RECT& area, const OffscreenPictures& pictures) {
@@ -168,7 +172,7 @@ void CopyToWindow(const OffscreenPictures& pictures, HDC target, const RECT& are
 void MapPainter::Present(const OffscreenPictures& pictures, HWND window) {
     const RECT whole = {0, 0, pictures.Width(), pictures.Height()};
     ComposeMap(pictures, whole);
-    presentedLabel = LabelArea(view->labelX, view->labelY);
+    presentedLabel = LabelArea(view->labelX, view->labelY, view->Pixels());
     ComposeLabel(pictures, presentedLabel);
     const WindowContext target(window);
     if (target.Get()) CopyToWindow(pictures, target.Get(), whole);
@@ -178,7 +182,7 @@ void MapPainter::PresentLabel(const OffscreenPictures& pictures, HWND window) {
     // Only where the old label lay and where the new one goes changes: the
     // map goes back under both, then the label on top, as in the full compose.
     const RECT old = Within(presentedLabel, pictures);
-    presentedLabel = LabelArea(view->labelX, view->labelY);
+    presentedLabel = LabelArea(view->labelX, view->labelY, view->Pixels());
     const RECT now = Within(presentedLabel, pictures);
     ComposeMap(pictures, old);
     ComposeMap(pictures, now);

@@ -74,3 +74,7 @@ void TextOutF(HDC context, int x, int y, const char* format, ...)
     __attribute__((format(gnu_printf, 4, 5)));
 
 COLORREF ToColorRef(const Rgb& colour);
+
+// The hover label's picture at the DPI: 200 x 40 at 96, within the label
+// picture's 1600 x 1200 up to 768 DPI.
+SIZE LabelSize(const PixelScale& pixels);

@@ -29,6 +29,11 @@ void PrepareContext(HDC context, HFONT font) {
     if (font) SelectObject(context, font);
 }
 
+OwnedFont CreateLabelFont(int height) {
+    return OwnedFont(
+        CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"));
+}
+
 }  // namespace
 
 OffscreenPicture::~OffscreenPicture() {
@@ -50,7 +55,7 @@ void OffscreenPicture::Swap(OffscreenPicture& other) {
     std::swap(previous, other.previous);
 }
 
-bool OffscreenPictures::Create(HWND compatibleWith) {
+bool OffscreenPictures::Create(HWND compatibleWith, int fontHeight) {
     const WindowContext parent(compatibleWith);
     HDC screenContext = CreateCompatibleDC(parent.Get());
     HDC labelContext = CreateCompatibleDC(parent.Get());
@@ -64,11 +69,20 @@ bool OffscreenPictures::Create(HWND compatibleWith) {
     height = kHeight;
 
     BitBlt(screenContext, 0, 0, kWidth, kHeight, nullptr, 0, 0, BLACKNESS);
-    labelFont = OwnedFont(
-        CreateFontA(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"));
+    labelFont = CreateLabelFont(fontHeight);
     PrepareContext(screenContext, labelFont.Get());
     PrepareContext(mapContext, labelFont.Get());
     return true;
+}
+
+void OffscreenPictures::SetLabelFontHeight(int fontHeight) {
+    OwnedFont font = CreateLabelFont(fontHeight);
+    if (!font) return;
+    // The new font goes in before the old one is deleted, which is then
+    // selected nowhere.
+    PrepareContext(screen.Context(), font.Get());
+    PrepareContext(map.Context(), font.Get());
+    labelFont = std::move(font);
 }
 
 bool OffscreenPictures::Hold(HWND compatibleWith, int viewWidth, int viewHeight) {

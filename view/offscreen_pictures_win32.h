@@ -36,11 +36,16 @@ public:
     static constexpr int kHeight = 1200;
     static constexpr int kLabelWidth = 200;
     static constexpr int kLabelHeight = 40;
+    // The label font's cell height at 96 DPI.
+    static constexpr int kLabelFontHeight = 14;
 
-    // Pictures compatible with the window's context; false when the screen or
-    // the map picture's context could not be made (whatever was made is
-    // released with the object).
-    bool Create(HWND compatibleWith);
+    // Pictures compatible with the window's context, the label font of the
+    // given cell height; false when the screen or the map picture's context
+    // could not be made (whatever was made is released with the object).
+    bool Create(HWND compatibleWith, int fontHeight = kLabelFontHeight);
+    // A label font of another cell height (a new DPI); on failure the
+    // present one stays.
+    void SetLabelFontHeight(int fontHeight);
 
     // Makes the map and screen pictures hold a view of the given size: new
     // ones of that size (at least 1600 x 1200, at most the virtual screen)

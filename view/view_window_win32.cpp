@@ -15,6 +15,7 @@
 #include "view/offscreen_pictures_win32.h"
 #include "view/shell_item_menu_win32.h"
 #include "view/view_commands.h"
+#include "view/window_dpi_win32.h"
 
 namespace {
 
@@ -345,8 +346,11 @@ HWND CreateViewWindow(HWND parent, int x, int y) {
         WS_EX_CLIENTEDGE, kViewClassName, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, x, y,
         OffscreenPictures::kWidth, OffscreenPictures::kHeight, parent, nullptr, instance, nullptr);
     if (!window) return nullptr;
+    // The map's sizes and font follow the DPI of the window it lies in.
+    theView->SetDpi(WindowDpi(parent));
     auto pictures = std::make_unique<OffscreenPictures>();
-    HMENU menu = pictures->Create(parent) ? CreateFolderMenu() : nullptr;
+    const int fontHeight = theView->Pixels()(OffscreenPictures::kLabelFontHeight);
+    HMENU menu = pictures->Create(parent, fontHeight) ? CreateFolderMenu() : nullptr;
     if (!menu) {
         DestroyWindow(window);
         return nullptr;  // the pictures made so far go with their owner
@@ -370,6 +374,14 @@ void DestroyViewWindow() {
     HWND window = viewWindow.window;
     viewWindow.window = nullptr;
     if (IsWindow(window)) DestroyWindow(window);
+}
+
+void SetViewDpi(int dpi) {
+    if (theView == nullptr) return;
+    theView->SetDpi(dpi);
+    if (viewWindow.pictures)
+        viewWindow.pictures->SetLabelFontHeight(
+            theView->Pixels()(OffscreenPictures::kLabelFontHeight));
 }
 
 HWND ViewWindowHandle() { return viewWindow.window; }

@@ -20,6 +20,11 @@ HWND CreateViewWindow(HWND parent, int x, int y);
 // Releases the window and every drawing object; the view draws nowhere after.
 void DestroyViewWindow();
 
+// The view's pixel sizes and label font at a new DPI (the window was moved to
+// another monitor, or the user changed the scale). The caller places the view
+// again, which repaints it.
+void SetViewDpi(int dpi);
+
 // The window's messages.
 LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -74,7 +74,8 @@ bool ZoomView::FindHit(FolderNode* node, FolderNode* parent, int32_t depth, Fold
 bool ZoomView::IsDrawable(const FolderNode& node) const {
     const int32_t t = RowOf(node.position);
     const int32_t b = RowOf(node.position + node.Size());
-    return b >= kEdgeRows && t <= height - kEdgeRows && static_cast<int64_t>(b) - t > 1;
+    const int32_t edgeRows = pixels(kEdgeRows);
+    return b >= edgeRows && t <= height - edgeRows && static_cast<int64_t>(b) - t > 1;
 }
 
 void ZoomView::WalkDrawable(FolderNode* node, FolderNode* parent, int32_t depth,
@@ -212,10 +213,10 @@ void ZoomView::Resize(int clientWidth, int clientHeight) {
 }
 
 void ZoomView::Place(int clientWidth, int clientHeight) {
-    height = clientHeight - kHeightMargin;
-    width = clientWidth - kWidthMargin;
+    height = clientHeight - HeightMargin();
+    width = clientWidth - pixels(kWidthMargin);
     if (!surface) return;
-    surface->MoveView(kViewLeft, kViewTop, width, height);
+    surface->MoveView(pixels(kViewLeft), ViewTop(), width, height);
     // The map fills the window's client area, not the frame it was given.
     int drawableWidth = 0;
     int drawableHeight = 0;

@@ -8,8 +8,11 @@
 
 #include "foundation/text_string.h"
 #include "scan/disk_document.h"
+#include "view/pixel_scale.h"
 #include "view/view_surface.h"
 
+// Its pixel sizes below are those at 96 DPI; the view draws them at the
+// window's DPI (SetDpi).
 class ZoomView : public DocumentView {
 public:
     static constexpr int kColumnWidth = 120;
@@ -39,7 +42,15 @@ public:
     // The row of a byte position; rows beyond the 32-bit range saturate, so a
     // far-away node never lands on a visible row.
     int32_t RowOf(double position) const;
-    int32_t ColumnOf(int32_t depth) const { return kColumnWidth * depth; }
+    int32_t ColumnOf(int32_t depth) const { return ColumnWidth() * depth; }
+
+    // The window's DPI, which the pixel sizes below follow. It changes no
+    // row or byte: the caller places the view again (Resize).
+    void SetDpi(int dpi) { pixels = PixelScale(dpi); }
+    const PixelScale& Pixels() const { return pixels; }
+    int32_t ColumnWidth() const { return pixels(kColumnWidth); }
+    int ViewTop() const { return pixels(kViewTop); }
+    int HeightMargin() const { return pixels(kHeightMargin); }
 
     // The innermost node under the point, with its parent; false when there
     // is none. Records the point as the hover point in every case.
@@ -147,6 +158,7 @@ private:
                  FolderNode** foundParent) const;
 
     ViewSurface* surface = nullptr;
+    PixelScale pixels;
     // The span of the last fit, while neither zoomed nor scrolled since: a
     // span of bytes rather than a node, which "Show files" may move.
     bool fitted = false;

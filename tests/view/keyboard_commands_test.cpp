@@ -87,6 +87,12 @@ TEST_F(KeyboardCommandsTest, ArrowsWalkTheColumnsParentsAndLargestChildren) {
     // The label stands in the node's column, on its rows.
     EXPECT_EQ(view->labelX, 180);
     EXPECT_EQ(view->labelY, 60);
+    // At 144 DPI the middle is half a wider column in.
+    view->SetDpi(144);
+    KeyCommand(*view, MapKey::Left);
+    KeyCommand(*view, MapKey::Right);
+    EXPECT_EQ(view->labelX, 270);
+    EXPECT_EQ(view->labelY, 60);
 }
 
 TEST_F(KeyboardCommandsTest, ThePointersHoverIsWhereTheKeysStart) {

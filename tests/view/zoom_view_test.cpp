@@ -524,6 +524,83 @@ TEST_F(ViewTest, IsDrawable) {
     }
 }
 
+TEST(PixelScale, MultipliesByTheDpiOver96AndRoundsAsMulDiv) {
+    const struct {
+        int dpi;
+        int pixels;
+        int scaled;
+    } cases[] = {
+        {96, 120, 120},          {96, 14, 14},   {144, 120, 180},
+        {144, 14, 21},           {144, 3, 5},    {120, 3, 4},
+        {120, 10, 13},           {120, 2, 3},    {192, 1000, 2000},
+        {144, -1000, -1500},     {120, -2, -3},   // half away from zero, also below it
+        {0, 120, 120},           {-5, 120, 120},  // a failed DPI query counts as 96
+        {480, 1 << 24, 5 << 24},                  // no overflow on the way
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pixels << " at " << c.dpi);
+        EXPECT_EQ(PixelScale(c.dpi)(c.pixels), c.scaled);
+    }
+}
+
+// At any DPI the columns, the frame around the map and the rows of its
+// edges scale; at 96 they are the sizes of the tests above.
+TEST_F(ViewTest, PixelSizesFollowTheDpi) {
+    const struct {
+        int dpi;
+        int32_t column;
+        int viewX;
+        int viewY;
+        int32_t width;  // of a client area of 800 x 430
+        int32_t height;
+        int32_t edgeRows;
+    } cases[] = {
+        {96, 120, 10, 50, 780, 300, 10},
+        {120, 150, 13, 63, 775, 267, 13},
+        {144, 180, 15, 75, 770, 235, 15},
+        {192, 240, 20, 100, 760, 170, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dpi << " dpi");
+        document.SetRoot(WorkedExampleTree());
+        view->SetDpi(c.dpi);
+        surface = RecordingSurface();
+        view->Resize(800, 430);
+        EXPECT_EQ(view->ColumnWidth(), c.column);
+        EXPECT_EQ(view->ColumnOf(2), 2 * c.column);
+        EXPECT_EQ(surface.viewX, c.viewX);
+        EXPECT_EQ(surface.viewY, c.viewY);
+        EXPECT_EQ(view->width, c.width);
+        EXPECT_EQ(view->height, c.height);
+
+        // Hits follow the columns: the edge between root and child belongs to the child.
+        view->Fit(document.Root());
+        FolderNode* node = nullptr;
+        FolderNode* parent = nullptr;
+        ASSERT_TRUE(view->NodeAt(c.column - 1, 5, &node, &parent));
+        EXPECT_EQ(node, document.Root());
+        ASSERT_TRUE(view->NodeAt(c.column, 5, &node, &parent));
+        EXPECT_EQ(node, document.Root()->ChildAt(0));
+        ASSERT_TRUE(view->NodeAt(2 * c.column, 5, &node, &parent));
+        EXPECT_EQ(node, document.Root()->ChildAt(0));
+        EXPECT_FALSE(view->NodeAt(2 * c.column + 1, 5, &node, &parent));
+
+        // A sliver at either edge is as many rows as the DPI makes of ten.
+        view->scale = 1.0;
+        view->top = 0.0;
+        FolderNode sliver;
+        sliver.filesSize = c.edgeRows - 1;
+        EXPECT_FALSE(view->IsDrawable(sliver));
+        sliver.filesSize = c.edgeRows;
+        EXPECT_TRUE(view->IsDrawable(sliver));
+        sliver.position = c.height - c.edgeRows;
+        sliver.filesSize = 20;
+        EXPECT_TRUE(view->IsDrawable(sliver));
+        sliver.position += 1;
+        EXPECT_FALSE(view->IsDrawable(sliver));
+    }
+}
+
 TEST_F(ViewTest, TreeTakenDropsEveryReferenceIntoTheTree) {
     FolderNode* root = UseWorkedExample();
     view->Select(root->ChildAt(1));
