@@ -17,16 +17,9 @@ bash "$root/scripts/setup.sh"
 bash "$root/scripts/configure.sh" "$build"
 cmake --build "$build/win32" --target Vellumap vellumap-scan >/dev/null
 
-version_part() { sed -n "s/^#define VELLUMAP_VERSION_$1 \([0-9][0-9]*\)\$/\1/p" "$root/app/version.h"; }
-major=$(version_part MAJOR) minor=$(version_part MINOR) patch=$(version_part PATCH) build_no=$(version_part BUILD)
-if [ -z "$major" ] || [ -z "$minor" ] || [ -z "$patch" ] || [ -z "$build_no" ]; then
-  echo "package.sh: no version in app/version.h" >&2
-  exit 1
-fi
-version=$major.$minor.$patch
-file_version=$version.$build_no
+read -r version file_version < <(bash "$root/scripts/version.sh")
 
-# The commit's time; outside a checkout SOURCE_DATE_EPOCH, else a fixed date.
+# SOURCE_DATE_EPOCH when set, else the commit's time, else a fixed date.
 epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 1767225600)}
 
 stage=$build/package/Vellumap-$version
@@ -36,7 +29,8 @@ cp "$build/win32/app/Vellumap.exe" "$build/win32/cli/vellumap-scan.exe" "$stage/
 python3 "$root/scripts/readme-text.py" "$root/README.md" "$stage/README.txt"
 if [ -f "$root/LICENSE" ]; then cp "$root/LICENSE" "$stage/LICENSE"; fi
 chmod 0755 "$stage"/*.exe
-chmod 0644 "$stage/README.txt" $([ -f "$stage/LICENSE" ] && echo "$stage/LICENSE")
+chmod 0644 "$stage/README.txt"
+if [ -f "$stage/LICENSE" ]; then chmod 0644 "$stage/LICENSE"; fi
 touch -d "@$epoch" "$stage"/*
 
 zip_file=$dist/Vellumap-$version-win32.zip

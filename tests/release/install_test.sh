@@ -28,8 +28,7 @@ trap cleanup EXIT
 
 setup=$(ls "$dist"/Vellumap-*-setup.exe)
 zip_file=$(ls "$dist"/Vellumap-*-win32.zip)
-version_part() { sed -n "s/^#define VELLUMAP_VERSION_$1 \([0-9][0-9]*\)\$/\1/p" "$root/app/version.h"; }
-file_version=$(version_part MAJOR).$(version_part MINOR).$(version_part PATCH).$(version_part BUILD)
+read -r _ file_version < <(bash "$root/scripts/version.sh")
 
 fixture=$work/fixture
 mkdir -p "$fixture/big/inner" "$fixture/small"
