@@ -107,7 +107,9 @@ std::string Title() {
     char text[1100] = {};
     GetWindowTextA(app.mainWindow, text, sizeof text);
     return text;
-    // A copy of the program's icon record, to ask the shell about the icon.
+}
+
+// A copy of the program's icon record, to ask the shell about the icon.
     bool TrayIconThere() {
         NOTIFYICONDATAA icon = app.trayIcon;
         return Shell_NotifyIconA(NIM_MODIFY, &icon) != FALSE;
