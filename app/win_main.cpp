@@ -16,7 +16,7 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     if (!InitInstance()) return 0;
     std::string path;
-    if (FirstArgument(commandLine, &path)) OpenPath(path.c_str());
+    if (PathArgument(commandLine, &path)) OpenPath(path.c_str());
     // Part of the module's resources: nothing to destroy.
     HACCEL keys = LoadAcceleratorsA(app.instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
     MSG message = {};

@@ -46,3 +46,9 @@ bool FirstArgument(const char* commandLine, std::string* argument) {
     }
     return true;
 }
+
+bool PathArgument(const char* commandLine, std::string* path) {
+    if (!FirstArgument(commandLine, path)) return false;
+    if (!path->empty() && path->back() == '"') path->back() = '\\';
+    return true;
+}

@@ -9,3 +9,9 @@
 // backslashes elsewhere are themselves, so "C:\My Folder" and \\?\C:\x come
 // through as written. False when there is none.
 bool FirstArgument(const char* commandLine, std::string* argument);
+
+// The first argument taken as a path: as FirstArgument, but a final quote is
+// the backslash it follows. The shell gives a drive as "D:\" in quotes, whose
+// backslash the runtime reads as quoting the closing quote; no Windows path
+// holds a quote, so nothing else is lost.
+bool PathArgument(const char* commandLine, std::string* path);

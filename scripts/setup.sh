@@ -3,7 +3,7 @@
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
-packages=(cmake g++ make ninja-build googletest libgtest-dev dpkg-dev nlohmann-json3-dev python3
+packages=(cmake g++ make ninja-build googletest libgtest-dev dpkg-dev nlohmann-json3-dev python3 nsis zip unzip
           mingw-w64 wine wine32:i386 wine64 xvfb xauth x11-utils imagemagick xdotool)
 
 sudo_if_needed() {

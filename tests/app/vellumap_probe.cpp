@@ -51,6 +51,12 @@
 //   minimize                       minimises the main window
 //   wait-modal MS                  until a dialog or pop-up menu of the
 //                                  program shows; prints its class
+//   run-verb CLASS PATH MS         does what Explorer does for "Show in
+//                                  Vellumap" on PATH: takes the command of
+//                                  HKCU\Software\Classes\CLASS\shell\Vellumap,
+//                                  puts PATH for its %1 or %V, starts it and
+//                                  waits until its main window shows; prints
+//                                  the command line
 // Exit status 0 on success, 1 on failure or timeout, 2 for a wrong command line.
 
 #include <windows.h>
@@ -573,10 +579,53 @@ int WaitModal(DWORD timeout) {
     return 0;
 }
 
+// The verb's command line with PATH in place of each %1 and %V.
+bool VerbCommandLine(const char* shellClass, const char* path, std::string* commandLine) {
+    std::string key =
+        std::string("Software\\Classes\\") + shellClass + "\\shell\\Vellumap\\command";
+    char value[2048] = {};
+    DWORD bytes = sizeof value - 1;
+    if (RegGetValueA(HKEY_CURRENT_USER, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value,
+                     &bytes) != ERROR_SUCCESS) {
+        std::fprintf(stderr, "no command under HKCU\\%s\n", key.c_str());
+        return false;
+    }
+    commandLine->clear();
+    for (const char* c = value; *c; ++c) {
+        if (c[0] == '%' && (c[1] == '1' || c[1] == 'V')) {
+            commandLine->append(path);
+            ++c;
+        } else {
+            commandLine->push_back(*c);
+        }
+    }
+    return true;
+}
+
+int RunVerb(const char* shellClass, const char* path, DWORD timeout) {
+    std::string commandLine;
+    if (!VerbCommandLine(shellClass, path, &commandLine)) return 1;
+    std::printf("%s\n", commandLine.c_str());
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started = {};
+    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started)) {
+        std::fprintf(stderr, "the command did not start (error %lu)\n", GetLastError());
+        return 1;
+    }
+    CloseHandle(started.hThread);
+    const bool shown = PollFor([] { return MainWindow() != nullptr; }, timeout, true);
+    CloseHandle(started.hProcess);
+    if (!shown) std::fprintf(stderr, "no main window after %lu ms\n", timeout);
+    return shown ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "wait-ready" && argc == 3) return WaitReady(std::atoi(argv[2]));
     if (command == "drop" && argc == 3) return Drop(argv[2]);
+    if (command == "run-verb" && argc == 5) return RunVerb(argv[2], argv[3], std::atoi(argv[4]));
     if (command == "window-state" && argc == 2) return WindowState();
     if (command == "minimize" && argc == 2) return Minimize();
     if (command == "wait-modal" && argc == 3) return WaitModal(std::atoi(argv[2]));

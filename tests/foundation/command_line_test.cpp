@@ -41,4 +41,23 @@ TEST(FirstArgument, SplitsAsTheRuntimeDoes) {
     }
 }
 
+// What "Show in Vellumap" hands over: "%1" and "%V" in quotes, a drive's
+// root ending in a backslash.
+TEST(PathArgument, TakesTheQuoteAfterARootForItsBackslash) {
+    const Case cases[] = {
+        {"", false, ""},
+        {"\"D:\\\"", true, "D:\\"},
+        {"\"\\\\server\\share\\\"", true, "\\\\server\\share\\"},
+        {"\"C:\\My Folder\"", true, "C:\\My Folder"},
+        {"\"C:\\\\\"", true, "C:\\"},
+        {"D:", true, "D:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        std::string path = "left over";
+        EXPECT_EQ(PathArgument(c.commandLine, &path), c.found);
+        EXPECT_EQ(path, c.argument);
+    }
+}
+
 }  // namespace
