@@ -21,9 +21,9 @@ bool IsAtOrBelow(const TextString& path, const TextString& folder) {
            IsSeparator(folder.Text()[length - 1]);
 }
 
-// The chain of folders from root down to the folder, root first; empty
-// when the folder is not in the tree.
-std::vector<FolderNode*> ChainTo(FolderNode* root, const TextString& folder) {
+}  // namespace
+
+std::vector<FolderNode*> FolderChain(FolderNode* root, const TextString& folder) {
     std::vector<FolderNode*> chain;
     FolderNode* node = root;
     while (node != nullptr && IsAtOrBelow(folder, node->path)) {
@@ -40,6 +40,8 @@ std::vector<FolderNode*> ChainTo(FolderNode* root, const TextString& folder) {
     }
     return {};
 }
+
+namespace {
 
 bool ByName(const ListedFile& a, const ListedFile& b) { return a.name < b.name; }
 
@@ -81,14 +83,14 @@ std::vector<ListedFile> ListOwnFiles(const TextString& folder) {
 }
 
 FolderNode* FindFolder(FolderNode* root, const TextString& folder) {
-    std::vector<FolderNode*> chain = ChainTo(root, folder);
+    std::vector<FolderNode*> chain = FolderChain(root, folder);
     return chain.empty() ? nullptr : chain.back();
 }
 
 bool ApplyFolderChange(FolderNode* root, const TextString& folder,
                        const std::vector<ListedFile>& before, const std::vector<ListedFile>& after,
                        ScanTotals* totals) {
-    std::vector<FolderNode*> chain = ChainTo(root, folder);
+    std::vector<FolderNode*> chain = FolderChain(root, folder);
     if (chain.empty()) return false;
     FolderDelta delta{chain.back(), totals};
     // Both listings are sorted by name: one merge pass finds what went, came

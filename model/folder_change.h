@@ -22,6 +22,9 @@ struct ListedFile {
 // empty when the folder cannot be listed.
 std::vector<ListedFile> ListOwnFiles(const TextString& folder);
 
+// The folders from root down to the folder of that path, root first; empty
+// when it is not in the tree.
+std::vector<FolderNode*> FolderChain(FolderNode* root, const TextString& folder);
 // The folder of that path in the tree below root, or null.
 FolderNode* FindFolder(FolderNode* root, const TextString& folder);
 
