@@ -1,0 +1,500 @@
+#include "app/largest_files_window.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "foundation/number_format.h"
+#include "model/file_types.h"
+#include "platform/wide_names_win32.h"
+#include "view/file_commands.h"
+#include "view/file_list_rows.h"
+#include "view/view_window_win32.h"
+#include "view/zoom_view.h"
+
+namespace {
+
+constexpr char kClassName[] = "VellumapLargestFiles";
+constexpr int kFilesTab = 0;
+constexpr int kTypesTab = 1;
+constexpr int kTabId = 100;
+constexpr int kFilesListId = 101;
+constexpr int kTypesListId = 102;
+// How often an open window looks whether a scan has started, to grey itself.
+constexpr UINT_PTR kScanWatchTimer = 1;
+constexpr UINT kScanWatchInterval = 250;
+constexpr COLORREF kShareBarColour = RGB(90, 140, 220);
+
+struct Column {
+    const char* title;
+    int width;
+    int format;
+};
+constexpr Column kFileColumns[] = {{"Size", 80, LVCFMT_RIGHT},
+                                   {"Name", 180, LVCFMT_LEFT},
+                                   {"Folder", 280, LVCFMT_LEFT},
+                                   {"Modified", 130, LVCFMT_LEFT}};
+constexpr Column kTypeColumns[] = {{"Type", 120, LVCFMT_LEFT},
+                                   {"Files", 80, LVCFMT_RIGHT},
+                                   {"Bytes", 100, LVCFMT_RIGHT},
+                                   {"Share", 200, LVCFMT_LEFT}};
+constexpr int kShareColumn = 3;
+
+// The window's state; it belongs to the user-interface thread.
+struct LargestFilesState {
+    HWND window = nullptr;
+    HWND tabs = nullptr;
+    HWND filesList = nullptr;
+    HWND typesList = nullptr;
+    std::vector<LargeFile> allFiles;  // of the last completed scan
+    std::vector<LargeFile> rows;      // what the Files tab shows, in its order
+    std::vector<TypeTotal> types;     // most bytes first; the remainder last
+    double scanBytes = 0.0;
+    FileColumn sortColumn = FileColumn::Size;
+    bool ascending = false;
+    std::string typeFilter;
+    bool filtered = false;
+    bool greyed = false;
+};
+LargestFilesState state;
+
+void AddColumns(HWND list, const Column* columns, int count) {
+    for (int i = 0; i < count; ++i) {
+        LVCOLUMNA column = {};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
+        column.pszText = const_cast<char*>(columns[i].title);
+        column.cx = columns[i].width;
+        column.fmt = columns[i].format;
+        column.iSubItem = i;
+        SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&column));
+    }
+}
+
+void SetCell(HWND list, int row, int column, const char* text) {
+    LVITEMA item = {};
+    item.iSubItem = column;
+    item.pszText = const_cast<char*>(text);
+    if (column == 0) {
+        item.mask = LVIF_TEXT;
+        item.iItem = row;
+        SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    } else {
+        SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void ModifiedText(int64_t fileTime, char* text, size_t size) {
+    FILETIME utc = {static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)};
+    FILETIME local = {};
+    SYSTEMTIME at = {};
+    if (fileTime <= 0 || !FileTimeToLocalFileTime(&utc, &local) ||
+        !FileTimeToSystemTime(&local, &at)) {
+        std::snprintf(text, size, "-");
+        return;
+    }
+    std::snprintf(text, size, "%04u-%02u-%02u %02u:%02u", at.wYear, at.wMonth, at.wDay, at.wHour,
+                  at.wMinute);
+}
+
+void FillFilesList() {
+    HWND list = state.filesList;
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+    char text[64];
+    for (size_t i = 0; i < state.rows.size(); ++i) {
+        const LargeFile& file = state.rows[i];
+        const int row = static_cast<int>(i);
+        SetCell(list, row, 0, SizeText(static_cast<double>(file.bytes)));
+        SetCell(list, row, 1, NamePart(file.path).c_str());
+        SetCell(list, row, 2, FolderPart(file.path).c_str());
+        ModifiedText(file.modified, text, sizeof text);
+        SetCell(list, row, 3, text);
+    }
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+}
+
+void FillTypesList() {
+    HWND list = state.typesList;
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+    char text[64];
+    for (size_t i = 0; i < state.types.size(); ++i) {
+        const TypeTotal& type = state.types[i];
+        const int row = static_cast<int>(i);
+        const bool remainder = i + 1 == state.types.size() && type.extension == "\x01";
+        std::string name = remainder                ? "(other)"
+                           : type.extension.empty() ? "(none)"
+                                                    : "." + type.extension;
+        SetCell(list, row, 0, name.c_str());
+        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(type.files));
+        SetCell(list, row, 1, text);
+        SetCell(list, row, 2, SizeText(static_cast<double>(type.bytes)));
+        const double share =
+            state.scanBytes > 0 ? 100.0 * static_cast<double>(type.bytes) / state.scanBytes : 0.0;
+        std::snprintf(text, sizeof text, "%.1f%%", share);
+        SetCell(list, row, kShareColumn, text);
+    }
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+}
+
+void ShowRows() {
+    state.rows = state.filtered ? FilesOfType(state.allFiles, state.typeFilter) : state.allFiles;
+    SortFileRows(&state.rows, state.sortColumn, state.ascending);
+    FillFilesList();
+}
+
+void SetGreyed(bool greyed) {
+    state.greyed = greyed;
+    EnableWindow(state.filesList, !greyed);
+    EnableWindow(state.typesList, !greyed);
+}
+
+// Takes the figures of the last completed scan; leaves the lists as they
+// were, greyed, while a scan runs or holds them.
+void TakeFigures() {
+    if (!app.document) return;
+    if (app.document->ScansRunning()) {
+        SetGreyed(true);
+        return;
+    }
+    const TreeLock tree = app.document->TryTakeTree();
+    if (!tree) {
+        SetGreyed(true);
+        return;
+    }
+    state.allFiles.clear();
+    state.types.clear();
+    state.scanBytes = 0.0;
+    if (app.document->IsComplete() && app.document->Root() != nullptr) {
+        state.allFiles = app.document->files.largest.Sorted();
+        TypeSummary summary = app.document->files.types.Summary();
+        state.types = std::move(summary.kept);
+        if (summary.otherTypes > 0) {
+            summary.other.extension = "\x01";  // no extension holds a control byte
+            state.types.push_back(summary.other);
+        }
+        state.scanBytes = app.document->Root()->Size();
+    }
+    SetGreyed(false);
+}
+
+void SelectTab(int tab) {
+    TabCtrl_SetCurSel(state.tabs, tab);
+    ShowWindow(state.filesList, tab == kFilesTab ? SW_SHOW : SW_HIDE);
+    ShowWindow(state.typesList, tab == kTypesTab ? SW_SHOW : SW_HIDE);
+    SetFocus(tab == kFilesTab ? state.filesList : state.typesList);
+}
+
+void Layout() {
+    RECT client;
+    GetClientRect(state.window, &client);
+    MoveWindow(state.tabs, 0, 0, client.right, client.bottom, TRUE);
+    RECT inner = client;
+    TabCtrl_AdjustRect(state.tabs, FALSE, &inner);
+    for (HWND list : {state.filesList, state.typesList}) {
+        MoveWindow(list, inner.left, inner.top, inner.right - inner.left, inner.bottom - inner.top,
+                   TRUE);
+    }
+}
+
+int FocusedRow(HWND list) {
+    return static_cast<int>(
+        SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED | LVNI_SELECTED));
+}
+
+const LargeFile* FileAtRow(int row) {
+    if (row < 0 || static_cast<size_t>(row) >= state.rows.size()) return nullptr;
+    return &state.rows[static_cast<size_t>(row)];
+}
+
+void RevealRow(int row) {
+    const LargeFile* file = FileAtRow(row);
+    if (file == nullptr || theView == nullptr) return;
+    RevealFile(*theView, file->path);
+}
+
+void ListTypeRow(int row) {
+    if (row < 0 || static_cast<size_t>(row) >= state.types.size()) return;
+    const TypeTotal& type = state.types[static_cast<size_t>(row)];
+    if (type.extension == "\x01") return;  // the remainder names no type
+    state.filtered = true;
+    state.typeFilter = type.extension;
+    ShowRows();
+    SelectTab(kFilesTab);
+}
+
+// The shell's menu for the row's file, at the point or below the row.
+void ShowRowMenu(int row, POINT screenPoint, bool fromKeyboard) {
+    const LargeFile* file = FileAtRow(row);
+    if (file == nullptr) return;
+    if (fromKeyboard) {
+        RECT bounds = {};
+        bounds.left = LVIR_LABEL;
+        SendMessageA(state.filesList, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&bounds));
+        screenPoint = {bounds.left, bounds.bottom};
+        ClientToScreen(state.filesList, &screenPoint);
+    }
+    const TextString path(file->path.Text());
+    ShowFileShellMenu(state.window, path, screenPoint);
+}
+
+// Delete: the shell's own delete, to the Recycle Bin, with its confirmation.
+void DeleteRow(int row) {
+    const LargeFile* file = FileAtRow(row);
+    if (file == nullptr || theView == nullptr) return;
+    const TextString path(file->path.Text());
+    const std::vector<ListedFile> before = ListFilesBeside(path);
+    std::wstring from = WideShellPath(path.Text());
+    if (from.empty()) return;
+    from.push_back(L'\0');  // the list of names ends with an empty one
+    SHFILEOPSTRUCTW operation = {};
+    operation.hwnd = state.window;
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = from.c_str();
+    operation.fFlags = FOF_ALLOWUNDO;
+    SHFileOperationW(&operation);
+    ApplyShellChange(*theView, path, before);
+}
+
+void OnColumnClick(int column) {
+    const FileColumn clicked = static_cast<FileColumn>(column);
+    // A second click turns the order round; a new column starts largest,
+    // newest or A first as fits it.
+    if (clicked == state.sortColumn) {
+        state.ascending = !state.ascending;
+    } else {
+        state.sortColumn = clicked;
+        state.ascending = clicked == FileColumn::Name || clicked == FileColumn::Folder;
+    }
+    ShowRows();
+}
+
+void DrawShareBar(NMLVCUSTOMDRAW* draw) {
+    const size_t row = static_cast<size_t>(draw->nmcd.dwItemSpec);
+    if (row >= state.types.size()) return;
+    RECT cell = {};
+    cell.top = kShareColumn;
+    cell.left = LVIR_BOUNDS;
+    SendMessageA(state.typesList, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell));
+    HDC dc = draw->nmcd.hdc;
+    FillRect(dc, &cell, GetSysColorBrush(state.greyed ? COLOR_BTNFACE : COLOR_WINDOW));
+    const double share =
+        state.scanBytes > 0 ? static_cast<double>(state.types[row].bytes) / state.scanBytes : 0.0;
+    RECT bar = cell;
+    InflateRect(&bar, -2, -2);
+    bar.right = bar.left + static_cast<LONG>((bar.right - bar.left) * share + 0.5);
+    HBRUSH brush = CreateSolidBrush(state.greyed ? GetSysColor(COLOR_GRAYTEXT) : kShareBarColour);
+    FillRect(dc, &bar, brush);
+    DeleteObject(brush);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f%%", share * 100.0);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(state.greyed ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+    RECT textRect = cell;
+    textRect.left += 4;
+    DrawTextA(dc, text, -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+}
+
+LRESULT OnTypesCustomDraw(NMLVCUSTOMDRAW* draw) {
+    switch (draw->nmcd.dwDrawStage) {
+        case CDDS_PREPAINT:
+            return CDRF_NOTIFYITEMDRAW;
+        case CDDS_ITEMPREPAINT:
+            return CDRF_NOTIFYSUBITEMDRAW;
+        case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+            if (draw->iSubItem != kShareColumn) return CDRF_DODEFAULT;
+            DrawShareBar(draw);
+            return CDRF_SKIPDEFAULT;
+    }
+    return CDRF_DODEFAULT;
+}
+
+bool OnListKey(HWND list, WORD key) {
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    if (key == VK_TAB || (key == VK_NEXT && control) || (key == VK_PRIOR && control)) {
+        SelectTab(list == state.filesList ? kTypesTab : kFilesTab);
+        return true;
+    }
+    if (key == VK_RETURN) {
+        if (list == state.filesList)
+            RevealRow(FocusedRow(list));
+        else
+            ListTypeRow(FocusedRow(list));
+        return true;
+    }
+    if (key == VK_DELETE && list == state.filesList) {
+        DeleteRow(FocusedRow(list));
+        return true;
+    }
+    return false;
+}
+
+LRESULT OnNotify(NMHDR* header) {
+    if (header->hwndFrom == state.tabs && header->code == TCN_SELCHANGE) {
+        SelectTab(TabCtrl_GetCurSel(state.tabs));
+        return 0;
+    }
+    const bool files = header->hwndFrom == state.filesList;
+    if (!files && header->hwndFrom != state.typesList) return 0;
+    switch (header->code) {
+        case LVN_COLUMNCLICK:
+            if (files) OnColumnClick(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
+            return 0;
+        case NM_DBLCLK: {
+            const int row = reinterpret_cast<NMITEMACTIVATE*>(header)->iItem;
+            if (files)
+                RevealRow(row);
+            else
+                ListTypeRow(row);
+            return 0;
+        }
+        case LVN_KEYDOWN:
+            OnListKey(header->hwndFrom, reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey);
+            return 0;
+        case NM_CUSTOMDRAW:
+            return files ? CDRF_DODEFAULT
+                         : OnTypesCustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(header));
+    }
+    return 0;
+}
+
+// Right click, the menu key and Shift+F10 all arrive here.
+LRESULT OnContextMenu(HWND source, LPARAM screenPoint) {
+    if (source != state.filesList) return 0;
+    const bool fromKeyboard = screenPoint == -1;
+    POINT point = {static_cast<short>(LOWORD(screenPoint)),
+                   static_cast<short>(HIWORD(screenPoint))};
+    int row = FocusedRow(state.filesList);
+    if (!fromKeyboard) {
+        LVHITTESTINFO hit = {};
+        hit.pt = point;
+        ScreenToClient(state.filesList, &hit.pt);
+        row = static_cast<int>(
+            SendMessageA(state.filesList, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    }
+    ShowRowMenu(row, point, fromKeyboard);
+    return 0;
+}
+
+LRESULT OnCreate(HWND window) {
+    state.window = window;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    state.tabs =
+        CreateWindowExA(0, WC_TABCONTROLA, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
+                        0, 0, window, reinterpret_cast<HMENU>(kTabId), instance, nullptr);
+    SendMessageA(state.tabs, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                 0);
+    const char* titles[] = {"Files", "Types"};
+    for (int i = 0; i < 2; ++i) {
+        TCITEMA item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<char*>(titles[i]);
+        SendMessageA(state.tabs, TCM_INSERTITEMA, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&item));
+    }
+    const DWORD style = WS_CHILD | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+    state.filesList =
+        CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, nullptr, style, 0, 0, 0, 0, window,
+                        reinterpret_cast<HMENU>(kFilesListId), instance, nullptr);
+    state.typesList =
+        CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, nullptr, style, 0, 0, 0, 0, window,
+                        reinterpret_cast<HMENU>(kTypesListId), instance, nullptr);
+    for (HWND list : {state.filesList, state.typesList}) {
+        SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
+        // Above the tab control, which would otherwise paint over them.
+        SetWindowPos(list, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+    AddColumns(state.filesList, kFileColumns, 4);
+    AddColumns(state.typesList, kTypeColumns, 4);
+    Layout();
+    SelectTab(kFilesTab);
+    SetTimer(window, kScanWatchTimer, kScanWatchInterval, nullptr);
+    return 0;
+}
+
+LRESULT OnTimer() {
+    // A scan that starts takes the figures away: the lists go grey until it ends.
+    if (!state.greyed && app.document && app.document->ScansRunning()) SetGreyed(true);
+    return 0;
+}
+
+LRESULT OnDestroy(HWND window) {
+    KillTimer(window, kScanWatchTimer);
+    SetFilesChangedListener(nullptr);
+    state = LargestFilesState();
+    return 0;
+}
+
+LRESULT CALLBACK LargestFilesWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            return OnCreate(window);
+        case WM_SIZE:
+            Layout();
+            return 0;
+        case WM_NOTIFY:
+            return OnNotify(reinterpret_cast<NMHDR*>(lParam));
+        case WM_CONTEXTMENU:
+            return OnContextMenu(reinterpret_cast<HWND>(wParam), lParam);
+        case WM_TIMER:
+            return OnTimer();
+        case WM_SETFOCUS:
+            SelectTab(TabCtrl_GetCurSel(state.tabs));
+            return 0;
+        case WM_DESTROY:
+            return OnDestroy(window);
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void RegisterLargestFilesClass(HINSTANCE instance) {
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = LargestFilesWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kClassName;
+    RegisterClassExA(&windowClass);
+}
+
+}  // namespace
+
+void ShowLargestFilesWindow() {
+    if (state.window && IsWindow(state.window)) {
+        ShowWindow(state.window, SW_SHOWNORMAL);
+        SetForegroundWindow(state.window);
+        return;
+    }
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    RegisterLargestFilesClass(instance);
+    // Owned by the main window: above it, and gone with it.
+    HWND window =
+        CreateWindowExA(0, kClassName, "Largest files", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                        CW_USEDEFAULT, 720, 420, app.mainWindow, nullptr, instance, nullptr);
+    if (window == nullptr) return;
+    SetFilesChangedListener(RefreshLargestFilesWindow);
+    RefreshLargestFilesWindow();
+    ShowWindow(window, SW_SHOWNORMAL);
+}
+
+void RefreshLargestFilesWindow() {
+    if (!state.window) return;
+    TakeFigures();
+    if (state.greyed) return;
+    ShowRows();
+    FillTypesList();
+}
+
+HWND LargestFilesWindow() { return state.window; }
+
+void CloseLargestFilesWindow() {
+    if (state.window && IsWindow(state.window)) DestroyWindow(state.window);
+}
