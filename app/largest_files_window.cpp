@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,6 +29,8 @@ constexpr int kTypesListId = 102;
 // How often an open window looks whether a scan has started, to grey itself.
 constexpr UINT_PTR kScanWatchTimer = 1;
 constexpr UINT kScanWatchInterval = 250;
+constexpr int kWindowWidth = 720;
+constexpr int kWindowHeight = 420;
 constexpr COLORREF kShareBarColour = RGB(90, 140, 220);
 
 struct Column {
@@ -132,8 +136,8 @@ void FillTypesList() {
                            : type.extension.empty() ? "(none)"
                                                     : "." + type.extension;
         SetCell(list, row, 0, name.c_str());
-        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(type.files));
-        SetCell(list, row, 1, text);
+        SetCell(list, row, 1,
+                GroupThousands(static_cast<int32_t>(std::min<int64_t>(type.files, INT32_MAX))));
         SetCell(list, row, 2, SizeText(static_cast<double>(type.bytes)));
         const double share =
             state.scanBytes > 0 ? 100.0 * static_cast<double>(type.bytes) / state.scanBytes : 0.0;
@@ -454,6 +458,20 @@ LRESULT CALLBACK LargestFilesWindowProc(HWND window, UINT message, WPARAM wParam
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// Below the main window, or else beside it, where the work area has room:
+// the map that a reveal changes stays in sight. Else where the system puts it.
+POINT PlaceBesideMainWindow() {
+    RECT main = {};
+    RECT work = {};
+    if (!GetWindowRect(app.mainWindow, &main) ||
+        !SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) {
+        return {CW_USEDEFAULT, CW_USEDEFAULT};
+    }
+    if (main.bottom + kWindowHeight <= work.bottom) return {main.left, main.bottom};
+    if (main.right + kWindowWidth <= work.right) return {main.right, main.top};
+    return {CW_USEDEFAULT, CW_USEDEFAULT};
+}
+
 void RegisterLargestFilesClass(HINSTANCE instance) {
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof windowClass;
@@ -476,9 +494,10 @@ void ShowLargestFilesWindow() {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     RegisterLargestFilesClass(instance);
     // Owned by the main window: above it, and gone with it.
+    const POINT at = PlaceBesideMainWindow();
     HWND window =
-        CreateWindowExA(0, kClassName, "Largest files", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                        CW_USEDEFAULT, 720, 420, app.mainWindow, nullptr, instance, nullptr);
+        CreateWindowExA(0, kClassName, "Largest files", WS_OVERLAPPEDWINDOW, at.x, at.y,
+                        kWindowWidth, kWindowHeight, app.mainWindow, nullptr, instance, nullptr);
     if (window == nullptr) return;
     SetFilesChangedListener(RefreshLargestFilesWindow);
     RefreshLargestFilesWindow();

@@ -141,6 +141,14 @@ TEST_F(LargestFilesWindowTest, OpensOnceSortsAndListsTypes) {
     EXPECT_EQ(Column(types, 1), (Names{"1", "1", "1", "1"}));
     EXPECT_EQ(Cell(types, 0, 3), "71.1%");  // 500,000 of 703,100 bytes
 
+    // Tab goes from one tab to the other and back.
+    SendMessageA(files, WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_TRUE(IsWindowVisible(types));
+    EXPECT_FALSE(IsWindowVisible(files));
+    SendMessageA(types, WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_TRUE(IsWindowVisible(files));
+    SendMessageA(files, WM_KEYDOWN, VK_TAB, 0);
+
     // Enter on a type lists that type's files in the Files tab.
     FocusRow(types, 1);
     SendMessageA(types, WM_KEYDOWN, VK_RETURN, 0);
