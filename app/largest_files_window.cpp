@@ -57,6 +57,7 @@ struct LargestFilesState {
     std::vector<LargeFile> allFiles;  // of the last completed scan
     std::vector<LargeFile> rows;      // what the Files tab shows, in its order
     std::vector<TypeTotal> types;     // most bytes first; the remainder last
+    bool typesRemainder = false;      // the last type row sums the types past the kept ones
     double scanBytes = 0.0;
     FileColumn sortColumn = FileColumn::Size;
     bool ascending = false;
@@ -131,7 +132,7 @@ void FillTypesList() {
     for (size_t i = 0; i < state.types.size(); ++i) {
         const TypeTotal& type = state.types[i];
         const int row = static_cast<int>(i);
-        const bool remainder = i + 1 == state.types.size() && type.extension == "\x01";
+        const bool remainder = state.typesRemainder && i + 1 == state.types.size();
         std::string name = remainder                ? "(other)"
                            : type.extension.empty() ? "(none)"
                                                     : "." + type.extension;
@@ -174,15 +175,14 @@ void TakeFigures() {
     }
     state.allFiles.clear();
     state.types.clear();
+    state.typesRemainder = false;
     state.scanBytes = 0.0;
     if (app.document->IsComplete() && app.document->Root() != nullptr) {
         state.allFiles = app.document->files.largest.Sorted();
         TypeSummary summary = app.document->files.types.Summary();
         state.types = std::move(summary.kept);
-        if (summary.otherTypes > 0) {
-            summary.other.extension = "\x01";  // no extension holds a control byte
-            state.types.push_back(summary.other);
-        }
+        state.typesRemainder = summary.otherTypes > 0;
+        if (state.typesRemainder) state.types.push_back(summary.other);
         state.scanBytes = app.document->Root()->Size();
     }
     SetGreyed(false);
@@ -226,7 +226,7 @@ void RevealRow(int row) {
 void ListTypeRow(int row) {
     if (row < 0 || static_cast<size_t>(row) >= state.types.size()) return;
     const TypeTotal& type = state.types[static_cast<size_t>(row)];
-    if (type.extension == "\x01") return;  // the remainder names no type
+    if (state.typesRemainder && static_cast<size_t>(row) + 1 == state.types.size()) return;
     state.filtered = true;
     state.typeFilter = type.extension;
     ShowRows();

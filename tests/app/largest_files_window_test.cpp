@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,27 @@ TEST_F(LargestFilesWindowTest, OpensOnceSortsAndListsTypes) {
     EXPECT_EQ(Column(files, 1), (Names{"video.mp4"}));
     EXPECT_TRUE(IsWindowVisible(files));
     EXPECT_FALSE(IsWindowVisible(types));
+}
+
+// While a scan waits or runs the lists keep the last completed scan, greyed;
+// its completion fills them again.
+TEST_F(LargestFilesWindowTest, GreyedDuringAScanAndFilledWhenItCompletes) {
+    const std::vector<std::string> before = Column(files, 1);
+    fixture.AddFile("c/new.bin", 900000);
+    {
+        // The scan cannot start its work while the lock is held here.
+        const std::lock_guard<std::mutex> held(scanLock);
+        app.document->StartScan(fixture.Root().c_str());
+        EXPECT_TRUE(PumpUntil([this] { return !IsWindowEnabled(files); }, 3000));
+        EXPECT_FALSE(IsWindowEnabled(types));
+        EXPECT_EQ(Column(files, 1), before);
+    }
+    ASSERT_TRUE(PumpUntil(ScanEnded, 10000));
+    PumpFor(100);
+    EXPECT_TRUE(IsWindowEnabled(files));
+    EXPECT_TRUE(IsWindowEnabled(types));
+    EXPECT_EQ(Cell(files, 0, 1), "new.bin");
+    EXPECT_EQ(Column(files, 1).size(), 5u);
 }
 
 TEST_F(LargestFilesWindowTest, EnterRevealsTheFileInItsFittedFolder) {
