@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -115,6 +116,7 @@ protected:
         RunningProgram::TearDown();
     }
 
+public:
     FixtureTree fixture;
     HWND window = nullptr;
     HWND files = nullptr;
@@ -204,35 +206,60 @@ TEST_F(LargestFilesWindowTest, EnterRevealsTheFileInItsFittedFolder) {
     EXPECT_NE(top, RGB(0, 0, 0));
 }
 
-TEST_F(LargestFilesWindowTest, ShellDeleteTakesTheFileOutOfListMapAndTotals) {
-    const int row = RowNamed(files, "big.iso");
-    ASSERT_GE(row, 0);
-    FocusRow(files, row);
-    const double sizeBefore = app.document->Root()->Size();
+// Runs open (a command that leads to the shell's delete) and answers the
+// shell's confirmation; then big.iso must be gone from disk, list, map and
+// totals, and the figures must be a new scan's.
+void DeleteBigFileThrough(const LargestFilesWindowTest* test, const std::function<void()>& open);
+
+TEST_F(LargestFilesWindowTest, ShellDeleteFromTheListsMenuUpdatesListMapAndTotals) {
+    FocusRow(files, RowNamed(files, "big.iso"));
     SetTrackPopupMenu(ChooseDelete);
-    // The context-menu key; the shell asks before it deletes.
-    const bool done = RunDriven(
-        [this] { SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(files), -1); },
+    // The context-menu key.
+    DeleteBigFileThrough(this, [this] {
+        SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(files), -1);
+    });
+    SetTrackPopupMenu(nullptr);
+}
+
+TEST_F(LargestFilesWindowTest, DeleteKeyUpdatesListMapAndTotals) {
+    FocusRow(files, RowNamed(files, "big.iso"));
+    DeleteBigFileThrough(this, [this] { SendMessageA(files, WM_KEYDOWN, VK_DELETE, 0); });
+}
+
+TEST_F(LargestFilesWindowTest, ShellDeleteFromTheMapUpdatesListMapAndTotals) {
+    const TextString path((fixture.Root() + "\\a\\big.iso").c_str());
+    SetTrackPopupMenu(ChooseDelete);
+    DeleteBigFileThrough(this, [&path] {
+        ShowNodeMenu(app.viewWindow, NodeKind::File, path, POINT{10, 10});
+    });
+    SetTrackPopupMenu(nullptr);
+}
+
+void DeleteBigFileThrough(const LargestFilesWindowTest* test, const std::function<void()>& open) {
+    const std::string big = test->fixture.Root() + "\\a\\big.iso";
+    ASSERT_NE(GetFileAttributesA(big.c_str()), INVALID_FILE_ATTRIBUTES);
+    const double sizeBefore = app.document->Root()->Size();
+    // The shell asks before it deletes; the tick never says done, so the
+    // run ends when the command returns.
+    RunDriven(
+        open,
         [] {
             HWND confirm = FindThreadWindow("#32770");
             if (confirm) PostMessageA(confirm, WM_COMMAND, IDYES, 0);
             return false;
         },
         3000);
-    (void)done;  // the tick never says done: the run ends with the command
-    SetTrackPopupMenu(nullptr);
     PumpFor(100);
-    ASSERT_EQ(GetFileAttributesA((fixture.Root() + "\\a\\big.iso").c_str()),
-              INVALID_FILE_ATTRIBUTES);
+    ASSERT_EQ(GetFileAttributesA(big.c_str()), INVALID_FILE_ATTRIBUTES);
 
-    EXPECT_EQ(RowNamed(files, "big.iso"), -1);
-    EXPECT_EQ(Column(files, 1).size(), 3u);
-    EXPECT_EQ(Column(types, 0), (std::vector<std::string>{".mp4", ".txt", ".log"}));
+    EXPECT_EQ(RowNamed(test->files, "big.iso"), -1);
+    EXPECT_EQ(Column(test->files, 1).size(), 3u);
+    EXPECT_EQ(Column(test->types, 0), (std::vector<std::string>{".mp4", ".txt", ".log"}));
     EXPECT_DOUBLE_EQ(app.document->Root()->Size(), sizeBefore - 500000);
 
     // The figures a new scan of the same tree gives.
     FolderNode fresh;
-    fresh.path.Assign(fixture.Root().c_str());
+    fresh.path.Assign(test->fixture.Root().c_str());
     ScanTotals freshTotals;
     double running = 0.0;
     fresh.Enumerate(&running, &freshTotals);
