@@ -36,6 +36,8 @@ bool RevealFile(ZoomView& view, const TextString& file) {
     const std::vector<FolderNode*> chain = FolderChain(view.document->Root(), FolderOf(file));
     if (chain.empty()) return false;
     FolderNode* folder = chain.back();
+    // The folder's children move: the hover may be one of them.
+    view.hovered = nullptr;
     folder->ShowFiles();
     FolderNode* shown = nullptr;
     for (int32_t i = 0; FolderNode* child = folder->ChildAt(i); ++i) {
@@ -68,6 +70,10 @@ bool ApplyShellChange(ZoomView& view, const TextString& file,
         if (!ApplyFolderChange(view.document->Root(), folder, before, after, view.document)) {
             return false;
         }
+        // Siblings were ordered anew all the way up: a node that the view
+        // held may now stand in another's place.
+        view.hovered = nullptr;
+        view.selected = nullptr;
         view.RepaintAll();
     }
     if (filesChanged) filesChanged();
