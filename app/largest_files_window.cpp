@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/largest_files_lists.h"
 #include "foundation/number_format.h"
 #include "model/file_types.h"
 #include "platform/wide_names_win32.h"
@@ -31,22 +32,6 @@ constexpr UINT_PTR kScanWatchTimer = 1;
 constexpr UINT kScanWatchInterval = 250;
 constexpr int kWindowWidth = 720;
 constexpr int kWindowHeight = 420;
-constexpr COLORREF kShareBarColour = RGB(90, 140, 220);
-
-struct Column {
-    const char* title;
-    int width;
-    int format;
-};
-constexpr Column kFileColumns[] = {{"Size", 80, LVCFMT_RIGHT},
-                                   {"Name", 180, LVCFMT_LEFT},
-                                   {"Folder", 280, LVCFMT_LEFT},
-                                   {"Modified", 130, LVCFMT_LEFT}};
-constexpr Column kTypeColumns[] = {{"Type", 120, LVCFMT_LEFT},
-                                   {"Files", 80, LVCFMT_RIGHT},
-                                   {"Bytes", 100, LVCFMT_RIGHT},
-                                   {"Share", 200, LVCFMT_LEFT}};
-constexpr int kShareColumn = 3;
 
 // The window's state; it belongs to the user-interface thread.
 struct LargestFilesState {
@@ -56,9 +41,7 @@ struct LargestFilesState {
     HWND typesList = nullptr;
     std::vector<LargeFile> allFiles;  // of the last completed scan
     std::vector<LargeFile> rows;      // what the Files tab shows, in its order
-    std::vector<TypeTotal> types;     // most bytes first; the remainder last
-    bool typesRemainder = false;      // the last type row sums the types past the kept ones
-    double scanBytes = 0.0;
+    TypeRows types;
     FileColumn sortColumn = FileColumn::Size;
     bool ascending = false;
     std::string typeFilter;
@@ -67,91 +50,10 @@ struct LargestFilesState {
 };
 LargestFilesState state;
 
-void AddColumns(HWND list, const Column* columns, int count) {
-    for (int i = 0; i < count; ++i) {
-        LVCOLUMNA column = {};
-        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
-        column.pszText = const_cast<char*>(columns[i].title);
-        column.cx = columns[i].width;
-        column.fmt = columns[i].format;
-        column.iSubItem = i;
-        SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i),
-                     reinterpret_cast<LPARAM>(&column));
-    }
-}
-
-void SetCell(HWND list, int row, int column, const char* text) {
-    LVITEMA item = {};
-    item.iSubItem = column;
-    item.pszText = const_cast<char*>(text);
-    if (column == 0) {
-        item.mask = LVIF_TEXT;
-        item.iItem = row;
-        SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    } else {
-        SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(row),
-                     reinterpret_cast<LPARAM>(&item));
-    }
-}
-
-void ModifiedText(int64_t fileTime, char* text, size_t size) {
-    FILETIME utc = {static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)};
-    FILETIME local = {};
-    SYSTEMTIME at = {};
-    if (fileTime <= 0 || !FileTimeToLocalFileTime(&utc, &local) ||
-        !FileTimeToSystemTime(&local, &at)) {
-        std::snprintf(text, size, "-");
-        return;
-    }
-    std::snprintf(text, size, "%04u-%02u-%02u %02u:%02u", at.wYear, at.wMonth, at.wDay, at.wHour,
-                  at.wMinute);
-}
-
-void FillFilesList() {
-    HWND list = state.filesList;
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
-    char text[64];
-    for (size_t i = 0; i < state.rows.size(); ++i) {
-        const LargeFile& file = state.rows[i];
-        const int row = static_cast<int>(i);
-        SetCell(list, row, 0, SizeText(static_cast<double>(file.bytes)));
-        SetCell(list, row, 1, NamePart(file.path).c_str());
-        SetCell(list, row, 2, FolderPart(file.path).c_str());
-        ModifiedText(file.modified, text, sizeof text);
-        SetCell(list, row, 3, text);
-    }
-    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-}
-
-void FillTypesList() {
-    HWND list = state.typesList;
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
-    char text[64];
-    for (size_t i = 0; i < state.types.size(); ++i) {
-        const TypeTotal& type = state.types[i];
-        const int row = static_cast<int>(i);
-        const bool remainder = state.typesRemainder && i + 1 == state.types.size();
-        std::string name = remainder                ? "(other)"
-                           : type.extension.empty() ? "(none)"
-                                                    : "." + type.extension;
-        SetCell(list, row, 0, name.c_str());
-        SetCell(list, row, 1,
-                GroupThousands(static_cast<int32_t>(std::min<int64_t>(type.files, INT32_MAX))));
-        SetCell(list, row, 2, SizeText(static_cast<double>(type.bytes)));
-        const double share =
-            state.scanBytes > 0 ? 100.0 * static_cast<double>(type.bytes) / state.scanBytes : 0.0;
-        std::snprintf(text, sizeof text, "%.1f%%", share);
-        SetCell(list, row, kShareColumn, text);
-    }
-    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-}
-
 void ShowRows() {
     state.rows = state.filtered ? FilesOfType(state.allFiles, state.typeFilter) : state.allFiles;
     SortFileRows(&state.rows, state.sortColumn, state.ascending);
-    FillFilesList();
+    FillFilesList(state.filesList, state.rows);
 }
 
 void SetGreyed(bool greyed) {
@@ -174,16 +76,16 @@ void TakeFigures() {
         return;
     }
     state.allFiles.clear();
-    state.types.clear();
-    state.typesRemainder = false;
-    state.scanBytes = 0.0;
+    state.types.totals.clear();
+    state.types.remainder = false;
+    state.types.scanBytes = 0.0;
     if (app.document->IsComplete() && app.document->Root() != nullptr) {
         state.allFiles = app.document->files.largest.Sorted();
         TypeSummary summary = app.document->files.types.Summary();
-        state.types = std::move(summary.kept);
-        state.typesRemainder = summary.otherTypes > 0;
-        if (state.typesRemainder) state.types.push_back(summary.other);
-        state.scanBytes = app.document->Root()->Size();
+        state.types.totals = std::move(summary.kept);
+        state.types.remainder = summary.otherTypes > 0;
+        if (state.types.remainder) state.types.totals.push_back(summary.other);
+        state.types.scanBytes = app.document->Root()->Size();
     }
     SetGreyed(false);
 }
@@ -224,9 +126,9 @@ void RevealRow(int row) {
 }
 
 void ListTypeRow(int row) {
-    if (row < 0 || static_cast<size_t>(row) >= state.types.size()) return;
-    const TypeTotal& type = state.types[static_cast<size_t>(row)];
-    if (state.typesRemainder && static_cast<size_t>(row) + 1 == state.types.size()) return;
+    if (row < 0 || static_cast<size_t>(row) >= state.types.totals.size()) return;
+    const TypeTotal& type = state.types.totals[static_cast<size_t>(row)];
+    if (state.types.remainder && static_cast<size_t>(row) + 1 == state.types.totals.size()) return;
     state.filtered = true;
     state.typeFilter = type.extension;
     ShowRows();
@@ -280,32 +182,6 @@ void OnColumnClick(int column) {
     ShowRows();
 }
 
-void DrawShareBar(NMLVCUSTOMDRAW* draw) {
-    const size_t row = static_cast<size_t>(draw->nmcd.dwItemSpec);
-    if (row >= state.types.size()) return;
-    RECT cell = {};
-    cell.top = kShareColumn;
-    cell.left = LVIR_BOUNDS;
-    SendMessageA(state.typesList, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell));
-    HDC dc = draw->nmcd.hdc;
-    FillRect(dc, &cell, GetSysColorBrush(state.greyed ? COLOR_BTNFACE : COLOR_WINDOW));
-    const double share =
-        state.scanBytes > 0 ? static_cast<double>(state.types[row].bytes) / state.scanBytes : 0.0;
-    RECT bar = cell;
-    InflateRect(&bar, -2, -2);
-    bar.right = bar.left + static_cast<LONG>((bar.right - bar.left) * share + 0.5);
-    HBRUSH brush = CreateSolidBrush(state.greyed ? GetSysColor(COLOR_GRAYTEXT) : kShareBarColour);
-    FillRect(dc, &bar, brush);
-    DeleteObject(brush);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f%%", share * 100.0);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(state.greyed ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
-    RECT textRect = cell;
-    textRect.left += 4;
-    DrawTextA(dc, text, -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-}
-
 LRESULT OnTypesCustomDraw(NMLVCUSTOMDRAW* draw) {
     switch (draw->nmcd.dwDrawStage) {
         case CDDS_PREPAINT:
@@ -314,7 +190,7 @@ LRESULT OnTypesCustomDraw(NMLVCUSTOMDRAW* draw) {
             return CDRF_NOTIFYSUBITEMDRAW;
         case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
             if (draw->iSubItem != kShareColumn) return CDRF_DODEFAULT;
-            DrawShareBar(draw);
+            DrawShareBar(state.typesList, draw, state.types, state.greyed);
             return CDRF_SKIPDEFAULT;
     }
     return CDRF_DODEFAULT;
@@ -415,8 +291,8 @@ LRESULT OnCreate(HWND window) {
         // Above the tab control, which would otherwise paint over them.
         SetWindowPos(list, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
-    AddColumns(state.filesList, kFileColumns, 4);
-    AddColumns(state.typesList, kTypeColumns, 4);
+    AddFileColumns(state.filesList);
+    AddTypeColumns(state.typesList);
     Layout();
     SelectTab(kFilesTab);
     SetTimer(window, kScanWatchTimer, kScanWatchInterval, nullptr);
@@ -509,7 +385,7 @@ void RefreshLargestFilesWindow() {
     TakeFigures();
     if (state.greyed) return;
     ShowRows();
-    FillTypesList();
+    FillTypesList(state.typesList, state.types);
 }
 
 HWND LargestFilesWindow() { return state.window; }
