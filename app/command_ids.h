@@ -19,6 +19,7 @@
 #define IDM_CHECK_FOR_UPDATES 40018
 #define IDM_HELP 40019
 #define IDM_BROWSE 40021
+#define IDM_LARGEST_FILES 40022
 
 // The File menu's drive entries: drive i of the drive list has id
 // IDM_FIRST_DRIVE + i and stands at position i.

@@ -6,6 +6,7 @@
 #include "app/command_ids.h"
 #include "app/drive_menu.h"
 #include "app/help_dialog.h"
+#include "app/largest_files_window.h"
 #include "app/version.h"
 #include "app/window_options.h"
 
@@ -47,6 +48,7 @@ constexpr Command kCommands[] = {
     {IDM_SCAN_FOLDER, BrowseAndScan},
     {IDM_ALWAYS_ON_TOP, ToggleAlwaysOnTop},
     {IDM_MINIMIZED_MODE, ToggleMinimizedMode},
+    {IDM_LARGEST_FILES, ShowLargestFilesWindow},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
+#include "app/largest_files_window.h"
 #include "app/open_path.h"
 #include "app/shutdown.h"
 #include "app/status_bar.h"
@@ -180,6 +181,7 @@ LRESULT OnScanEnded() {
     if (!app.document || app.closing) return 0;
     app.document->OnScanCompleted();
     ShowScannedPath();
+    RefreshLargestFilesWindow();
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <objbase.h>
 
 #include "app/app_state.h"
+#include "app/largest_files_window.h"
 #include "app/main_window.h"
 #include "app/toolbar.h"
 #include "app/tray_icon.h"
@@ -62,6 +63,7 @@ void FinishShutdown() {
 }
 
 void ReleaseApplication(HWND window) {
+    CloseLargestFilesWindow();
     DestroyViewWindow();
     app.viewWindow = nullptr;
     if (app.trayMenu) DestroyMenu(app.trayMenu);

@@ -92,10 +92,12 @@ FileTypes::Slot* FileTypes::Find(const char* extension, uint32_t length, size_t 
     }
 }
 
-void FileTypes::Grow() {
+void FileTypes::Grow() { Rehash(slots.empty() ? kFirstSlots : slots.size() * 2); }
+
+void FileTypes::Rehash(size_t size) {
     std::vector<Slot> old;
     old.swap(slots);
-    slots.assign(old.empty() ? kFirstSlots : old.size() * 2, Slot{0, 0, 0, 0, 0});
+    slots.assign(size, Slot{0, 0, 0, 0, 0});
     const size_t mask = slots.size() - 1;
     for (const Slot& slot : old) {
         if (slot.files == 0) continue;
@@ -103,6 +105,22 @@ void FileTypes::Grow() {
         while (slots[i].files != 0) i = (i + 1) & mask;
         slots[i] = slot;
     }
+}
+
+void FileTypes::Remove(const char* name, uint64_t bytes) {
+    if (slots.empty()) return;
+    size_t length = 0;
+    const char* extension = ExtensionIn(name, &length);
+    const uint32_t shortLength = static_cast<uint32_t>(std::min(length, kLongestExtension));
+    Slot* slot = Find(extension, shortLength, HashOf(extension, shortLength));
+    if (slot->files == 0) return;
+    slot->files -= 1;
+    slot->bytes -= std::min(bytes, slot->bytes);
+    if (slot->files > 0) return;
+    // A free slot in the middle of a probe run would hide the slots behind
+    // it, so the block is laid out again; deletes are rare.
+    --used;
+    Rehash(slots.size());
 }
 
 void FileTypes::AddOthers(int64_t types, int64_t files, uint64_t bytes) {

@@ -38,6 +38,9 @@ public:
     // in the summary's other.
     void AddOthers(int64_t types, int64_t files, uint64_t bytes);
     void Merge(const FileTypes& other);
+    // Takes back one file that Add counted (it was deleted or changed on
+    // disk); a type left without files goes. Nothing for a type not kept.
+    void Remove(const char* name, uint64_t bytes);
 
     TypeSummary Summary(size_t keptTypes = kKeptTypes) const;
     size_t TypeCount() const { return used; }
@@ -55,6 +58,8 @@ private:
     // The slot of the extension, compared lower-cased, or the free slot where it goes.
     Slot* Find(const char* extension, uint32_t length, size_t hash);
     void Grow();
+    // Places the used slots again in a block of the given size.
+    void Rehash(size_t size);
 
     // Open addressing over one block, and the extensions' texts in another:
     // a name is looked up without allocating, once per file of the scan.

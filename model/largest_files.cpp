@@ -23,6 +23,13 @@ bool LargerFileFirst(const LargeFile& a, const LargeFile& b) {
 }
 
 bool LargestFiles::Enters(uint64_t bytes, const TextString* path) const {
+    if (floored) {
+        if (bytes != floor.bytes) {
+            if (bytes < floor.bytes) return false;
+        } else if (path == nullptr || ComparePaths(*path, floor.path) > 0) {
+            return false;
+        }
+    }
     if (kept.size() < limit) return true;
     if (limit == 0) return false;
     const LargeFile& smallest = kept.front();
@@ -75,4 +82,23 @@ size_t LargestFiles::MemoryBytes() const {
     return bytes;
 }
 
-void LargestFiles::Clear() { std::vector<LargeFile>().swap(kept); }
+bool LargestFiles::Remove(const TextString& path) {
+    auto found = std::find_if(kept.begin(), kept.end(), [&path](const LargeFile& file) {
+        return ComparePaths(file.path, path) == 0;
+    });
+    if (found == kept.end()) return false;
+    if (kept.size() == limit) {
+        floored = true;
+        floor.bytes = kept.front().bytes;
+        floor.path = TextString(kept.front().path.Text());
+    }
+    kept.erase(found);
+    std::make_heap(kept.begin(), kept.end(), LargerFileFirst);
+    return true;
+}
+
+void LargestFiles::Clear() {
+    std::vector<LargeFile>().swap(kept);
+    floored = false;
+    floor = LargeFile();
+}

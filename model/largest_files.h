@@ -34,6 +34,13 @@ public:
     // pass over both parts keeps, whatever the parts and their order.
     void Merge(const LargestFiles& other);
 
+    // Takes the file of that path out (deleted or changed on disk). When the
+    // list was full, the file that would have taken the freed place is not
+    // known, so from then on no file ranking after the smallest one kept then
+    // enters: the list stays the head of what a new scan would keep, one
+    // shorter per such removal, until Clear.
+    bool Remove(const TextString& path);
+
     // Largest first; equal sizes by path, in byte order.
     std::vector<LargeFile> Sorted() const;
     size_t Count() const { return kept.size(); }
@@ -52,6 +59,8 @@ private:
     // the first file, so that it never grows past the limit.
     std::vector<LargeFile> kept;
     TextString scratch;  // the path of a file that enters or ties, built here first
+    bool floored = false;
+    LargeFile floor;  // with floored: files ranking after it are not known to rank
 };
 
 // True when a ranks before b: larger, or as large with the smaller path.

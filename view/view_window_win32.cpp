@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/wide_names_win32.h"
+#include "view/file_commands.h"
 #include "view/keyboard_commands.h"
 #include "view/map_commands.h"
 #include "view/map_renderer_win32.h"
@@ -321,10 +322,20 @@ void ShowNodeMenu(HWND window, NodeKind kind, const TextString& path, POINT scre
     if (kind == NodeKind::Folder) {
         TrackPopupMenuEx(viewWindow.folderMenu, 0, screenPoint.x, screenPoint.y, window, nullptr);
     } else if (kind == NodeKind::File) {
-        ShellItemMenu menu;
-        menu.Bind(path);
-        menu.Show(window, screenPoint.x, screenPoint.y);
+        ShowFileShellMenu(window, path, screenPoint);
     }
+}
+
+void ShowFileShellMenu(HWND owner, const TextString& path, POINT screenPoint) {
+    // A delete or an edit through the menu is carried out before Show
+    // returns: the folder's figures follow it at once.
+    const std::vector<ListedFile> before = ListFilesBeside(path);
+    {
+        ShellItemMenu menu;
+        if (!menu.Bind(path)) return;
+        menu.Show(owner, screenPoint.x, screenPoint.y);
+    }
+    if (theView) ApplyShellChange(*theView, path, before);
 }
 
 void OpenContainingFolder() {

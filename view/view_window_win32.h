@@ -41,6 +41,9 @@ void OnWheel(int delta, POINT screenPoint, bool atHovered = false);
 void OnRightClick(HWND window, int32_t x, int32_t y);
 // The folder menu for a folder, the shell's menu for a file, at the point.
 void ShowNodeMenu(HWND window, NodeKind kind, const TextString& path, POINT screenPoint);
+// The shell's menu for a file; what the chosen command changes in the file's
+// folder is brought into the map and the figures when it returns.
+void ShowFileShellMenu(HWND owner, const TextString& path, POINT screenPoint);
 // The folder menu's entries.
 void OpenContainingFolder();
 void OpenItem();

@@ -201,6 +201,7 @@ TEST_F(MainWindowTest, MenusHoldEveryEntryInOrder) {
         "    &Show log window 40017",
         "    &Clear log window 40012 greyed",
         "    &Write to file 40013",
+        "  &Largest files 40022",
         "Help:",
         "  Help ... 40019",
         "  Check for updates 40018",

@@ -1,0 +1,28 @@
+#pragma once
+// The two report lists of the largest-files window: their columns, their
+// rows and the share bars drawn in the types' rows.
+
+#include <windows.h>
+// Built on the types of <windows.h>, so after it.
+#include <commctrl.h>
+
+#include <vector>
+
+#include "model/file_types.h"
+#include "model/largest_files.h"
+
+constexpr int kShareColumn = 3;
+
+// The types as the Types tab shows them.
+struct TypeRows {
+    std::vector<TypeTotal> totals;  // most bytes first
+    bool remainder = false;         // the last row sums the types past the kept ones
+    double scanBytes = 0.0;         // what the shares are of
+};
+
+void AddFileColumns(HWND list);
+void AddTypeColumns(HWND list);
+void FillFilesList(HWND list, const std::vector<LargeFile>& rows);
+void FillTypesList(HWND list, const TypeRows& types);
+// Custom draw of the share cell: a bar as long as the share, its figure on it.
+void DrawShareBar(HWND list, NMLVCUSTOMDRAW* draw, const TypeRows& types, bool greyed);

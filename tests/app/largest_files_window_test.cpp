@@ -1,0 +1,280 @@
+// The "Largest files" window on a real scan: it opens once, sorts by a
+// header click, lists types by bytes, reveals a file in the map, and a shell
+// delete through its menu takes the file out of list, map and totals, which
+// then equal a new scan's.
+#include "app/largest_files_window.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/command_ids.h"
+#include "app_test_support.h"
+#include "foundation/number_format.h"
+#include "model/layout.h"
+#include "tests/support/fixture_tree.h"
+#include "view/shell_item_menu_win32.h"
+#include "view/zoom_view.h"
+
+namespace {
+
+constexpr int kFilesListId = 101;
+constexpr int kTypesListId = 102;
+
+std::string Cell(HWND list, int row, int column) {
+    char text[512] = {};
+    LVITEMA item = {};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+std::vector<std::string> Column(HWND list, int column) {
+    std::vector<std::string> cells;
+    const int rows = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) cells.push_back(Cell(list, row, column));
+    return cells;
+}
+
+int RowNamed(HWND list, const std::string& name) {
+    const std::vector<std::string> names = Column(list, 1);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void FocusRow(HWND list, int row) {
+    LVITEMA item = {};
+    item.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+    item.state = LVIS_FOCUSED | LVIS_SELECTED;
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+// A click on the header of the column, as the mouse gives it.
+void ClickHeader(HWND list, int column) {
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    RECT rect = {};
+    SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(column),
+                 reinterpret_cast<LPARAM>(&rect));
+    const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(header, WM_LBUTTONUP, 0, at);
+    PumpFor(50);
+}
+
+bool ScanEnded() { return !app.document->ScansRunning(); }
+
+// Chooses the shell menu's delete entry, whatever its position.
+BOOL WINAPI ChooseDelete(HMENU menu, UINT, int, int, int, HWND, const RECT*) {
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[128] = {};
+        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        std::string plain;
+        for (const char* c = text; *c; ++c) {
+            if (*c != '&') plain += *c;
+        }
+        if (plain == "Delete") return static_cast<BOOL>(GetMenuItemID(menu, i));
+    }
+    ADD_FAILURE() << "no Delete entry in the shell's menu";
+    return 0;
+}
+
+// A scan of the fixture, the window opened on it.
+class LargestFilesWindowTest : public RunningProgram {
+protected:
+    void SetUp() override {
+        RunningProgram::SetUp();
+        fixture.AddFolder("a");
+        fixture.AddFolder("c");
+        fixture.AddFile("a/big.iso", 500000);
+        fixture.AddFile("a/b.txt", 3000);
+        fixture.AddFile("c/video.mp4", 200000);
+        fixture.AddFile("top.log", 100);
+        app.document->StartScan(fixture.Root().c_str());
+        ASSERT_TRUE(PumpUntil(ScanEnded, 10000));
+        PumpFor(50);
+        ASSERT_TRUE(app.document->IsComplete());
+        SendMessageA(app.mainWindow, WM_COMMAND, IDM_LARGEST_FILES, 0);
+        PumpFor(50);
+        window = LargestFilesWindow();
+        ASSERT_NE(window, nullptr);
+        files = GetDlgItem(window, kFilesListId);
+        types = GetDlgItem(window, kTypesListId);
+    }
+    void TearDown() override {
+        CloseLargestFilesWindow();
+        PumpFor(20);
+        RunningProgram::TearDown();
+    }
+
+public:
+    FixtureTree fixture;
+    HWND window = nullptr;
+    HWND files = nullptr;
+    HWND types = nullptr;
+};
+
+TEST_F(LargestFilesWindowTest, OpensOnceSortsAndListsTypes) {
+    SendMessageA(app.mainWindow, WM_COMMAND, IDM_LARGEST_FILES, 0);
+    PumpFor(20);
+    EXPECT_EQ(LargestFilesWindow(), window) << "one instance";
+    EXPECT_TRUE(IsWindowVisible(window));
+
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(Column(files, 1), (Names{"big.iso", "video.mp4", "b.txt", "top.log"}));
+    EXPECT_EQ(Cell(files, 0, 0), SizeText(500000));
+    EXPECT_EQ(Cell(files, 0, 2), fixture.Root() + "\\a");
+    ClickHeader(files, 1);
+    EXPECT_EQ(Column(files, 1), (Names{"b.txt", "big.iso", "top.log", "video.mp4"}));
+    ClickHeader(files, 1);
+    EXPECT_EQ(Column(files, 1), (Names{"video.mp4", "top.log", "big.iso", "b.txt"}));
+    ClickHeader(files, 0);
+    EXPECT_EQ(Column(files, 1), (Names{"big.iso", "video.mp4", "b.txt", "top.log"}));
+
+    EXPECT_EQ(Column(types, 0), (Names{".iso", ".mp4", ".txt", ".log"}));
+    EXPECT_EQ(Column(types, 1), (Names{"1", "1", "1", "1"}));
+    EXPECT_EQ(Cell(types, 0, 3), "71.1%");  // 500,000 of 703,100 bytes
+
+    // Tab goes from one tab to the other and back.
+    SendMessageA(files, WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_TRUE(IsWindowVisible(types));
+    EXPECT_FALSE(IsWindowVisible(files));
+    SendMessageA(types, WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_TRUE(IsWindowVisible(files));
+    SendMessageA(files, WM_KEYDOWN, VK_TAB, 0);
+
+    // Enter on a type lists that type's files in the Files tab.
+    FocusRow(types, 1);
+    SendMessageA(types, WM_KEYDOWN, VK_RETURN, 0);
+    PumpFor(20);
+    EXPECT_EQ(Column(files, 1), (Names{"video.mp4"}));
+    EXPECT_TRUE(IsWindowVisible(files));
+    EXPECT_FALSE(IsWindowVisible(types));
+}
+
+// While a scan waits or runs the lists keep the last completed scan, greyed;
+// its completion fills them again.
+TEST_F(LargestFilesWindowTest, GreyedDuringAScanAndFilledWhenItCompletes) {
+    const std::vector<std::string> before = Column(files, 1);
+    fixture.AddFile("c/new.bin", 900000);
+    {
+        // The scan cannot start its work while the lock is held here.
+        const std::lock_guard<std::mutex> held(scanLock);
+        app.document->StartScan(fixture.Root().c_str());
+        EXPECT_TRUE(PumpUntil([this] { return !IsWindowEnabled(files); }, 3000));
+        EXPECT_FALSE(IsWindowEnabled(types));
+        EXPECT_EQ(Column(files, 1), before);
+    }
+    ASSERT_TRUE(PumpUntil(ScanEnded, 10000));
+    PumpFor(100);
+    EXPECT_TRUE(IsWindowEnabled(files));
+    EXPECT_TRUE(IsWindowEnabled(types));
+    EXPECT_EQ(Cell(files, 0, 1), "new.bin");
+    EXPECT_EQ(Column(files, 1).size(), 5u);
+}
+
+TEST_F(LargestFilesWindowTest, EnterRevealsTheFileInItsFittedFolder) {
+    const int row = RowNamed(files, "b.txt");
+    ASSERT_GE(row, 0);
+    FocusRow(files, row);
+    SendMessageA(files, WM_KEYDOWN, VK_RETURN, 0);
+    PumpFor(50);
+
+    FolderNode* folder = nullptr;
+    for (int32_t i = 0; FolderNode* child = app.document->Root()->ChildAt(i); ++i) {
+        if (std::string(child->DisplayName()) == "a") folder = child;
+    }
+    ASSERT_NE(folder, nullptr);
+    EXPECT_TRUE(folder->filesShown);
+    EXPECT_DOUBLE_EQ(theView->top, folder->position);
+    EXPECT_NE(theView->labelX, ZoomView::kNoLabel);
+    EXPECT_EQ(StatusPart(app.statusBar, 1), fixture.Root() + "\\a\\b.txt");
+    // The folder fills its column from top to bottom of the map.
+    HDC map = ViewPictureContext(ViewPicture::Map);
+    const int x = ZoomView::kColumnWidth + ZoomView::kColumnWidth / 2;
+    const COLORREF top = GetPixel(map, x, 2);
+    EXPECT_EQ(GetPixel(map, x, theView->height - 3), top);
+    EXPECT_NE(top, RGB(0, 0, 0));
+}
+
+// Runs open (a command that leads to the shell's delete) and answers the
+// shell's confirmation; then big.iso must be gone from disk, list, map and
+// totals, and the figures must be a new scan's.
+void DeleteBigFileThrough(const LargestFilesWindowTest* test, const std::function<void()>& open);
+
+TEST_F(LargestFilesWindowTest, ShellDeleteFromTheListsMenuUpdatesListMapAndTotals) {
+    FocusRow(files, RowNamed(files, "big.iso"));
+    SetTrackPopupMenu(ChooseDelete);
+    // The context-menu key.
+    DeleteBigFileThrough(this, [this] {
+        SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(files), -1);
+    });
+    SetTrackPopupMenu(nullptr);
+}
+
+TEST_F(LargestFilesWindowTest, DeleteKeyUpdatesListMapAndTotals) {
+    FocusRow(files, RowNamed(files, "big.iso"));
+    DeleteBigFileThrough(this, [this] { SendMessageA(files, WM_KEYDOWN, VK_DELETE, 0); });
+}
+
+TEST_F(LargestFilesWindowTest, ShellDeleteFromTheMapUpdatesListMapAndTotals) {
+    const TextString path((fixture.Root() + "\\a\\big.iso").c_str());
+    SetTrackPopupMenu(ChooseDelete);
+    DeleteBigFileThrough(this, [&path] {
+        ShowNodeMenu(app.viewWindow, NodeKind::File, path, POINT{10, 10});
+    });
+    SetTrackPopupMenu(nullptr);
+}
+
+void DeleteBigFileThrough(const LargestFilesWindowTest* test, const std::function<void()>& open) {
+    const std::string big = test->fixture.Root() + "\\a\\big.iso";
+    ASSERT_NE(GetFileAttributesA(big.c_str()), INVALID_FILE_ATTRIBUTES);
+    const double sizeBefore = app.document->Root()->Size();
+    // The shell asks before it deletes; the tick never says done, so the
+    // run ends when the command returns.
+    RunDriven(
+        open,
+        [] {
+            HWND confirm = FindThreadWindow("#32770");
+            if (confirm) PostMessageA(confirm, WM_COMMAND, IDYES, 0);
+            return false;
+        },
+        3000);
+    PumpFor(100);
+    ASSERT_EQ(GetFileAttributesA(big.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    EXPECT_EQ(RowNamed(test->files, "big.iso"), -1);
+    EXPECT_EQ(Column(test->files, 1).size(), 3u);
+    EXPECT_EQ(Column(test->types, 0), (std::vector<std::string>{".mp4", ".txt", ".log"}));
+    EXPECT_DOUBLE_EQ(app.document->Root()->Size(), sizeBefore - 500000);
+
+    // The figures a new scan of the same tree gives.
+    FolderNode fresh;
+    fresh.path.Assign(test->fixture.Root().c_str());
+    ScanTotals freshTotals;
+    double running = 0.0;
+    fresh.Enumerate(&running, &freshTotals);
+    fresh.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    EXPECT_EQ(app.document->totalFiles, freshTotals.totalFiles);
+    EXPECT_EQ(app.document->totalFolders, freshTotals.totalFolders);
+    EXPECT_DOUBLE_EQ(app.document->Root()->Size(), fresh.Size());
+    for (int32_t i = 0; FolderNode* child = fresh.ChildAt(i); ++i) {
+        FolderNode* kept = app.document->Root()->ChildAt(i);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_STREQ(kept->path.Text(), child->path.Text());
+        EXPECT_DOUBLE_EQ(kept->Size(), child->Size());
+        EXPECT_DOUBLE_EQ(kept->position, child->position);
+        EXPECT_EQ(kept->fileCount, child->fileCount);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "view/file_commands.h"
+
+#include <cstring>
+#include <memory>
+
+#include "foundation/path_ops.h"
+#include "scan/disk_document.h"
+#include "view/map_commands.h"
+
+namespace {
+
+FilesChangedListener filesChanged = nullptr;
+
+TextString FolderOf(const TextString& file) {
+    std::unique_ptr<FilePath> parent(ParentPath(file));
+    return parent ? TextString(parent->Text()) : TextString();
+}
+
+bool SameListing(const std::vector<ListedFile>& a, const std::vector<ListedFile>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].name != b[i].name || a[i].bytes != b[i].bytes || a[i].modified != b[i].modified) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void SetFilesChangedListener(FilesChangedListener listener) { filesChanged = listener; }
+
+bool RevealFile(ZoomView& view, const TextString& file) {
+    const TreeLock tree = view.document->TryTakeTree();
+    if (!tree || view.document->Root() == nullptr) return false;
+    const std::vector<FolderNode*> chain = FolderChain(view.document->Root(), FolderOf(file));
+    if (chain.empty()) return false;
+    FolderNode* folder = chain.back();
+    // The folder's children move: the hover may be one of them.
+    view.hovered = nullptr;
+    folder->ShowFiles();
+    FolderNode* shown = nullptr;
+    for (int32_t i = 0; FolderNode* child = folder->ChildAt(i); ++i) {
+        if (child->Kind() == NodeKind::File && std::strcmp(child->path.Text(), file.Text()) == 0) {
+            shown = child;
+        }
+    }
+    view.Fit(folder);
+    if (shown == nullptr) return false;
+    // The label where a pointer over the file's own box would put it.
+    const int32_t depth = static_cast<int32_t>(chain.size());
+    ShowNodeFigures(view, *shown, view.ColumnOf(depth) + ZoomView::kColumnWidth / 2,
+                    view.RowOf(shown->position));
+    view.RepaintLabel();
+    return true;
+}
+
+std::vector<ListedFile> ListFilesBeside(const TextString& file) {
+    return ListOwnFiles(FolderOf(file));
+}
+
+bool ApplyShellChange(ZoomView& view, const TextString& file,
+                      const std::vector<ListedFile>& before) {
+    const TextString folder = FolderOf(file);
+    const std::vector<ListedFile> after = ListOwnFiles(folder);
+    if (SameListing(before, after)) return false;
+    {
+        const TreeLock tree = view.document->TryTakeTree();
+        if (!tree || view.document->Root() == nullptr || !view.document->IsComplete()) return false;
+        if (!ApplyFolderChange(view.document->Root(), folder, before, after, view.document)) {
+            return false;
+        }
+        // Siblings were ordered anew all the way up: a node that the view
+        // held may now stand in another's place.
+        view.hovered = nullptr;
+        view.selected = nullptr;
+        view.RepaintAll();
+    }
+    if (filesChanged) filesChanged();
+    return true;
+}
