@@ -3,8 +3,9 @@
 #include <cstring>
 
 const char kScanUsage[] =
-    "vellumap-scan [--depth N | --top N] [--bytes] [--stats] [--save FILE] ([--] PATH | --load "
-    "FILE) or vellumap-scan --diff OLD NEW [--top N] [--bytes] [--stats]";
+    "vellumap-scan [--depth N | --top N] [--bytes] [--stats] [--threads N] [--save FILE] ([--] "
+    "PATH | --load FILE) or vellumap-scan --diff OLD NEW [--top N] [--bytes] [--stats] "
+    "[--threads N]";
 
 namespace {
 
@@ -27,7 +28,7 @@ bool Is(const char* argument, const char* option) { return strcmp(argument, opti
 
 // The options a command line may give, each at most once.
 const char* const kOptions[] = {"--depth", "--top",  "--bytes", "--stats",
-                                "--save",  "--load", "--diff"};
+                                "--save",  "--load", "--diff",  "--threads"};
 constexpr int kOptionCount = sizeof kOptions / sizeof kOptions[0];
 
 int OptionIndex(const char* argument) {
@@ -39,7 +40,7 @@ int OptionIndex(const char* argument) {
 
 bool TakesValue(const char* option) {
     return Is(option, "--depth") || Is(option, "--top") || Is(option, "--load") ||
-           Is(option, "--save");
+           Is(option, "--save") || Is(option, "--threads");
 }
 
 // Empty when the option's value is sound, else what is wrong with it.
@@ -52,6 +53,11 @@ std::string TakeValue(const char* option, const char* value, ScanOptions* option
     }
     if (Is(option, "--top") && !ParseCount(value, 1, 1000000000, &options->top)) {
         return std::string("--top: '") + value + "' is not a count from 1";
+    }
+    if (Is(option, "--threads") &&
+        !ParseCount(value, 1, kMostScanThreadsAsked, &options->threads)) {
+        return std::string("--threads: '") + value + "' is not a count from 1 to " +
+               std::to_string(kMostScanThreadsAsked);
     }
     if (Is(option, "--load")) options->load = value;
     if (Is(option, "--save")) options->save = value;

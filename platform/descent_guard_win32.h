@@ -40,6 +40,9 @@ public:
     bool Identify(const FolderIdentity& identity);
     // Leaves every level: the next folder entered starts a new descent.
     void Leave() { depth = 0; }
+    // Copies the levels from the root down to the folder's, with their links,
+    // into copy: false when the folder is not one of this descent's levels.
+    bool CopyDownTo(const std::string& folder, DescentGuard* copy) const;
 
     static DescentGuard& ThisThread();
 

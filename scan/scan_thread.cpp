@@ -41,7 +41,7 @@ void DiskDocument::ScanLocked(const TextString& path) {
         totalFiles = 0;
         totalFolders = 0;
         referenceSize = UsedSpace(path);
-        root->Enumerate(&runningTotal, this);
+        EnumerateInParallel(root, scanThreads, &runningTotal, this);
     }
     if (cancelScan) root->Walk(SettleSums, nullptr, 0, nullptr, nullptr, true);
     root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);

@@ -1,0 +1,56 @@
+#pragma once
+// One listing thread of a parallel scan and what it counts by itself.
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "model/folder_node.h"
+#include "model/shared_linked_files.h"
+
+class WorkPool;
+
+// A listing thread's own figures. The thread publishes its counters after
+// each folder, for the scan thread's progress; the rest is read once every
+// thread has stopped, and merged in worker order, so that any state added
+// here (a per-file observer, say) is merged the same way each time.
+struct WorkerTally {
+    std::atomic<int32_t> files{0};
+    std::atomic<int32_t> folders{0};
+    std::atomic<double> bytes{0.0};  // counted so far: linked files once
+    std::vector<LaterSighting> laterSightings;
+};
+
+class ListingWorker {
+public:
+    ListingWorker(WorkPool* pool, SharedLinkedFiles* linkedFiles)
+        : pool(pool), linkedFiles(linkedFiles) {}
+
+    // Takes folders from the pool and enumerates each one's subtree until the
+    // pool has none left or the scan is cancelled.
+    void Run();
+
+    WorkerTally tally;
+
+private:
+    // A folder being enumerated: its children [next, end) are still to come;
+    // those from end on were handed to other threads.
+    struct Frame {
+        FolderNode* folder;
+        int32_t next;
+        int32_t end;
+    };
+
+    void EnumerateSubtree(FolderNode* node);
+    void ListFolder(FolderNode* node);
+    // Hands the last waiting child of the shallowest frame that has one to
+    // each hungry thread: the largest pieces, from the end of the serial order.
+    void ShareOut();
+
+    WorkPool* pool;
+    SharedLinkedFiles* linkedFiles;
+    std::vector<Frame> frames;
+    int32_t files = 0;
+    int32_t folders = 0;
+    double bytes = 0.0;
+};
