@@ -2,7 +2,6 @@
 
 #include "foundation/folder_listing.h"
 #include "foundation/path_ops.h"
-#include "model/work_pool.h"
 
 namespace {
 
@@ -13,11 +12,15 @@ constexpr uint32_t kEntriesBetweenCancelLooks = 1024;
 }  // namespace
 
 void ListingWorker::Run() {
-    SharedFolder work;
+    SharedWork work;
     while (pool->Take(&work)) {
         TakeUpDescent(work.descent.get());
-        EnumerateSubtree(work.folder);
-        work = SharedFolder{};
+        if (work.descent) {
+            EnumerateChildren(work.folder, work.first, work.end);
+        } else {
+            EnumerateSubtree(work.folder);
+        }
+        work = SharedWork{};
     }
 }
 
@@ -25,11 +28,13 @@ void ListingWorker::EnumerateSubtree(FolderNode* node) {
     if (cancelScan) return;
     ListFolder(node);
     node->TrimChildren();
-    const int32_t count = node->ChildCount();
-    if (count == 0) return;
-    // Frames are named by index: sharing out work may grow the stack's block.
+    if (node->ChildCount() > 0) EnumerateChildren(node, 0, node->ChildCount());
+}
+
+void ListingWorker::EnumerateChildren(FolderNode* node, int32_t first, int32_t end) {
+    // Frames are named by index: the stack's block grows as the descent does.
     const size_t mine = frames.size();
-    frames.push_back(Frame{node, 0, count});
+    frames.push_back(Frame{node, first, end, nullptr});
     while (frames[mine].next < frames[mine].end && !cancelScan) {
         const int32_t i = frames[mine].next++;
         if (pool->Hungry()) ShareOut();
@@ -45,13 +50,21 @@ __attribute__((noinline)) void ListingWorker::ListFolder(FolderNode* node) {
     node->fileCount = 0;
     node->filesSize = 0.0;
     node->foldersSize = 0.0;
+    int32_t subfolders = 0;
     FilePath full;
     FolderListing listing(node->path);
     uint32_t sinceLook = 0;
     while (listing.Next()) {
         if (++sinceLook == kEntriesBetweenCancelLooks) {
             sinceLook = 0;
-            if (cancelScan) break;
+            if (cancelScan) {
+                // Whole or not at all, as a cancel on one thread leaves folders.
+                delete node->children;
+                node->children = nullptr;
+                node->fileCount = 0;
+                node->filesSize = 0.0;
+                return;
+            }
         }
         if (!listing.IsFolder()) {
             double size = listing.Size();
@@ -61,16 +74,17 @@ __attribute__((noinline)) void ListingWorker::ListFolder(FolderNode* node) {
             }
             node->filesSize += size;
             node->fileCount += 1;
-            bytes += size;
-            files += 1;
         } else if (!listing.IsSelfOrParent()) {
-            folders += 1;
+            subfolders += 1;
             JoinChildPath(&full, node->path, listing.Name());
             FolderNode* child = node->AddChild(folderTemplate);
             child->path.Release();
             child->path.Assign(full.Text());
         }
     }
+    files += node->fileCount;
+    folders += subfolders;
+    bytes += node->filesSize;
     tally.files.store(files, std::memory_order_relaxed);
     tally.folders.store(folders, std::memory_order_relaxed);
     tally.bytes.store(bytes, std::memory_order_relaxed);
@@ -78,15 +92,17 @@ __attribute__((noinline)) void ListingWorker::ListFolder(FolderNode* node) {
 
 void ListingWorker::ShareOut() {
     for (Frame& frame : frames) {
-        if (frame.next >= frame.end) continue;
-        // The copy is taken here, inside the frame's subtree, where its
-        // folder is on this thread's descent.
-        SharedDescent descent(CopyDescent(frame.folder->path.Text()), FreeDescentCopy);
-        if (!descent) continue;
-        for (int hungry = pool->HungryCount(); hungry > 0 && frame.next < frame.end; --hungry) {
-            --frame.end;
-            pool->Give(SharedFolder{frame.folder->ChildAt(frame.end), descent});
+        const int32_t waiting = frame.end - frame.next;
+        if (waiting <= 0) continue;
+        // Copied here, inside the frame's subtree, where its folder is on this
+        // thread's descent; once per frame, however often it shares.
+        if (!frame.descent) {
+            frame.descent = SharedDescent(CopyDescent(frame.folder->path.Text()), FreeDescentCopy);
+            if (!frame.descent) continue;
         }
+        const int32_t given = (waiting + 1) / 2;
+        frame.end -= given;
+        pool->Give(SharedWork{frame.folder, frame.end, frame.end + given, frame.descent});
         return;
     }
 }

@@ -7,8 +7,7 @@
 
 #include "model/folder_node.h"
 #include "model/shared_linked_files.h"
-
-class WorkPool;
+#include "model/work_pool.h"
 
 // A listing thread's own figures. The thread publishes its counters after
 // each folder, for the scan thread's progress; the rest is read once every
@@ -33,18 +32,21 @@ public:
     WorkerTally tally;
 
 private:
-    // A folder being enumerated: its children [next, end) are still to come;
-    // those from end on were handed to other threads.
+    // A folder whose children are being enumerated: [next, end) are still
+    // to come; those from end on were handed to other threads.
     struct Frame {
         FolderNode* folder;
         int32_t next;
         int32_t end;
+        SharedDescent descent;  // down to the folder, made when first shared
     };
 
     void EnumerateSubtree(FolderNode* node);
+    void EnumerateChildren(FolderNode* node, int32_t first, int32_t end);
     void ListFolder(FolderNode* node);
-    // Hands the last waiting child of the shallowest frame that has one to
-    // each hungry thread: the largest pieces, from the end of the serial order.
+    // Hands the second half of the children still waiting in the shallowest
+    // frame that has any to a hungry thread: the largest piece, from the end
+    // of the order a scan on one thread keeps.
     void ShareOut();
 
     WorkPool* pool;

@@ -8,6 +8,7 @@
 #include "model/listing_worker.h"
 #include "model/progress.h"
 #include "model/work_pool.h"
+#include "platform/folder_search.h"
 #include "platform/processors.h"
 #include "platform/thread.h"
 
@@ -63,6 +64,7 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal,
     }
     if (cancelScan) return 0.0;
     root->position = *runningTotal;
+    const unsigned long metAgainBefore = FoldersMetAgain();
 
     WorkPool pool(threads);
     SharedLinkedFiles linkedFiles;
@@ -71,7 +73,7 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal,
         workers.push_back(std::make_unique<ListingWorker>(&pool, &linkedFiles));
     }
     // The root starts a descent of its own, as the scan on one thread does.
-    pool.Give(SharedFolder{root, nullptr});
+    pool.Give(SharedWork{root, 0, 0, nullptr});
     std::vector<ThreadHandle*> running;
     for (const auto& worker : workers) {
         ThreadHandle* thread = StartThread([](void* w) { static_cast<ListingWorker*>(w)->Run(); },
@@ -87,6 +89,15 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal,
     while (!pool.WaitDone(kProgressMilliseconds)) ShowProgress(*runningTotal, *totals, workers);
     for (ThreadHandle* thread : running) JoinThread(thread);
 
+    // A folder that mounts show twice counts where the order of a scan on one
+    // thread meets it first, which only that scan can tell: a tree of such
+    // folders is scanned again on one thread.
+    if (FoldersMetAgain() != metAgainBefore && !cancelScan) {
+        delete root->children;
+        root->children = nullptr;
+        StartNewDescent();
+        return root->Enumerate(runningTotal, totals);
+    }
     std::vector<LaterSighting> later;
     for (const auto& worker : workers) {
         totals->totalFiles += worker->tally.files.load(std::memory_order_relaxed);
@@ -94,10 +105,13 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal,
         const std::vector<LaterSighting>& own = worker->tally.laterSightings;
         later.insert(later.end(), own.begin(), own.end());
     }
-    linkedFiles.Settle(root, later);
+    // A cancelled scan keeps each linked file where it was counted: a folder
+    // dropped half-listed may have counted one, and has no bytes to give.
+    const bool cancelled = cancelScan;
+    if (!cancelled) linkedFiles.Settle(root, later);
     SumSubtree(root);
     root->Walk(PlaceChildren, nullptr, 0, nullptr, nullptr, false);
     *runningTotal += root->Size();
     ReportProgress(*runningTotal, *totals);
-    return cancelScan ? 0.0 : root->Size();
+    return cancelled ? 0.0 : root->Size();
 }

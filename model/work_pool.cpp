@@ -12,30 +12,30 @@ constexpr auto kCancelLook = std::chrono::milliseconds(20);
 
 }  // namespace
 
-void WorkPool::Give(SharedFolder folder) {
+void WorkPool::Give(SharedWork work) {
     {
         std::lock_guard<std::mutex> guard(lock);
-        folders.push_back(std::move(folder));
+        queue.push_back(std::move(work));
         hungry.fetch_sub(1, std::memory_order_relaxed);
     }
     changed.notify_all();
 }
 
-bool WorkPool::Take(SharedFolder* folder) {
+bool WorkPool::Take(SharedWork* work) {
     std::unique_lock<std::mutex> guard(lock);
     --busy;
     hungry.fetch_add(1, std::memory_order_relaxed);
     for (;;) {
-        if (cancelScan || (folders.empty() && busy == 0)) {
+        if (cancelScan || (queue.empty() && busy == 0)) {
             done = true;
             changed.notify_all();
             return false;
         }
-        if (!folders.empty()) break;
+        if (!queue.empty()) break;
         changed.wait_for(guard, kCancelLook);
     }
-    *folder = std::move(folders.front());
-    folders.pop_front();
+    *work = std::move(queue.front());
+    queue.pop_front();
     ++busy;
     return true;
 }
@@ -45,7 +45,7 @@ void WorkPool::Withdraw() {
         std::lock_guard<std::mutex> guard(lock);
         --busy;
         // Nobody else may be left to notice that the work is done.
-        if (busy == 0 && folders.empty()) done = true;
+        if (busy == 0 && queue.empty()) done = true;
     }
     changed.notify_all();
 }

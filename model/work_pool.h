@@ -1,6 +1,7 @@
 #pragma once
-// The folders that a parallel scan's listing threads hand to each other.
-// Each is a whole subtree to enumerate, with the descent it lies in.
+// The work that a parallel scan's listing threads hand to each other: a run
+// of one folder's subfolders, each a whole subtree to enumerate, with the
+// descent they lie in.
 
 #include <atomic>
 #include <condition_variable>
@@ -14,20 +15,24 @@
 // A descent copy shared by the folders handed out below one folder.
 using SharedDescent = std::shared_ptr<DescentCopy>;
 
-struct SharedFolder {
+struct SharedWork {
     FolderNode* folder;
-    SharedDescent descent;  // null: the folder starts a descent of its own
+    // The run of children [first, end); without a descent, the folder itself,
+    // which starts a descent of its own (the scan's root).
+    int32_t first;
+    int32_t end;
+    SharedDescent descent;
 };
 
 class WorkPool {
 public:
     explicit WorkPool(int threads) : busy(threads) {}
 
-    // Adds a folder to enumerate and wakes a waiting thread.
-    void Give(SharedFolder folder);
-    // Waits for a folder: false once no thread has work left, or the scan is
+    // Adds work and wakes a waiting thread.
+    void Give(SharedWork work);
+    // Waits for work: false once no thread has work left, or the scan is
     // cancelled. The caller's previous work is done.
-    bool Take(SharedFolder* folder);
+    bool Take(SharedWork* work);
     // Threads waiting in Take; a busy thread shares out work while any do.
     bool Hungry() const { return hungry.load(std::memory_order_relaxed) > 0; }
     int HungryCount() const { return hungry.load(std::memory_order_relaxed); }
@@ -39,7 +44,7 @@ public:
 private:
     std::mutex lock;
     std::condition_variable changed;
-    std::deque<SharedFolder> folders;
+    std::deque<SharedWork> queue;
     int busy;  // threads not waiting in Take
     bool done = false;
     std::atomic<int> hungry{0};

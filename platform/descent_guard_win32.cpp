@@ -127,3 +127,12 @@ bool DescentGuard::CopyDownTo(const std::string& folder, DescentGuard* copy) con
     }
     return false;
 }
+
+void DescentGuard::TakeUp(const DescentGuard& copy) {
+    // Only the levels and links in use: a copy is taken up for every piece of work.
+    depth = copy.depth;
+    if (depth == 0) return;
+    std::copy(copy.levels, copy.levels + depth, levels);
+    const Level& last = levels[depth - 1];
+    std::copy(copy.links, copy.links + last.firstLink + last.linkCount, links);
+}

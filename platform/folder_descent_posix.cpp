@@ -1,5 +1,6 @@
 #include "platform/folder_descent_posix.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
@@ -28,7 +29,11 @@ struct FolderIdHash {
     }
 };
 
+std::atomic<unsigned long> foldersMetAgain{0};
+
 }  // namespace
+
+unsigned long FolderDescent::MetAgain() { return foldersMetAgain.load(); }
 
 struct EnteredFolders {
     std::mutex lock;
@@ -80,6 +85,7 @@ bool FolderDescent::Identify(uint64_t device, uint64_t inode) {
         }
     }
     if (shared.Holds(device) && !entered->Enter(FolderId{device, inode})) {
+        foldersMetAgain.fetch_add(1);
         --depth;
         return false;
     }
@@ -103,4 +109,13 @@ bool FolderDescent::CopyDownTo(const char* folder, FolderDescent* copy) const {
         return true;
     }
     return false;
+}
+
+void FolderDescent::TakeUp(const FolderDescent& copy) {
+    // Only the levels in use: a copy is taken up for every piece of work.
+    std::memcpy(levels, copy.levels, sizeof(Level) * static_cast<size_t>(copy.depth));
+    depth = copy.depth;
+    unwatched = copy.unwatched;
+    shared = copy.shared;
+    entered = copy.entered;
 }

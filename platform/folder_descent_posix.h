@@ -39,8 +39,13 @@ public:
     // Copies the levels from the start down to the host folder's into copy:
     // false when the folder is not one of this descent's levels.
     bool CopyDownTo(const char* folder, FolderDescent* copy) const;
+    // Continues a copied descent: its levels and nothing of this one.
+    void TakeUp(const FolderDescent& copy);
 
     static FolderDescent& ThisThread();
+    // Folders refused by any thread's descent as entered already through
+    // another mount, since the process began.
+    static unsigned long MetAgain();
 
 private:
     // Searches take patterns of at most 1,024 bytes (see FolderListing), so a

@@ -46,6 +46,11 @@ DescentCopy* CopyDescent(const char* folder);
 // Continues the copied descent on this thread; null starts a new one.
 void TakeUpDescent(const DescentCopy* copy);
 void FreeDescentCopy(DescentCopy* copy);
+// How many folders the descents of this process have refused since it began
+// because a descent had entered them already through another mount (a bind
+// mount beside them, on the host). Which of the two a scan enters depends on
+// the order its folders are listed in.
+unsigned long FoldersMetAgain();
 BOOL FindEntryClose(HANDLE search);
 
 #ifdef _WIN32

@@ -33,8 +33,10 @@ void TakeUpDescent(const DescentCopy* copy) {
     if (copy == nullptr) {
         descent.Leave();
     } else {
-        descent = copy->descent;
+        descent.TakeUp(copy->descent);
     }
 }
 
 void FreeDescentCopy(DescentCopy* copy) { delete copy; }
+
+unsigned long FoldersMetAgain() { return FolderDescent::MetAgain(); }

@@ -321,11 +321,14 @@ void TakeUpDescent(const DescentCopy* copy) {
     if (copy == nullptr) {
         guard.Leave();
     } else {
-        guard = copy->guard;
+        guard.TakeUp(copy->guard);
     }
 }
 
 void FreeDescentCopy(DescentCopy* copy) { delete copy; }
+
+// The guard knows folders by the descent above them alone.
+unsigned long FoldersMetAgain() { return 0; }
 
 bool FindEntryIdentity(HANDLE handle, uint64_t* device, uint64_t* inode) {
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
