@@ -1,7 +1,8 @@
 // vellumap-scan: scans a folder as the program does and prints what it found;
 // saves a scan, reads one back, and compares two.
 //
-//   vellumap-scan [--depth N | --top N] [--bytes] [--stats] [--threads N] [--save FILE] [--] PATH
+//   vellumap-scan [--depth N | --top N] [--bytes] [--stats] [--threads N] [--save FILE]
+//                 [--] PATH
 //   vellumap-scan [--depth N | --top N] [--bytes] [--stats] --load FILE
 //   vellumap-scan --diff OLD NEW [--top N] [--bytes] [--stats] [--threads N]
 //
@@ -11,13 +12,16 @@
 // per folder down to depth N (default 2), in walk order: depth, position,
 // size and path, tab-separated; control characters in paths are escaped so
 // that every folder is one line. --top N lists the N largest folders instead.
-// --threads N lists folders on N threads (default: one per processor, at
-// most eight; 1 lists on one). --save writes the scan to FILE; --load prints the report of the scan
-// that made FILE, reading only FILE. --diff compares two scans, each a saved file or a folder
-// scanned now (see README.md, "Saved scans and diff"). --stats adds the time and the heap a tree
-// kept to the standard error stream, for the benchmarks. Errors give one line on the standard error
-// stream and a non-zero status: 2 for the arguments and for a refused saved scan, 1 for a path and
-// for a report that could not be written whole (a full disk, a closed pipe).
+// --threads N lists folders on N threads (default: one per processor, at most
+// eight; 1 lists on one). --save writes the scan to FILE; --load prints the
+// report of the scan that made FILE, reading only FILE. --diff compares two
+// scans, each a saved file or a folder scanned now (see README.md, "Saved
+// scans and diff"). --stats adds the time and the heap a tree kept (and the
+// listing threads of a scan) to the standard error stream, for the
+// benchmarks. Errors give one line on the standard error stream and a
+// non-zero status: 2 for the arguments and for a refused saved scan, 1 for a
+// path and for a report that could not be written whole (a full disk, a
+// closed pipe).
 
 #include <cerrno>
 #include <csignal>
@@ -29,6 +33,7 @@
 #include "cli/scan_output.h"
 #include "cli/scan_report.h"
 #include "cli/scan_sources.h"
+#include "model/enumeration.h"
 #include "model/saved_scan.h"
 #include "model/scan_diff.h"
 
@@ -53,7 +58,9 @@ int Report(const ScanOptions& options) {
         return Fail({kPathError, Escaped(options.save) + ": " + reason});
     }
     if (options.stats) {
-        ReportScanStats(tree.root, tree.totals, before, MonotonicSeconds() - started);
+        const int threads = options.threads > 0 ? options.threads : DefaultScanThreads();
+        ReportScanStats(tree.root, tree.totals, before, MonotonicSeconds() - started,
+                        options.load ? 0 : threads);
     }
 
     PrintTotals(tree.root, tree.totals);

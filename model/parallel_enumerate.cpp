@@ -86,7 +86,10 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal,
     }
     if (running.empty()) return root->Enumerate(runningTotal, totals);
 
-    while (!pool.WaitDone(kProgressMilliseconds)) ShowProgress(*runningTotal, *totals, workers);
+    // A cancelled scan shows no more progress, as on one thread.
+    while (!pool.WaitDone(kProgressMilliseconds)) {
+        if (!cancelScan) ShowProgress(*runningTotal, *totals, workers);
+    }
     for (ThreadHandle* thread : running) JoinThread(thread);
 
     // A folder that mounts show twice counts where the order of a scan on one
@@ -112,6 +115,7 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal,
     SumSubtree(root);
     root->Walk(PlaceChildren, nullptr, 0, nullptr, nullptr, false);
     *runningTotal += root->Size();
+    if (cancelled) return 0.0;
     ReportProgress(*runningTotal, *totals);
-    return cancelled ? 0.0 : root->Size();
+    return root->Size();
 }

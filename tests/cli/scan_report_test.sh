@@ -47,6 +47,7 @@ accepted=(
   "$T" "--depth|0|$T" "--depth|05|$T" "--top|2|$T" "--top|2|--bytes|--stats|$T" "--bytes|$T"
   "--stats|--depth|1|--|$T" "--load|$S" "--depth|9|--load|$S" "--top|1|--load|$S|--save|$fixture/copy.jsonl"
   "--diff|$S|$T" "--diff|$S|$S|--top|2|--bytes|--stats"
+  "--threads|1|$T" "--threads|64|--top|2|$T" "--diff|$S|$T|--threads|3"
 )
 refused=(
   "--depth|1|--depth|2|$T" "--top|1|--top|1|$T" "--bytes|--bytes|$T" "--stats|--stats|$T"
@@ -55,6 +56,7 @@ refused=(
   "--depth|100001|$T" "--top|+1|$T" "--top|99999999999999999999|$T" "--top|0|$T"
   "--depth|1|--top|1|$T" "--top|1|--depth|1|--load|$S" "--diff|$S|$T|--depth|1"
   "--diff|$S|$T|--load|$S" "--diff|$S|$T|--save|$fixture/c" "--diff|$S|$T|$T" "--load|$S|$T" "$T|$T"
+  "--threads|0|$T" "--threads|65|$T" "--threads|+2|$T" "--threads|1|--threads|2|$T" "--threads|$T"
 )
 for line in "${accepted[@]}"; do
   IFS='|' read -ra args <<<"$line"
@@ -137,6 +139,29 @@ if [ $? -ne 0 ] || ! grep -q '^grew=[0-9]* shrank=[0-9]* new=2 gone=5$' <<<"$out
   failures=$((failures + 1))
 fi
 rm "$fixture/tree/back"
+
+# Any number of listing threads gives the report of one, byte for byte: a
+# tree of many folders and files of several names, and a real one.
+mkdir -p "$fixture/threads"
+for t in 0 1 2 3 4 5 6 7; do
+  for i in 0 1 2 3 4 5 6 7; do
+    mkdir -p "$fixture/threads/t$t/i$i/deep/er"
+    head -c $((t * 97 + i)) /dev/zero >"$fixture/threads/t$t/i$i/own"
+    head -c $((i * 13)) /dev/zero >"$fixture/threads/t$t/i$i/deep/er/low"
+  done
+done
+head -c 4000 /dev/zero >"$fixture/threads/t7/i7/deep/er/shared"
+for t in 0 3 5; do ln "$fixture/threads/t7/i7/deep/er/shared" "$fixture/threads/t$t/linked"; done
+for root in "$fixture/threads" /usr/share; do
+  [ -d "$root" ] || continue
+  one=$("$scan" --threads 1 --depth 100 "$root" | md5sum)
+  for n in 2 3 8; do
+    if [ "$("$scan" --threads $n --depth 100 "$root" | md5sum)" != "$one" ]; then
+      echo "FAIL: the report of $root on $n threads differs from one thread's"; failures=$((failures + 1))
+    fi
+  done
+done
+rm -rf "$fixture/threads"
 
 [ "$failures" -eq 0 ] && echo "all vellumap-scan cases passed"
 exit $((failures > 0))

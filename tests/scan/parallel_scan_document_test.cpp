@@ -149,9 +149,14 @@ TEST_F(ParallelDocumentTest, CancelsAtAnyMomentThenARefresh) {
         ASSERT_TRUE(WaitForScans(document));
         const std::vector<std::string> texts = sink.Texts();
         ASSERT_FALSE(texts.empty());
-        EXPECT_EQ(texts.back(), "Scan cancelled");
         EXPECT_TRUE(RisesOnly(texts));
         TreeLock tree = document.TakeTree();
+        // A cancel that comes as the scan completes leaves it complete.
+        if (document.IsComplete()) {
+            EXPECT_EQ(texts.back().rfind(" 100%", 0), 0u) << texts.back();
+        } else {
+            EXPECT_EQ(texts.back(), "Scan cancelled");
+        }
         EXPECT_TRUE(SubtreeTiles(*document.Root()));
     }
 
