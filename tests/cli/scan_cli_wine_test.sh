@@ -105,6 +105,11 @@ done
 mkdir -p "$many/t2/c"$'\001'"d" "$many/t4/a:b" "$many/t5/$(printf 'n%.0s' $(seq 200))"
 head -c 4000 /dev/zero >"$many/t5/i4/deep/er/shared"
 for t in 0 3; do ln "$many/t5/i4/deep/er/shared" "$many/t$t/linked"; done
+# And one folder of 200,000 entries, made here: Wine makes each new name in a
+# folder that wide slower than the one before.
+mkdir -p "$many/wide"
+(cd "$many/wide" && seq -f "e%06g" 200000 | xargs touch && seq -f "d%03g" 200 | xargs mkdir)
+for d in 000 050 150; do head -c 7 /dev/zero >"$many/wide/d$d/f"; done
 one=$(run --threads 1 --depth 100 "$(windows "$many")" | md5sum)
 for n in 2 4; do
   [ "$(run --threads $n --depth 100 "$(windows "$many")" | md5sum)" = "$one" ] ||

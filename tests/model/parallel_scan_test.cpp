@@ -182,12 +182,19 @@ void HardLinks(FixtureTree* tree) {
 }
 
 // One folder of 200,000 entries beside a small one: files, and a subfolder
-// in every hundred, each with a file (folders are slow to remove here).
+// in every hundred, each with a file (folders are slow to remove here). Wine
+// makes each new name slower than the one before in a folder this wide, so
+// the Windows build takes 5,000 here, and its report test the 200,000.
 void WideFolder(FixtureTree* tree) {
+#ifdef _WIN32
+    constexpr int kEntries = 5000;
+#else
+    constexpr int kEntries = 200000;
+#endif
     tree->AddFolder("wide");
     tree->AddFolder("small");
     tree->AddFile("small/s", 5);
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < kEntries; ++i) {
         const std::string name = "wide/e" + std::to_string(i);
         if (i % 100 == 0) {
             tree->AddFolder(name);
