@@ -64,8 +64,12 @@ peak_default=$(peak_of "$scan" --depth 0 "$tree")
 export WINEPREFIX=$build/win32/wineprefix VELLUMAP_BUILD_DIR=$build/win32
 wine_tree="Z:$(echo "$tree" | tr / '\\')"
 wineserver -k 2>/dev/null || true
-taskset -c 0 wineserver -p 30
+wineserver -w 2>/dev/null || true
+# Started apart, so that it holds none of the pipes that read the runs.
+taskset -c 0 wineserver -p 30 >/dev/null 2>&1 </dev/null
 pin=(taskset -c 0 "$root/scripts/wine-run.sh")
+# The session's services start here, holding none of the pipes either.
+"${pin[@]}" wineboot >/dev/null 2>&1 </dev/null
 "${pin[@]}" "$build/win32/cli/vellumap-scan.exe" --depth 0 "$wine_tree" >/dev/null
 wine_default=$(best_of "${pin[@]}" "$build/win32/cli/vellumap-scan.exe" --stats --depth 0 "$wine_tree")
 wine_bare=$(best_of "${pin[@]}" "$build/win32/bench/bare-walk.exe" "$wine_tree")

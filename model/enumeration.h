@@ -6,7 +6,7 @@
 
 double EnumerateFolder(FolderNode* node, double* runningTotal, ScanTotals* totals);
 // Listing threads a scan uses unless told: one per processor this process
-// may run on, at most eight.
+// may run on, at most eight; under Windows at least two.
 int DefaultScanThreads();
 // The node's subtree as Enumerate gives it, listed by that many threads;
 // one thread is Enumerate itself. Reports progress from the calling thread

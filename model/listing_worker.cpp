@@ -1,5 +1,7 @@
 #include "model/listing_worker.h"
 
+#include <utility>
+
 #include "foundation/folder_listing.h"
 #include "foundation/path_ops.h"
 
@@ -16,7 +18,7 @@ void ListingWorker::Run() {
     while (pool->Take(&work)) {
         TakeUpDescent(work.descent.get());
         if (work.descent) {
-            EnumerateChildren(work.folder, work.first, work.end);
+            EnumerateChildren(work.folder, work.first, work.end, work.descent);
         } else {
             EnumerateSubtree(work.folder);
         }
@@ -28,13 +30,14 @@ void ListingWorker::EnumerateSubtree(FolderNode* node) {
     if (cancelScan) return;
     ListFolder(node);
     node->TrimChildren();
-    if (node->ChildCount() > 0) EnumerateChildren(node, 0, node->ChildCount());
+    if (node->ChildCount() > 0) EnumerateChildren(node, 0, node->ChildCount(), nullptr);
 }
 
-void ListingWorker::EnumerateChildren(FolderNode* node, int32_t first, int32_t end) {
+void ListingWorker::EnumerateChildren(FolderNode* node, int32_t first, int32_t end,
+                                      SharedDescent descent) {
     // Frames are named by index: the stack's block grows as the descent does.
     const size_t mine = frames.size();
-    frames.push_back(Frame{node, first, end, nullptr});
+    frames.push_back(Frame{node, first, end, std::move(descent)});
     while (frames[mine].next < frames[mine].end && !cancelScan) {
         const int32_t i = frames[mine].next++;
         if (pool->Hungry()) ShareOut();

@@ -42,7 +42,9 @@ private:
     };
 
     void EnumerateSubtree(FolderNode* node);
-    void EnumerateChildren(FolderNode* node, int32_t first, int32_t end);
+    // The children [first, end) of a listed folder; descent, when known, is
+    // a copy of the descent down to it.
+    void EnumerateChildren(FolderNode* node, int32_t first, int32_t end, SharedDescent descent);
     void ListFolder(FolderNode* node);
     // Hands the second half of the children still waiting in the shallowest
     // frame that has any to a hungry thread: the largest piece, from the end
