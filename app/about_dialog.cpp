@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/app_state.h"
+#include "app/dialog_placement.h"
 #include "app/resource_ids.h"
 #include "app/version.h"
 #include "imaging/jpeg_picture.h"
@@ -48,6 +49,7 @@ INT_PTR OnAboutInit(HWND dialog) {
     SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(picture));
     SendDlgItemMessageA(dialog, IDC_ABOUT_PICTURE, STM_SETIMAGE, IMAGE_BITMAP,
                         reinterpret_cast<LPARAM>(picture));
+    CentreOnOwner(dialog);
     return TRUE;  // the system gives the focus to the default button
 }
 

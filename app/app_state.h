@@ -28,6 +28,8 @@ struct AppState {
     // Whether the shell took the icon: only then may minimising hide the
     // window, or it could not be reached again.
     bool trayIconShown = false;
+    // "Minimized Mode": minimising hides the window behind the tray icon.
+    bool hideWhenMinimized = true;
     // Broadcast by a shell that has (re)started, whose tray is then empty.
     UINT taskbarCreatedMessage = 0;
     HMENU trayMenu = nullptr;

@@ -5,10 +5,16 @@
 #include <shlobj.h>
 
 #include "app/app_state.h"
+#include "app/dialog_placement.h"
 
 namespace {
 
 constexpr char kPickerTitle[] = "Pick a Directory";
+
+int CALLBACK OnPickerMessage(HWND picker, UINT message, LPARAM, LPARAM) {
+    if (message == BFFM_INITIALIZED) CentreOnOwner(picker);
+    return 0;
+}
 
 }  // namespace
 
@@ -18,6 +24,7 @@ void BrowseAndScan() {
     browse.hwndOwner = app.mainWindow;
     browse.lpszTitle = kPickerTitle;
     browse.ulFlags = BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON;
+    browse.lpfn = OnPickerMessage;
     LPITEMIDLIST chosen = SHBrowseForFolderA(&browse);
     if (chosen == nullptr) return;
     char path[MAX_PATH];

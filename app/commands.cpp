@@ -7,6 +7,7 @@
 #include "app/drive_menu.h"
 #include "app/help_dialog.h"
 #include "app/version.h"
+#include "app/window_options.h"
 
 namespace {
 
@@ -35,10 +36,17 @@ struct Command {
     void (*run)();
 };
 constexpr Command kCommands[] = {
-    {IDM_ABOUT, ShowAboutDialog},  {IDM_EXIT, PostClose},
-    {IDM_SHOW, ShowMainWindow},    {IDM_SCAN, ScanAgain},
-    {IDM_CANCEL_SCAN, CancelScan}, {IDM_CHECK_FOR_UPDATES, OpenProductPage},
-    {IDM_HELP, ShowHelpDialog},    {IDM_BROWSE, BrowseAndScan},
+    {IDM_ABOUT, ShowAboutDialog},
+    {IDM_EXIT, PostClose},
+    {IDM_SHOW, ShowMainWindow},
+    {IDM_SCAN, ScanAgain},
+    {IDM_CANCEL_SCAN, CancelScan},
+    {IDM_CHECK_FOR_UPDATES, OpenProductPage},
+    {IDM_HELP, ShowHelpDialog},
+    {IDM_BROWSE, BrowseAndScan},
+    {IDM_SCAN_FOLDER, BrowseAndScan},
+    {IDM_ALWAYS_ON_TOP, ToggleAlwaysOnTop},
+    {IDM_MINIMIZED_MODE, ToggleMinimizedMode},
 };
 
 }  // namespace

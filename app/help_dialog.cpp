@@ -1,6 +1,7 @@
 #include "app/help_dialog.h"
 
 #include "app/app_state.h"
+#include "app/dialog_placement.h"
 #include "app/resource_ids.h"
 
 void ShowHelpDialog() {
@@ -10,6 +11,7 @@ void ShowHelpDialog() {
 INT_PTR CALLBACK HelpDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
         case WM_INITDIALOG:
+            CentreOnOwner(dialog);
             return TRUE;
         case WM_COMMAND:
             return OnHelpCommand(dialog, LOWORD(wParam));

@@ -101,6 +101,7 @@ bool InitInstance() {
     app.document.reset();
     app.closing = false;
     app.aboutOpen = false;
+    app.hideWhenMinimized = true;
     app.instance = GetModuleHandleA(nullptr);
     // The folder picker's new style and the shell's menus need COM.
     app.comStarted =
@@ -126,7 +127,10 @@ bool InitInstance() {
         return false;
     }
     SendMessageA(app.toolbar, TB_ENABLEBUTTON, IDM_CANCEL_SCAN, MAKELPARAM(FALSE, 0));
+    if (theView) theView->ShowGuide();
     PlaceAndShow(window);
     AddDriveEntries(GetSubMenu(GetMenu(window), 0));
+    // A folder or saved scan dropped anywhere on the window opens.
+    DragAcceptFiles(window, TRUE);
     return true;
 }

@@ -1,15 +1,19 @@
 #include "app/main_window.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <cstdio>
 
 #include "app/app_state.h"
 #include "app/commands.h"
+#include "app/open_path.h"
 #include "app/shutdown.h"
 #include "app/toolbar.h"
 #include "app/tray_icon.h"
+#include "app/window_title.h"
 #include "view/map_commands.h"
+#include "view/view_window_win32.h"
 #include "view/zoom_view.h"
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -21,7 +25,12 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_NOTIFY:
             return OnNotify(reinterpret_cast<NMHDR*>(lParam));
         case WM_MOUSEWHEEL:
-            return OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+            return OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), GET_KEYSTATE_WPARAM(wParam),
+                                lParam);
+        case WM_DROPFILES:
+            return OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        case WM_SETFOCUS:
+            return OnSetFocus();
         case kTrayIconMessage:
             return OnTrayIcon(window, message, wParam, lParam);
         case kScanEndedMessage:
@@ -68,8 +77,9 @@ int ViewLayoutHeight(int clientHeight) {
 LRESULT OnSize(HWND window, WPARAM kind) {
     if (kind == SIZE_MINIMIZED) {
         // Off the screen and the taskbar, where the tray icon brings it back;
-        // without the icon it stays on the taskbar.
-        if (app.trayIconShown) ShowWindow(window, SW_HIDE);
+        // without the icon, or with Minimized Mode unchecked, it stays on the
+        // taskbar.
+        if (app.trayIconShown && app.hideWhenMinimized) ShowWindow(window, SW_HIDE);
         return 0;
     }
     if (kind != SIZE_RESTORED && kind != SIZE_MAXIMIZED) return 0;
@@ -78,6 +88,7 @@ LRESULT OnSize(HWND window, WPARAM kind) {
     // The status bar docks itself along the bottom edge, whatever it is given.
     if (app.statusBar) MoveWindow(app.statusBar, 2000, 2000, 1, 1, TRUE);
     if (app.document) app.document->Resize(client.right, ViewLayoutHeight(client.bottom));
+    if (theView) HoverAfterResize(*theView);
     return 0;
 }
 
@@ -92,8 +103,24 @@ LRESULT OnNotify(NMHDR* header) {
     return 0;
 }
 
-LRESULT OnMouseWheel(int delta) {
-    if (theView) ZoomCommand(*theView, delta);
+LRESULT OnMouseWheel(int delta, WORD keys, LPARAM screenPoint) {
+    OnWheel(delta, {GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)},
+            (keys & MK_CONTROL) != 0);
+    return 0;
+}
+
+LRESULT OnDropFiles(HDROP drop) {
+    if (app.closing) {
+        DragFinish(drop);
+        return 0;
+    }
+    OpenDroppedItem(drop);
+    return 0;
+}
+
+LRESULT OnSetFocus() {
+    // The map is what the keys steer.
+    if (app.viewWindow) SetFocus(app.viewWindow);
     return 0;
 }
 
@@ -119,7 +146,9 @@ LRESULT OnTaskbarCreated(HWND window) {
 }
 
 LRESULT OnScanEnded() {
-    if (app.document && !app.closing) app.document->OnScanCompleted();
+    if (!app.document || app.closing) return 0;
+    app.document->OnScanCompleted();
+    ShowScannedPath();
     return 0;
 }
 

@@ -2,6 +2,8 @@
 // The main window: its class, its size and the private messages it receives.
 
 #include <windows.h>
+// Built on the types of <windows.h>, so after it.
+#include <shellapi.h>
 
 constexpr char kMainWindowClass[] = "Vellumap";
 constexpr char kMainWindowTitle[] = "Vellumap";
@@ -22,7 +24,10 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT OnSize(HWND window, WPARAM kind);
 LRESULT OnNotify(NMHDR* header);
-LRESULT OnMouseWheel(int delta);
+// With Ctrl held the wheel zooms at the hovered node instead of the pointer.
+LRESULT OnMouseWheel(int delta, WORD keys, LPARAM screenPoint);
+LRESULT OnDropFiles(HDROP drop);
+LRESULT OnSetFocus();
 LRESULT OnTrayIcon(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // A (re)started shell's broadcast: its tray is empty.
 LRESULT OnTaskbarCreated(HWND window);

@@ -9,6 +9,7 @@
 #define IDB_TOOLBAR_HOT 140
 #define IDD_HELP 172
 #define IDB_TOOLBAR_DISABLED 174
+#define IDR_ACCELERATORS 190
 
 // The About dialog's picture: a JPEG resource that this program does not carry,
 // and the control it would be shown in, which the template does not have.

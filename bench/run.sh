@@ -67,6 +67,10 @@ host_scan=$(wall_of "$scan" --depth 0 "$tree")
 host_bare=$(wall_of "$bare" "$tree")
 host_du=$(wall_of du -s --apparent-size -B1 "$tree")
 host_bpf=$(STAT=bytes_per_folder stat_of "$scan" --stats --depth 0 "$tree")
+# The scan with its largest files and types kept against one without, in
+# turns within one program so that both meet the same cache.
+files_stat() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
+host_files=$("$build/bench/bench/scan-files-bench" "$tree" "$runs")
 
 # The map's pruned hit test and paint walk against full walks, over a million
 # folders in memory; the program fails when their results differ.
@@ -103,6 +107,7 @@ pin=(taskset -c 0 "$root/scripts/wine-run.sh")
 wine_scan=$(best_of "${pin[@]}" "$build/win32/cli/vellumap-scan.exe" --stats --depth 0 "$wine_tree")
 wine_bare=$(best_of "${pin[@]}" "$build/win32/bench/bare-walk.exe" "$wine_tree")
 wine_bpf=$(STAT=bytes_per_folder stat_of "${pin[@]}" "$build/win32/cli/vellumap-scan.exe" --stats --depth 0 "$wine_tree")
+wine_files=$("${pin[@]}" "$build/win32/bench/scan-files-bench.exe" "Z:$(echo "$tree" | tr / '\\')" "$runs" | tr -d '\r')
 # The wide folders once each: Wine lists about 7,000 folders a second.
 wine_wide() {
   STAT=seconds stat_of "${pin[@]}" "$build/win32/cli/vellumap-scan.exe" --stats --depth 0 \
@@ -149,6 +154,17 @@ for t in /usr "$tree"; do
   name=$([ "$t" = /usr ] && echo "/usr" || echo "1M files")
   printf '%-44s %10s %10s %8s %s\n' "Wine window scan vs vellumap-scan, $name" "$w" "$s" \
     "$(ratio "$w" "$s")" "<= 1.10x"
+done
+for side in host wine; do
+  result=$([ $side = host ] && echo "$host_files" || echo "$wine_files")
+  k=$(files_stat "$result" kept_s)
+  w=$(files_stat "$result" without_s)
+  printf '%-44s %10s %10s %8s %s\n' "$side scan, files and types kept vs not, 1M" "$k" "$w" \
+    "$(ratio "$k" "$w")" "<= 1.03x"
+  # The program's own processor time, which a busy machine disturbs less.
+  k=$(files_stat "$result" kept_cpu_s)
+  w=$(files_stat "$result" without_cpu_s)
+  printf '%-44s %10s %10s %8s %s\n' "  the same in processor time" "$k" "$w" "$(ratio "$k" "$w")" ""
 done
 printf '%-44s %10s %10s %8s %s\n' "host NodeAt vs full hit walk, 1M folders" "$nodeat" "$fullhit" \
   "$(ratio "$nodeat" "$fullhit")" "< 1.00x"

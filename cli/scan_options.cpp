@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "model/largest_files.h"
+
 const char kScanUsage[] =
-    "vellumap-scan [--depth N | --top N] [--bytes] [--stats] [--threads N] [--save FILE] ([--] "
-    "PATH | --load FILE) or vellumap-scan --diff OLD NEW [--top N] [--bytes] [--stats] "
-    "[--threads N]";
+    "vellumap-scan [--depth N | --top N | --top-files N | --types] [--bytes] [--stats] [--threads "
+    "N] [--save FILE] ([--] PATH | --load FILE) or vellumap-scan --diff OLD NEW [--top N] "
+    "[--bytes] [--stats] [--threads N]";
 
 namespace {
 
@@ -27,8 +29,8 @@ bool ParseCount(const char* text, long least, long most, int* value) {
 bool Is(const char* argument, const char* option) { return strcmp(argument, option) == 0; }
 
 // The options a command line may give, each at most once.
-const char* const kOptions[] = {"--depth", "--top",  "--bytes", "--stats",
-                                "--save",  "--load", "--diff",  "--threads"};
+const char* const kOptions[] = {"--depth", "--top",  "--top-files", "--types", "--bytes",
+                                "--stats", "--save", "--load",      "--diff",  "--threads"};
 constexpr int kOptionCount = sizeof kOptions / sizeof kOptions[0];
 
 int OptionIndex(const char* argument) {
@@ -39,8 +41,8 @@ int OptionIndex(const char* argument) {
 }
 
 bool TakesValue(const char* option) {
-    return Is(option, "--depth") || Is(option, "--top") || Is(option, "--load") ||
-           Is(option, "--save") || Is(option, "--threads");
+    return Is(option, "--depth") || Is(option, "--top") || Is(option, "--top-files") ||
+           Is(option, "--load") || Is(option, "--save") || Is(option, "--threads");
 }
 
 // Empty when the option's value is sound, else what is wrong with it.
@@ -59,6 +61,11 @@ std::string TakeValue(const char* option, const char* value, ScanOptions* option
         return std::string("--threads: '") + value + "' is not a count from 1 to " +
                std::to_string(kMostScanThreadsAsked);
     }
+    if (Is(option, "--top-files") &&
+        !ParseCount(value, 1, static_cast<long>(LargestFiles::kKept), &options->topFiles)) {
+        return std::string("--top-files: '") + value + "' is not a count from 1 to " +
+               std::to_string(LargestFiles::kKept) + " (the files a scan keeps)";
+    }
     if (Is(option, "--load")) options->load = value;
     if (Is(option, "--save")) options->save = value;
     return "";
@@ -70,11 +77,15 @@ std::string CheckCombination(const ScanOptions& options) {
         if (options.path || options.load || options.save) {
             return "--diff compares its two scans alone: no other path, --load or --save";
         }
-        if (options.depthGiven) return "--diff lists changes, not folders by depth: no --depth";
+        if (options.depthGiven || options.topFiles > 0 || options.types) {
+            return "--diff lists changes: no --depth, --top-files or --types";
+        }
         return "";
     }
-    if (options.depthGiven && options.top > 0) {
-        return "--depth and --top choose between two reports: give one of them";
+    const int reports = (options.depthGiven ? 1 : 0) + (options.top > 0 ? 1 : 0) +
+                        (options.topFiles > 0 ? 1 : 0) + (options.types ? 1 : 0);
+    if (reports > 1) {
+        return "--depth, --top, --top-files and --types choose between reports: give one of them";
     }
     if (options.load != nullptr && options.path != nullptr) {
         return "--load reads a saved scan instead of scanning a path: give one of them";
@@ -105,6 +116,8 @@ std::string ParseScanOptions(int argc, char** argv, ScanOptions* options) {
         given[index] = true;
         if (Is(argument, "--stats")) {
             options->stats = true;
+        } else if (Is(argument, "--types")) {
+            options->types = true;
         } else if (Is(argument, "--bytes")) {
             options->bytes = true;
         } else if (Is(argument, "--diff")) {

@@ -7,6 +7,8 @@ struct ScanOptions {
     int depth = 2;
     bool depthGiven = false;  // --depth N, which the diff and --top do not take
     int top = 0;              // --top N; 0 when not given
+    int topFiles = 0;         // --top-files N; 0 when not given
+    bool types = false;       // --types
     bool stats = false;
     bool bytes = false;
     int threads = 0;               // --threads N; 0: the program's default

@@ -29,6 +29,26 @@ void PrintFolderLines(const FolderNode& node, int depth, int maxDepth) {
     }
 }
 
+// A type as the reports name it: the extension after its ".", so that no
+// extension reads like the two names in parentheses.
+std::string TypeName(const std::string& extension, bool other) {
+    if (other) return "(other)";
+    if (extension.empty()) return "(none)";
+    return Escaped(("." + extension).c_str());
+}
+
+std::string ShareText(double bytes, double whole) {
+    char text[16];
+    snprintf(text, sizeof text, "%.1f%%", whole > 0.0 ? 100.0 * bytes / whole : 0.0);
+    return text;
+}
+
+void PrintType(const TypeTotal& type, bool other, double treeBytes, bool exactBytes) {
+    const double bytes = static_cast<double>(type.bytes);
+    printf("%s\t%" PRId64 "\t%s\t%s\n", SizeColumn(bytes, exactBytes).c_str(), type.files,
+           ShareText(bytes, treeBytes).c_str(), TypeName(type.extension, other).c_str());
+}
+
 }  // namespace
 
 std::string Escaped(const char* text) {
@@ -76,5 +96,33 @@ void PrintDiff(const ScanDiff& diff, bool exactBytes) {
                SideColumn(folder.after, exactBytes).c_str(), sign,
                SizeColumn(std::fabs(folder.change), exactBytes).c_str(),
                Escaped(named->path.Text()).c_str());
+    }
+}
+
+void PrintLargestFiles(const ScanFiles& files, int count, bool exactBytes) {
+    const std::vector<LargeFile> largest = files.largest.Sorted();
+    for (size_t i = 0; i < largest.size() && i < static_cast<size_t>(count); ++i) {
+        printf("%s\t%s\n", SizeColumn(static_cast<double>(largest[i].bytes), exactBytes).c_str(),
+               Escaped(largest[i].path.Text()).c_str());
+    }
+}
+
+void PrintTypes(const ScanFiles& files, double treeBytes, bool exactBytes) {
+    const TypeSummary summary = files.types.Summary();
+    for (const TypeTotal& type : summary.kept) PrintType(type, false, treeBytes, exactBytes);
+    if (summary.otherTypes > 0) PrintType(summary.other, true, treeBytes, exactBytes);
+}
+
+void PrintTypeChanges(const std::vector<TypeChange>& changes, bool exactBytes) {
+    printf("types=%zu\n", changes.size());
+    for (const TypeChange& type : changes) {
+        const char sign = type.change < 0.0 ? '-' : '+';
+        const std::string before =
+            type.before ? SizeColumn(static_cast<double>(type.beforeBytes), exactBytes) : "-";
+        const std::string after =
+            type.after ? SizeColumn(static_cast<double>(type.afterBytes), exactBytes) : "-";
+        printf("%s\t%s\t%c%s\t%s\n", before.c_str(), after.c_str(), sign,
+               SizeColumn(std::fabs(type.change), exactBytes).c_str(),
+               TypeName(type.extension, type.other).c_str());
     }
 }

@@ -5,6 +5,8 @@
 
 #include "model/folder_node.h"
 #include "model/scan_diff.h"
+#include "model/scan_files.h"
+#include "model/type_diff.h"
 
 // The text with control characters written as \n, \t, \r or \xHH, so that
 // every path is one line.
@@ -25,3 +27,15 @@ void PrintLargest(const FolderNode& root, int count, bool exactBytes);
 // folders: old size, new size, change and path, tab-separated, "-" for the
 // side a folder is missing from.
 void PrintDiff(const ScanDiff& diff, bool exactBytes);
+
+// The count largest files of the scan: size and path, tab-separated.
+void PrintLargestFiles(const ScanFiles& files, int count, bool exactBytes);
+
+// The files by type, most bytes first: size, files, share of the tree's bytes
+// and the type (".jpg", "(none)" for names without an extension, a last
+// "(other)" for the types past the kept count), tab-separated.
+void PrintTypes(const ScanFiles& files, double treeBytes, bool exactBytes);
+
+// types=<count>, then the types whose bytes changed most as the diff's
+// folders are listed: old bytes, new bytes, change and type.
+void PrintTypeChanges(const std::vector<TypeChange>& changes, bool exactBytes);

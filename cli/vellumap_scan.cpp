@@ -1,17 +1,18 @@
 // vellumap-scan: scans a folder as the program does and prints what it found;
 // saves a scan, reads one back, and compares two.
 //
-//   vellumap-scan [--depth N | --top N] [--bytes] [--stats] [--threads N] [--save FILE]
-//                 [--] PATH
-//   vellumap-scan [--depth N | --top N] [--bytes] [--stats] --load FILE
+//   vellumap-scan [--depth N | --top N | --top-files N | --types] [--bytes] [--stats]
+//                 [--threads N] [--save FILE] ([--] PATH | --load FILE)
 //   vellumap-scan --diff OLD NEW [--top N] [--bytes] [--stats] [--threads N]
 //
-// Each option at most once; --depth goes with neither --top nor --diff.
+// Each option at most once; --depth, --top, --top-files and --types choose
+// one report, and the diff takes none but --top.
 //
 // First line: bytes=<root size> files=<files> folders=<folders>. Then one line
 // per folder down to depth N (default 2), in walk order: depth, position,
 // size and path, tab-separated; control characters in paths are escaped so
-// that every folder is one line. --top N lists the N largest folders instead.
+// that every folder is one line. --top N lists the N largest folders instead,
+// --top-files N the N largest files, --types the files by type.
 // --threads N lists folders on N threads (default: one per processor, at most
 // eight; 1 lists on one). --save writes the scan to FILE; --load prints the
 // report of the scan that made FILE, reading only FILE. --diff compares two
@@ -54,7 +55,7 @@ int Report(const ScanOptions& options) {
                                        : ScanFolder(options.path, options.threads, &tree, &error);
     if (!obtained) return Fail(error);
     std::string reason;
-    if (options.save && !SaveScan(tree.root, options.save, &reason)) {
+    if (options.save && !SaveScan(tree.root, tree.totals.files, options.save, &reason)) {
         return Fail({kPathError, Escaped(options.save) + ": " + reason});
     }
     if (options.stats) {
@@ -66,6 +67,10 @@ int Report(const ScanOptions& options) {
     PrintTotals(tree.root, tree.totals);
     if (options.top > 0) {
         PrintLargest(tree.root, options.top, options.bytes);
+    } else if (options.topFiles > 0) {
+        PrintLargestFiles(tree.totals.files, options.topFiles, options.bytes);
+    } else if (options.types) {
+        PrintTypes(tree.totals.files, tree.root.Size(), options.bytes);
     } else {
         PrintFolders(tree.root, options.depth);
     }
@@ -95,6 +100,12 @@ int Diff(const ScanOptions& options) {
     }
 
     PrintDiff(diff, options.bytes);
+    // A saved scan of version 1 kept no types to compare.
+    if (before.totals.files.known && after.totals.files.known) {
+        PrintTypeChanges(DiffTypes(before.totals.files.types.Summary(),
+                                   after.totals.files.types.Summary(), static_cast<size_t>(count)),
+                         options.bytes);
+    }
     return 0;
 }
 

@@ -40,6 +40,12 @@ double FolderListing::Size() const {
            static_cast<double>(entry.nFileSizeLow);
 }
 
+int64_t FolderListing::LastWriteTime() const {
+    return static_cast<int64_t>(
+        (static_cast<uint64_t>(entry.ftLastWriteTime.dwHighDateTime) << 32) |
+        entry.ftLastWriteTime.dwLowDateTime);
+}
+
 bool FolderListing::IsLinkedFile(uint64_t* device, uint64_t* inode) const {
 #ifdef _WIN32
     return !IsFolder() && FindEntryIdentity(search, device, inode);

@@ -26,6 +26,8 @@ public:
     bool IsSelfOrParent() const;
     // The entry's logical size in bytes, both 32-bit halves taken as unsigned.
     double Size() const;
+    // The entry's last write, in 100-ns steps since 1601 (a Windows file time).
+    int64_t LastWriteTime() const;
     // Whether the entry may be a file of more than one name, and which file
     // it is: on the host only files of several links; on Windows, whose
     // listing does not give link counts, every file whose id it gives.

@@ -1,5 +1,6 @@
 #include "model/drives.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -35,6 +36,48 @@ void ListDriveStrings(const char* strings, StringList* list) {
         name.pop_back();
         list->AddText(name.c_str());
     }
+}
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The length of the text without its trailing separators; a root of
+// separators alone ("/") keeps one.
+size_t WithoutTrailingSeparators(const char* text) {
+    size_t length = std::strlen(text);
+    while (length > 1 && IsSeparator(text[length - 1])) --length;
+    return length;
+}
+
+bool SameDrive(const char* a, const char* b) {
+    const size_t length = WithoutTrailingSeparators(a);
+    if (length != WithoutTrailingSeparators(b)) return false;
+    for (size_t i = 0; i < length; ++i) {
+        const bool same = IsSeparator(a[i]) ? IsSeparator(b[i])
+                                            : std::tolower(static_cast<unsigned char>(a[i])) ==
+                                                  std::tolower(static_cast<unsigned char>(b[i]));
+        if (!same) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsDriveRootOf(const TextString& path, const StringList& drives) {
+    if (path.Length() == 0) return false;
+    for (int32_t i = 0; i < drives.Count(); ++i) {
+        // A host drive list names "/" by the empty text.
+        const char* drive = drives.At(i)->Length() > 0 ? drives.At(i)->Text() : "/";
+        if (SameDrive(path.Text(), drive)) return true;
+    }
+    return false;
+}
+
+bool IsDriveRoot(const TextString& path) {
+    StringList drives;
+    ListDrives(&drives);
+    return IsDriveRootOf(path, drives);
 }
 
 double UsedSpace(const TextString& path) {

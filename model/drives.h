@@ -11,5 +11,11 @@ void ListDrives(StringList* list);
 // by a zero, the list by a second zero.
 void ListDriveStrings(const char* strings, StringList* list);
 
+// Whether the path names one of the drives that ListDrives gives ("C:",
+// "C:\\" or "c:/" for the drive "C:"): the letter's case and a trailing
+// separator do not count.
+bool IsDriveRoot(const TextString& path);
+bool IsDriveRootOf(const TextString& path, const StringList& drives);
+
 // Bytes in use on the volume that holds the path; 0 when it cannot be asked.
 double UsedSpace(const TextString& path);

@@ -14,13 +14,15 @@ std::atomic<bool> cancelScan{false};
 namespace {
 
 // The bytes a listed file adds to this scan: a file of several names counts
-// only under the first name that the scan meets.
-double CountedSize(const FolderListing& listing, ScanTotals* totals) {
+// only under the first name that the scan meets. The file is also noted in
+// the scan's largest files and types.
+double CountedSize(const FolderListing& listing, const TextString& folder, ScanTotals* totals) {
     FileIdentity file;
-    if (listing.IsLinkedFile(&file.device, &file.inode) && !totals->linkedFiles.FirstSight(file)) {
-        return 0.0;
-    }
-    return listing.Size();
+    const bool again =
+        listing.IsLinkedFile(&file.device, &file.inode) && !totals->linkedFiles.FirstSight(file);
+    const double size = again ? 0.0 : listing.Size();
+    if (totals->keepFiles) totals->files.Add(listing, folder, size, !again);
+    return size;
 }
 
 // Reads the folder's own listing: file sizes into its figures, one blank child
@@ -31,7 +33,7 @@ __attribute__((noinline)) void ListFolder(FolderNode* node, ScanTotals* totals) 
     FolderListing listing(node->path);
     while (listing.Next()) {
         if (!listing.IsFolder()) {
-            node->filesSize += CountedSize(listing, totals);
+            node->filesSize += CountedSize(listing, node->path, totals);
             node->fileCount += 1;
             totals->totalFiles += 1;
         } else if (!listing.IsSelfOrParent()) {
@@ -81,7 +83,9 @@ thread_local double shift = 0.0;
 
 // Reads the listing again: file sizes into the folder and the running total,
 // a mark on every subfolder that is still there, and a fully enumerated node
-// for every subfolder that is new. Answers the index of the first new one.
+// for every subfolder that is new. Every entry is counted into the totals as
+// a scan's listing counts it, so a refresh's progress counts up from zero.
+// Answers the index of the first new one.
 __attribute__((noinline)) int32_t RelistFolder(FolderNode* node, double* runningTotal,
                                                ScanTotals* totals) {
     const int32_t firstNew = node->ChildCount();
@@ -93,12 +97,14 @@ __attribute__((noinline)) int32_t RelistFolder(FolderNode* node, double* running
     while (listing.Next()) {
         if (listing.IsSelfOrParent()) continue;
         if (!listing.IsFolder()) {
-            const double size = CountedSize(listing, totals);
+            const double size = CountedSize(listing, node->path, totals);
             node->filesSize += size;
             node->fileCount += 1;
             *runningTotal += size;
+            totals->totalFiles += 1;
             continue;
         }
+        totals->totalFolders += 1;
         JoinChildPath(&full, node->path, listing.Name());
         if (FolderNode* again = known.Find(full)) {
             again->seen = true;

@@ -32,6 +32,7 @@ public:
 
     // Rescans a scanned subtree in place: folders that are still there keep
     // their node, new ones are enumerated, vanished ones and file nodes go.
+    // Adds what it lists to the totals' counts, as Enumerate does.
     void Refresh(double* runningTotal, double newPosition, ScanTotals* totals);
 
     // Adds the folder's own files as FileNode children, sorted behind the

@@ -1,5 +1,6 @@
 #include "model/progress.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "foundation/number_format.h"
@@ -14,7 +15,17 @@ int ProgressPercent(double runningTotal, double referenceSize) {
 }
 
 void ReportProgress(double runningTotal, const ScanTotals& totals) {
-    SetProgressText(" %d%%   Files: %s   Directories: %s",
-                    ProgressPercent(runningTotal, totals.referenceSize),
+    if (!(totals.referenceSize > 0.0)) {
+        // No size to measure against: the bytes found so far say more than a
+        // percentage of a guess.
+        SetProgressText(" %s   Files: %s   Directories: %s", SizeText(runningTotal),
+                        GroupThousands(totals.totalFiles), GroupThousands(totals.totalFolders));
+        return;
+    }
+    // A reference can be short of what the scan finds (files grew, or the
+    // volume's figure was rough): 100 % is the completion text's alone.
+    const int percent =
+        std::min(ProgressPercent(runningTotal, totals.referenceSize), kMostPercentBeforeTheEnd);
+    SetProgressText(" %d%%   Files: %s   Directories: %s", percent,
                     GroupThousands(totals.totalFiles), GroupThousands(totals.totalFolders));
 }

@@ -3,16 +3,19 @@
 // disk. The file is UTF-8 JSON lines in one streaming pass: a header (format,
 // version, the scanned path, the time, the totals), then one line per folder
 // in walk order with its depth, its name below its parent, its number of
-// subfolders, and its own files' count and bytes. Nothing is kept per file,
-// as in memory. README.md, "Saved scans and diff", documents the format.
+// subfolders, and its own files' count and bytes; then (version 2) the
+// scan's largest files and its files by type. README.md, "Saved scans and
+// diff", documents the format.
 
 #include <cstdint>
 #include <string>
 
 #include "model/folder_node.h"
+#include "model/scan_files.h"
 
 constexpr const char* kSavedScanFormat = "vellumap-scan";
-constexpr int kSavedScanVersion = 1;
+// Version 2 adds the largest files and the files by type; version 1 is still read.
+constexpr int kSavedScanVersion = 2;
 
 // Sizes a double holds exactly: every saved figure stays exact.
 constexpr uint64_t kLargestSavedSize = uint64_t{1} << 53;
@@ -35,6 +38,11 @@ bool IsSavedFolderName(const char* name);
 // beside file and renames it to file once it is complete, replacing what was
 // there; on failure file is left as it was and reason says why (one line).
 // The header's totals are counted from the tree.
+// The files' lines hold the scan's largest files and its files by type,
+// unless they are not known (then neither is written, as the form without
+// files does).
+bool SaveScan(const FolderNode& root, const ScanFiles& files, const char* file,
+              std::string* reason);
 bool SaveScan(const FolderNode& root, const char* file, std::string* reason);
 
 struct LoadFailure {

@@ -14,6 +14,8 @@
 #include "model/line_reader.h"
 #include "model/path_bytes_encoding.h"
 #include "model/saved_scan.h"
+#include "model/saved_scan_fields.h"
+#include "model/saved_scan_file_lines.h"
 #include "platform/file_open.h"
 
 namespace {
@@ -49,59 +51,6 @@ struct OpenFolder {
 // past it are added as their lines come.
 constexpr uint64_t kFoldersMadeAhead = 65536;
 
-std::string Quoted(const char* key) { return std::string("\"") + key + "\""; }
-
-// A whole count from 0 to largest; false, and why, when it is anything else.
-bool ReadCount(const JsonLine& line, const char* key, uint64_t largest, uint64_t* value,
-               std::string* reason) {
-    const JsonLine::Value& found = line[key];
-    switch (found.kind) {
-        case JsonLine::Kind::Missing:
-            *reason = "no " + Quoted(key);
-            return false;
-        case JsonLine::Kind::Unsigned:
-            *value = found.number;
-            if (*value <= largest) return true;
-            *reason = Quoted(key) + " is larger than " + std::to_string(largest);
-            return false;
-        case JsonLine::Kind::Negative:
-            *reason = Quoted(key) + " is negative";
-            return false;
-        case JsonLine::Kind::Real:
-            // Whole numbers past 2^64 are read as real ones.
-            *reason = Quoted(key) + (found.real < 0.0 ? " is negative"
-                                     : found.real > static_cast<double>(largest)
-                                         ? " is larger than " + std::to_string(largest)
-                                         : " is not a whole number");
-            return false;
-        default:
-            *reason = Quoted(key) + " is not a number";
-            return false;
-    }
-}
-
-bool ReadText(const JsonLine& line, const char* key, std::string* value, std::string* reason) {
-    const JsonLine::Value& found = line[key];
-    if (found.kind == JsonLine::Kind::Missing) {
-        *reason = "no " + Quoted(key);
-        return false;
-    }
-    if (found.kind != JsonLine::Kind::Text) {
-        *reason = Quoted(key) + " is not a string";
-        return false;
-    }
-    *value = found.text;
-    return true;
-}
-
-bool ReadPathBytes(const JsonLine& line, const char* key, std::string* value, std::string* reason) {
-    const JsonLine::Value& found = line[key];
-    if (found.kind != JsonLine::Kind::Text) return ReadText(line, key, value, reason);
-    if (DecodePathBytes(found.text, value)) return true;
-    *reason = Quoted(key) + " holds a bad % escape or a NUL";
-    return false;
-}
-
 class ScanReader {
 public:
     ScanReader(FolderNode* root, ScanTotals* totals, LoadFailure* failure)
@@ -113,7 +62,8 @@ public:
         if (!ReadHeader()) return Fail(lines.LineNumber());
         for (;;) {
             if (!NextLine(&lines)) return ended && Finish(lines.LineNumber());
-            if (!AddFolder(lines.LineNumber())) return Fail(lines.LineNumber());
+            const bool added = FoldersComplete() ? AddFileLine() : AddFolder(lines.LineNumber());
+            if (!added) return Fail(lines.LineNumber());
         }
     }
 
@@ -155,16 +105,18 @@ private:
             return false;
         }
         if (!ReadCount(fields, "version", UINT64_MAX, &version, &reason)) return false;
-        if (version != static_cast<uint64_t>(kSavedScanVersion)) {
-            reason = "version " + std::to_string(version) + ", but this program reads version " +
-                     std::to_string(kSavedScanVersion);
+        if (version < 1 || version > static_cast<uint64_t>(kSavedScanVersion)) {
+            reason = "version " + std::to_string(version) +
+                     ", but this program reads versions 1 to " + std::to_string(kSavedScanVersion);
             return false;
         }
+        withFiles = version >= 2;
         if (!ReadPathBytes(fields, "path", &header.path, &reason) ||
             !ReadText(fields, "time", &time, &reason) ||
             !ReadCount(fields, "bytes", kLargestSavedSize, &header.bytes, &reason) ||
             !ReadCount(fields, "files", INT32_MAX, &header.files, &reason) ||
-            !ReadCount(fields, "folders", INT32_MAX, &header.folders, &reason)) {
+            !ReadCount(fields, "folders", INT32_MAX, &header.folders, &reason) ||
+            (withFiles && !fileLines.ReadCounts(fields, header.files, &reason))) {
             return false;
         }
         if (header.path.empty() || header.path.size() > kLongestSavedPath) {
@@ -180,6 +132,17 @@ private:
                ReadCount(fields, "subfolders", INT32_MAX, &line->subfolders, &reason) &&
                ReadCount(fields, "files", INT32_MAX, &line->files, &reason) &&
                ReadCount(fields, "bytes", kLargestSavedSize, &line->bytes, &reason);
+    }
+
+    bool FoldersComplete() const { return withFiles && seenRoot && folders == header.folders; }
+
+    // A line after the last folder: one of the largest files or of the types.
+    bool AddFileLine() {
+        if (!fileLines.Pending()) {
+            reason = "a line past the folders, files and types that the header announces";
+            return false;
+        }
+        return fileLines.ReadLine(fields, header.bytes, &reason);
     }
 
     bool AddFolder(int64_t lineNumber) {
@@ -299,6 +262,11 @@ private:
             return Fail(1, "the folders hold other than the header's " +
                                std::to_string(header.bytes) + " bytes");
         }
+        totals->files.Clear();
+        totals->files.known = false;  // a version-1 file kept neither
+        if (withFiles && !fileLines.Finish(files, bytes, &totals->files, &reason)) {
+            return Fail(endLine);
+        }
         totals->totalFiles = static_cast<int32_t>(files);
         totals->totalFolders = static_cast<int32_t>(folders);
         return true;
@@ -315,7 +283,10 @@ private:
     ScanTotals* totals;
     LoadFailure* failure;
     JsonLine fields{{"format", "version", "path", "time", "bytes", "files", "folders", "depth",
-                     "name", "subfolders"}};
+                     "name", "subfolders", kFileLineKeys[0], kFileLineKeys[1], kFileLineKeys[2],
+                     kFileLineKeys[3], kFileLineKeys[4], kFileLineKeys[5]}};
+    SavedFileLines fileLines;
+    bool withFiles = false;  // version 2: the largest files and the types follow the folders
     Header header;
     std::vector<OpenFolder> open;
     FilePath full;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "model/child_name.h"
 #include "model/enumeration.h"
@@ -46,11 +47,39 @@ bool SumFolderBytes(const FolderNode& node, uint64_t* sum) {
     return true;
 }
 
+// The lines after the folders, as the scan's files give them.
+struct FileLines {
+    std::vector<LargeFile> largest;
+    TypeSummary types;
+};
+
+// False, and why, when the files and types are not what a load accepts: the
+// types add up to the tree's files and bytes, each file fits the tree.
+bool TakeFileLines(const ScanFiles& files, uint64_t treeFiles, uint64_t treeBytes, FileLines* lines,
+                   std::string* reason) {
+    if (!files.known) return true;
+    lines->largest = files.largest.Sorted();
+    lines->types = files.types.Summary();
+    uint64_t typedFiles = static_cast<uint64_t>(lines->types.other.files);
+    uint64_t typedBytes = lines->types.other.bytes;
+    for (const TypeTotal& type : lines->types.kept) {
+        typedFiles += static_cast<uint64_t>(type.files);
+        typedBytes += type.bytes;
+    }
+    bool fits = typedFiles == treeFiles && typedBytes == treeBytes;
+    for (const LargeFile& file : lines->largest) {
+        fits = fits && file.bytes <= treeBytes && file.path.Length() <= kLongestSavedPath &&
+               file.modified >= 0;
+    }
+    if (!fits) *reason = "the largest files or the types do not fit the tree's figures";
+    return fits;
+}
+
 class ScanWriter {
 public:
     explicit ScanWriter(FILE* out) : out(out) {}
 
-    void WriteHeader(const FolderNode& root, uint64_t bytes) {
+    void WriteHeader(const FolderNode& root, uint64_t bytes, const FileLines& lines) {
         ScanTotals totals;
         RecountTotals(root, &totals);
         Json header;
@@ -61,7 +90,33 @@ public:
         header["bytes"] = bytes;
         header["files"] = totals.totalFiles;
         header["folders"] = totals.totalFolders;
+        header["largest"] = lines.largest.size();
+        header["types"] = lines.types.kept.size() + (lines.types.otherTypes > 0 ? 1 : 0);
         WriteLine(header);
+    }
+
+    void WriteFileLines(const FileLines& lines) {
+        for (const LargeFile& file : lines.largest) {
+            Json line;
+            line["file"] = EncodePathBytes(file.path.Text());
+            line["bytes"] = file.bytes;
+            line["modified"] = file.modified;
+            WriteLine(line);
+        }
+        for (const TypeTotal& type : lines.types.kept) {
+            Json line;
+            line["type"] = EncodePathBytes(type.extension.c_str());
+            line["files"] = type.files;
+            line["bytes"] = type.bytes;
+            WriteLine(line);
+        }
+        if (lines.types.otherTypes > 0) {
+            Json line;
+            line["others"] = lines.types.otherTypes;
+            line["files"] = lines.types.other.files;
+            line["bytes"] = lines.types.other.bytes;
+            WriteLine(line);
+        }
     }
 
     // False, and why, when the subtree holds what a load would refuse.
@@ -115,6 +170,13 @@ bool IsSavedFolderName(const char* name) {
 }
 
 bool SaveScan(const FolderNode& root, const char* file, std::string* reason) {
+    ScanFiles none;
+    none.known = false;
+    return SaveScan(root, none, file, reason);
+}
+
+bool SaveScan(const FolderNode& root, const ScanFiles& files, const char* file,
+              std::string* reason) {
     if (root.path.Length() == 0) {
         *reason = "the tree has no root path";
         return false;
@@ -124,10 +186,18 @@ bool SaveScan(const FolderNode& root, const char* file, std::string* reason) {
         *reason = "the tree's size is not a whole count a saved scan holds";
         return false;
     }
+    ScanTotals totals;
+    RecountTotals(root, &totals);
+    FileLines lines;
+    if (!TakeFileLines(files, static_cast<uint64_t>(totals.totalFiles), bytes, &lines, reason)) {
+        return false;
+    }
     FileReplacement replacement(file);
     FILE* out = replacement.Open(reason);
     if (out == nullptr) return false;
     ScanWriter writer(out);
-    writer.WriteHeader(root, bytes);
-    return writer.WriteSubtree(root, "", 0, reason) && replacement.Commit(reason);
+    writer.WriteHeader(root, bytes, lines);
+    if (!writer.WriteSubtree(root, "", 0, reason)) return false;
+    writer.WriteFileLines(lines);
+    return replacement.Commit(reason);
 }

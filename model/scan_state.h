@@ -6,10 +6,11 @@
 #include <cstdint>
 
 #include "model/linked_files.h"
+#include "model/scan_files.h"
 
 struct ScanTotals {
     // Byte count that stands for 100 % of the progress until a scan measures
-    // the volume.
+    // the volume; 0 while no size is known.
     static constexpr double kInitialReferenceSize = 10000000.0;
 
     int32_t totalFiles = 0;
@@ -18,6 +19,10 @@ struct ScanTotals {
     // Files of several names already counted by this scan; cleared when a
     // scan starts.
     LinkedFiles linkedFiles;
+    // The scan's largest files and files by type; cleared when a scan starts.
+    ScanFiles files;
+    // Off only where nothing reads them: the benchmark's scan without them.
+    bool keepFiles = true;
 };
 
 // Raised to stop a running enumeration early; read without a lock by the scan

@@ -17,7 +17,8 @@
 //  - files also carry their link count and identity (device and inode), so
 //    that a file of several names can be counted once;
 //  - entries that vanish between listing and fstatat are left out;
-//  - only the directory attribute, the two size halves and the name are set.
+//  - only the directory attribute, the two size halves, the last write time
+//    (of files) and the name are set.
 
 #include "platform/win32_types.h"
 
@@ -26,8 +27,14 @@ constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
 
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+
 struct WIN32_FIND_DATAA {
     DWORD dwFileAttributes;
+    FILETIME ftLastWriteTime;
     DWORD nFileSizeHigh;
     DWORD nFileSizeLow;
     char cFileName[MAX_PATH];

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -58,6 +59,21 @@ DIR* OpenFolder(const char* folder) {
     return directory;
 }
 
+// Seconds and nanoseconds since 1970 as a Windows file time: 0 before 1601,
+// and the largest one past what it holds (a file system may store any
+// 64-bit second).
+FILETIME FileTimeOf(const struct timespec& time) {
+    constexpr int64_t kSecondsFrom1601To1970 = 11644473600;
+    constexpr int64_t kStepsPerSecond = 10000000;
+    constexpr int64_t kLastSecond = INT64_MAX / kStepsPerSecond - kSecondsFrom1601To1970 - 1;
+    const int64_t seconds = std::min(static_cast<int64_t>(time.tv_sec), kLastSecond);
+    const int64_t steps =
+        (std::max(seconds, -kSecondsFrom1601To1970) + kSecondsFrom1601To1970) * kStepsPerSecond +
+        time.tv_nsec / 100;
+    const uint64_t value = steps > 0 ? static_cast<uint64_t>(steps) : 0;
+    return FILETIME{static_cast<DWORD>(value & 0xFFFFFFFFu), static_cast<DWORD>(value >> 32)};
+}
+
 // Fills the next entry that still exists; false at the end of the folder.
 bool ReadEntry(DIR* directory, WIN32_FIND_DATAA* entry) {
     const int fd = dirfd(directory);
@@ -65,6 +81,7 @@ bool ReadEntry(DIR* directory, WIN32_FIND_DATAA* entry) {
         if (!EscapeHostName(d->d_name, entry->cFileName, sizeof entry->cFileName)) continue;
         entry->nFileSizeHigh = 0;
         entry->nFileSizeLow = 0;
+        entry->ftLastWriteTime = FILETIME{0, 0};
         entry->linkCount = 1;
         entry->device = 0;
         entry->inode = 0;
@@ -85,6 +102,7 @@ bool ReadEntry(DIR* directory, WIN32_FIND_DATAA* entry) {
         entry->inode = static_cast<uint64_t>(info.st_ino);
         entry->nFileSizeHigh = static_cast<DWORD>(size >> 32);
         entry->nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
+        entry->ftLastWriteTime = FileTimeOf(info.st_mtim);
         return true;
     }
     return false;

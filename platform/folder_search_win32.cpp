@@ -33,6 +33,7 @@ struct RawEntry {
     int64_t size = 0;
     int64_t fileId = 0;  // 0: not known
     int64_t created = 0;
+    int64_t lastWrite = 0;
 };
 
 struct FolderSearch {
@@ -100,6 +101,7 @@ void ReadBatchEntry(const FolderSearch& search, const unsigned char* at, RawEntr
         raw->size = entry->EndOfFile.QuadPart;
         raw->fileId = entry->FileId.QuadPart;
         raw->created = entry->CreationTime.QuadPart;
+        raw->lastWrite = entry->LastWriteTime.QuadPart;
     } else {
         const auto* entry = reinterpret_cast<const FILE_FULL_DIR_INFO*>(at);
         *raw = RawEntry{};
@@ -108,6 +110,7 @@ void ReadBatchEntry(const FolderSearch& search, const unsigned char* at, RawEntr
         raw->attributes = entry->FileAttributes;
         raw->size = entry->EndOfFile.QuadPart;
         raw->created = entry->CreationTime.QuadPart;
+        raw->lastWrite = entry->LastWriteTime.QuadPart;
     }
 }
 
@@ -131,6 +134,9 @@ bool TakeEntry(FolderSearch* search, RawEntry* raw) {
         raw->attributes = found.dwFileAttributes;
         raw->size = static_cast<int64_t>((static_cast<uint64_t>(found.nFileSizeHigh) << 32) |
                                          found.nFileSizeLow);
+        raw->lastWrite = static_cast<int64_t>(
+            (static_cast<uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32) |
+            found.ftLastWriteTime.dwLowDateTime);
         return true;
     }
     if (search->next == nullptr && !ReadBatch(search, false)) return false;
@@ -188,6 +194,9 @@ void Fill(FolderSearch* search, const RawEntry& entry, WIN32_FIND_DATAA* out) {
         (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : static_cast<uint64_t>(entry.size);
     out->nFileSizeHigh = static_cast<DWORD>(size >> 32);
     out->nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
+    out->ftLastWriteTime.dwLowDateTime = static_cast<DWORD>(entry.lastWrite & 0xFFFFFFFF);
+    out->ftLastWriteTime.dwHighDateTime =
+        static_cast<DWORD>(static_cast<uint64_t>(entry.lastWrite) >> 32);
     HandUpName(*search, entry, out->cFileName, sizeof out->cFileName);
     search->fileId = entry.fileId;
     search->created = entry.created;

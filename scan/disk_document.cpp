@@ -52,6 +52,10 @@ void DiskDocument::StartScan(const TextString* path) {
     }
     // An empty request is not written, so no waiting thread reads it.
     if (source.Length() == 0) return;
+    if (view) {
+        // A scan that already holds the tree was told by its own request.
+        if (TreeLock tree = TryTakeTree()) view->ScanStarting();
+    }
     request.SetPath(source);
     {
         std::lock_guard<std::mutex> guard(activityMutex);

@@ -19,6 +19,7 @@
 #include "model/folder_node.h"
 #include "model/scan_state.h"
 #include "scan/document_view.h"
+#include "scan/known_sizes.h"
 
 class DiskDocument;
 
@@ -106,12 +107,17 @@ private:
     friend void ScanThread(ScanRequest* request);
 
     void ScanLocked(const TextString& path);
+    // What a new scan of the path measures its progress against: the last
+    // completed scan of the same path, else the used bytes of a drive, else
+    // nothing (0).
+    double ReferenceSizeFor(const TextString& path) const;
     void ScanThreadEnded();
 
     std::unique_ptr<DocumentView> view;
     FolderNode* root = nullptr;
     bool complete = false;
-    bool viewStale = false;  // a scan ended and the view has not shown its tree yet
+    bool viewStale = false;     // a scan ended and the view has not shown its tree yet
+    KnownSizes completedSizes;  // held by the scan thread, under scanLock
     std::atomic<int> scanThreads;
 
     ScanListener* scanListener = nullptr;

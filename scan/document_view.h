@@ -20,6 +20,9 @@ public:
     // A scan has taken the tree and may move or free any node: drop every
     // reference into it. Called on the scan thread while it holds the tree.
     virtual void TreeTaken() = 0;
+    // A scan was asked for and is about to start. Called on the asking
+    // thread, with the tree held.
+    virtual void ScanStarting() {}
 };
 
 // Told by every scan thread as its very last act, whether it scanned, was

@@ -30,24 +30,36 @@ void DiskDocument::ScanLocked(const TextString& path) {
     if (view) view->TreeTaken();
     double runningTotal = 0.0;
     linkedFiles.Clear();
+    files.Clear();  // a refresh counts every file again, as a new scan does
     StartNewDescent();
+    totalFiles = 0;
+    totalFolders = 0;
     if (root != nullptr && complete && root->path.Compare(path) == 0) {
+        referenceSize = root->Size();
         root->Refresh(&runningTotal, 0.0, this);
         RecountTotals(*root, this);
     } else {
         delete root;
         root = new FolderNode;
         root->path.Assign(path.Text());
-        totalFiles = 0;
-        totalFolders = 0;
-        referenceSize = UsedSpace(path);
+        referenceSize = ReferenceSizeFor(path);
         EnumerateInParallel(root, scanThreads, &runningTotal, this);
     }
     if (cancelScan) root->Walk(SettleSums, nullptr, 0, nullptr, nullptr, true);
     root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
     linkedFiles.Clear();
     complete = !cancelScan;
+    if (complete) completedSizes.Remember(path, root->Size());
+    // From here on the best known size is the tree's own, which the scroll
+    // bar also measures the map against.
+    referenceSize = root->Size();
     viewStale = true;
+}
+
+double DiskDocument::ReferenceSizeFor(const TextString& path) const {
+    double bytes = 0.0;
+    if (completedSizes.Find(path, &bytes)) return bytes;
+    return IsDriveRoot(path) ? UsedSpace(path) : 0.0;
 }
 
 void ScanThread(ScanRequest* request) {
@@ -67,6 +79,7 @@ void ScanThread(ScanRequest* request) {
         }
         if (path.Length() > 0 && !d->closing) {
             SetScanControls(true);
+            SetStatusText(1, "%s", path.Text());
             d->ScanLocked(path);
             if (d->complete) {
                 SetFinalStatusText(" 100%%   Files: %s   Directories: %s",

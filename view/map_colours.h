@@ -20,6 +20,8 @@ constexpr Rgb kItemFrame = {80, 113, 70};  // files and the computer root
 constexpr Rgb kNodeLabelText = {50, 0, 0};
 constexpr Rgb kHoverLabelText = {1, 1, 1};
 constexpr Rgb kHoverLabelBackground = {254, 254, 254};
+// The words on the empty map before the first scan: light on its black.
+constexpr Rgb kGuideText = {200, 200, 200};
 // The label picture's transparent key. Pure black, so the near-black label
 // text stays visible while the rest of the label area vanishes.
 constexpr Rgb kLabelKey = {0, 0, 0};

@@ -6,19 +6,32 @@
 #include "foundation/path_ops.h"
 #include "foundation/status_output.h"
 
+namespace {
+
+// Shown files are children too, but they are counted among the files.
+int32_t FolderChildren(const FolderNode& node) {
+    int32_t folders = 0;
+    for (int32_t i = 0; const FolderNode* child = node.ChildAt(i); ++i) {
+        if (child->Kind() != NodeKind::File) ++folders;
+    }
+    return folders;
+}
+
+}  // namespace
+
 void OnHover(ZoomView& view, int32_t x, int32_t y) {
+    if (const TreeLock tree = view.document->TryTakeTree()) ShowHover(view, x, y);
+}
+
+void ShowHover(ZoomView& view, int32_t x, int32_t y) {
     DiskDocument& document = *view.document;
-    const TreeLock tree = document.TryTakeTree();
-    if (!tree) return;
     FolderNode* node = nullptr;
     const bool hit = view.NodeAt(x, y, &node, nullptr);
     if (document.Root() == nullptr) return;
+    view.hovered = hit ? node : nullptr;
+    view.hoverFromKeys = false;
     if (hit) {
-        view.ShowLabel(node->DisplayName(), x, y);
-        SetStatusText(0, "Files=%d     Directories=%d    Size=%s ",
-                      static_cast<int>(node->fileCount), static_cast<int>(node->ChildCount()),
-                      SizeText(node->Size()));
-        SetStatusText(1, "%s", node->path.Text());
+        ShowNodeFigures(view, *node, x, y);
     } else {
         view.HideLabel();
         SetStatusText(0, "Files: %s   Directories: %s", GroupThousands(document.totalFiles),
@@ -28,6 +41,28 @@ void OnHover(ZoomView& view, int32_t x, int32_t y) {
     view.RepaintLabel();
 }
 
+void ShowNodeFigures(ZoomView& view, const FolderNode& node, int32_t x, int32_t y) {
+    view.ShowLabel(node.DisplayName(), x, y);
+    // A shown file is one file itself, and no folder.
+    const bool file = node.Kind() == NodeKind::File;
+    SetStatusText(0, "Files=%d     Directories=%d    Size=%s ",
+                  file ? 1 : static_cast<int>(node.fileCount),
+                  file ? 0 : static_cast<int>(FolderChildren(node)), SizeText(node.Size()));
+    SetStatusText(1, "%s", node.path.Text());
+}
+
+void RefreshHover(ZoomView& view) {
+    int32_t x = 0;
+    int32_t y = 0;
+    if (view.PointerAt(&x, &y)) {
+        ShowHover(view, x, y);
+    } else if (view.labelX != ZoomView::kNoLabel) {
+        // The label would name what is no longer at its place.
+        view.HideLabel();
+        view.RepaintLabel();
+    }
+}
+
 void OnLeftClick(ZoomView& view, int32_t x, int32_t y) {
     const TreeLock tree = view.document->TryTakeTree();
     if (!tree) return;
@@ -35,6 +70,7 @@ void OnLeftClick(ZoomView& view, int32_t x, int32_t y) {
     const bool hit = view.NodeAt(x, y, &node, nullptr);
     if (view.document->Root() == nullptr) return;
     view.Fit(hit ? node : view.document->Root());
+    RefreshHover(view);
 }
 
 bool SelectAt(ZoomView& view, int32_t x, int32_t y, NodeKind* kind, TextString* path) {
@@ -48,47 +84,52 @@ bool SelectAt(ZoomView& view, int32_t x, int32_t y, NodeKind* kind, TextString* 
     return true;
 }
 
-void ZoomCommand(ZoomView& view, int delta) {
-    if (const TreeLock tree = view.document->TryTakeTree()) view.Zoom(delta);
+void ZoomCommand(ZoomView& view, int delta, int32_t pointerRow) {
+    const TreeLock tree = view.document->TryTakeTree();
+    if (!tree) return;
+    view.Zoom(delta, pointerRow);
+    RefreshHover(view);
 }
 
 bool ScrollCommand(ZoomView& view, int request, int thumb) {
     if (!ZoomView::IsScrollRequest(request)) return view.Scroll(request, thumb);
-    if (const TreeLock tree = view.document->TryTakeTree()) view.Scroll(request, thumb);
+    const TreeLock tree = view.document->TryTakeTree();
+    if (!tree) return true;
+    view.Scroll(request, thumb);
+    RefreshHover(view);
     return true;
+}
+
+void HoverAfterResize(ZoomView& view) {
+    const TreeLock tree = view.document->TryTakeTree();
+    if (tree && view.document->IsComplete()) RefreshHover(view);
 }
 
 void UpdateScrollBarCommand(ZoomView& view) {
     if (const TreeLock tree = view.document->TryTakeTree()) view.UpdateScrollBar();
 }
 
-namespace {
-
-// The tree is held.
-void SetContainingFolder(const FolderNode& node, ShellTarget* target) {
-    const std::unique_ptr<FilePath> parent(ParentPath(node.path));
-    target->path.Assign(parent ? parent->Text() : node.path.Text());
-    target->explore = true;
-}
-
-}  // namespace
-
 bool ContainingFolderTarget(ZoomView& view, ShellTarget* target) {
     const TreeLock tree = view.document->TryTakeTree();
     if (!tree || !view.selected) return false;
-    SetContainingFolder(*view.selected, target);
+    const FolderNode& node = *view.selected;
+    const std::unique_ptr<FilePath> parent(ParentPath(node.path));
+    target->path.Assign(parent ? parent->Text() : node.path.Text());
+    target->explore = true;
+    if (parent) {
+        target->select.Assign(node.path.Text());
+    } else {
+        target->select.Release();
+    }
     return true;
 }
 
 bool OpenItemTarget(ZoomView& view, ShellTarget* target) {
     const TreeLock tree = view.document->TryTakeTree();
     if (!tree || !view.selected) return false;
-    if (view.selected->Kind() == NodeKind::File) {
-        target->path.Assign(view.selected->path.Text());
-        target->explore = false;
-    } else {
-        SetContainingFolder(*view.selected, target);
-    }
+    target->path.Assign(view.selected->path.Text());
+    target->explore = false;
+    target->select.Release();
     return true;
 }
 
@@ -100,6 +141,8 @@ void FitSelected(ZoomView& view) {
 void ShowFilesCommand(ZoomView& view) {
     const TreeLock tree = view.document->TryTakeTree();
     if (!tree || !view.selected) return;
+    // The folder's children move: the hover may be one of them.
+    view.hovered = nullptr;
     view.selected->ShowFiles();
     view.RepaintAll();
 }
@@ -107,6 +150,8 @@ void ShowFilesCommand(ZoomView& view) {
 void CollapseFilesCommand(ZoomView& view) {
     const TreeLock tree = view.document->TryTakeTree();
     if (!tree || !view.selected) return;
+    // The folder's children move: the hover may be one of them.
+    view.hovered = nullptr;
     view.selected->CollapseFiles();
     view.RepaintAll();
 }

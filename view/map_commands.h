@@ -11,6 +11,15 @@
 // Shows the node under the point in the label and the status bar, or the
 // totals when there is none.
 void OnHover(ZoomView& view, int32_t x, int32_t y);
+// The same with the tree held.
+void ShowHover(ZoomView& view, int32_t x, int32_t y);
+// The node's name in the label at the point and its figures in the status
+// bar, as a pointer over it shows them; the caller repaints the label.
+void ShowNodeFigures(ZoomView& view, const FolderNode& node, int32_t x, int32_t y);
+// With the tree held, after the map moved under a pointer that did not: the
+// hover again where the pointer is, as a mouse move there would show it; a
+// pointer off the map only takes the label away.
+void RefreshHover(ZoomView& view);
 
 // Fits the node under the point, or the whole tree when there is none.
 void OnLeftClick(ZoomView& view, int32_t x, int32_t y);
@@ -21,25 +30,32 @@ void OnLeftClick(ZoomView& view, int32_t x, int32_t y);
 // menu can use it after the tree is let go.
 bool SelectAt(ZoomView& view, int32_t x, int32_t y, NodeKind* kind, TextString* path = nullptr);
 
-// The wheel: one step in for a positive delta, out otherwise.
-void ZoomCommand(ZoomView& view, int delta);
+// The wheel: one step in for a positive delta, out otherwise, about the
+// pointer's row in the view.
+void ZoomCommand(ZoomView& view, int delta, int32_t pointerRow);
 // A WM_VSCROLL request; false for the codes that the view leaves to the
 // default processing (they end a thumb drag), whether or not a scan runs.
 bool ScrollCommand(ZoomView& view, int request, int thumb);
 // The scroll bar after the window's size changed.
 void UpdateScrollBarCommand(ZoomView& view);
+// The hover at the pointer after the main window's size changed, once a scan
+// has completed (before, the status bar keeps its own texts).
+void HoverAfterResize(ZoomView& view);
 
 // What the shell is asked to do for "Open" and "Open Containing Folder":
-// explore a folder, or open a file with its own verb.
+// open a path with its own default verb or explore it, and, where given,
+// show an item selected inside the folder it opens.
 struct ShellTarget {
     TextString path;
     bool explore = true;
+    TextString select;  // empty: nothing to select
 };
-// The selected node's containing folder: the path without its last
-// component, or the path itself when it has at most one separator. False
-// when nothing is selected or a scan holds the tree.
+// The selected node's containing folder, with the node to show selected in
+// it: the path without its last component, or the path itself (with nothing
+// selected) when it has at most one separator. False when nothing is
+// selected or a scan holds the tree.
 bool ContainingFolderTarget(ZoomView& view, ShellTarget* target);
-// A selected file itself; for a folder the same as ContainingFolderTarget.
+// The selected node itself, folder or file, opened with its default verb.
 bool OpenItemTarget(ZoomView& view, ShellTarget* target);
 
 // The folder menu's commands on the selected folder.

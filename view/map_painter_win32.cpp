@@ -4,8 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "foundation/number_format.h"
 #include "scan/disk_document.h"
+#include "view/box_label_win32.h"
 
 MapPainter* thePainter = nullptr;
 
@@ -29,14 +29,26 @@ void TextOutF(HDC context, int x, int y, const char* format, ...) {
     const int written = vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
     if (written <= 0) return;
-    // Through the wide call: TextOutA reads bytes in the code page of the
-    // font's character set (1252 for the system font), not in the program's
-    // own, which is UTF-8. A character cut by the bound shows as U+FFFD.
     wchar_t wide[kTextBytes];
-    const int characters =
-        MultiByteToWideChar(CP_ACP, 0, text, std::min(written, kTextBytes - 1), wide, kTextBytes);
+    const int characters = ToDrawnText(text, wide, kTextBytes);
     if (characters > 0) TextOutW(context, x, y, wide, characters);
 }
+
+namespace {
+
+constexpr char kGuide[] = "Choose a drive in the File menu, or Browse... for a folder.";
+
+// The guide in the middle of the view, in the label font already selected.
+void PaintGuide(HDC context, int width, int height) {
+    wchar_t text[kTextBytes];
+    const int length = ToDrawnText(kGuide, text, kTextBytes);
+    RECT view = {0, 0, width, height};
+    SetTextColor(context, ToColorRef(kGuideText));
+    DrawTextW(context, text, length, &view,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
+}  // namespace
 
 MapPainter::MapPainter(ZoomView* view) : NodePainter(view) { thePainter = this; }
 
@@ -54,7 +66,6 @@ bool MapPainter::PaintNode(FolderNode* node, FolderNode*, int32_t depth) {
     const int32_t right = view->ColumnOf(depth + 1);
     const int32_t top = view->RowOf(node->position);
     const int32_t bottom = view->RowOf(node->position + node->Size());
-    const int64_t rows = static_cast<int64_t>(bottom) - top;  // before clipping
     const RECT area = {left, std::max(top, 0), right, std::min(bottom, view->height)};
 
     const HBRUSH frame = node->Kind() == NodeKind::Folder ? folderFrameBrush : itemFrameBrush;
@@ -64,12 +75,7 @@ bool MapPainter::PaintNode(FolderNode* node, FolderNode*, int32_t depth) {
     FillRect(drawContext, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     if (frame) FrameRect(drawContext, &area, frame);
 
-    if (rows > kLabelledAbove) {
-        const int x = left + kTextIndent;
-        const int y = area.top + kTextTop;
-        TextOutF(drawContext, x, y, "%s", node->DisplayName());
-        TextOutF(drawContext, x, y + kLineStep, "%s", SizeText(node->Size()));
-    }
+    if (boxLabel) boxLabel->Write(area, node->DisplayName(), node->Size());
     return false;
 }
 
@@ -82,7 +88,10 @@ void MapPainter::PaintMap(const OffscreenPictures& pictures, Walk walk) {
     if (pictures.LabelFont()) SelectObject(context, pictures.LabelFont());
     SetTextColor(context, ToColorRef(kNodeLabelText));
 
+    const BoxLabel labels(context);
+
     drawContext = context;
+    boxLabel = &labels;
     folderFrameBrush = folderFrame.Get();
     itemFrameBrush = itemFrame.Get();
     // A node too small or too far off to be drawn has no drawable descendant,
@@ -96,7 +105,9 @@ void MapPainter::PaintMap(const OffscreenPictures& pictures, Walk walk) {
     }
     folderFrameBrush = nullptr;
     itemFrameBrush = nullptr;
+    boxLabel = nullptr;
     drawContext = nullptr;
+    if (view->guideShown) PaintGuide(context, view->width, view->height);
 }
 
 void MapPainter::PaintLabel(const OffscreenPictures& pictures) {

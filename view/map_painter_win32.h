@@ -12,6 +12,8 @@
 #include "view/offscreen_pictures_win32.h"
 #include "view/zoom_view.h"
 
+class BoxLabel;
+
 class NodePainter {
 public:
     explicit NodePainter(ZoomView* view) : view(view) {}
@@ -28,11 +30,7 @@ protected:
 
 class MapPainter : public NodePainter {
 public:
-    static constexpr int kMinimumRows = 2;     // a node of fewer rows is not drawn
-    static constexpr int kLabelledAbove = 30;  // rows a node needs before it gets labels
-    static constexpr int kTextIndent = 4;
-    static constexpr int kTextTop = 3;
-    static constexpr int kLineStep = 10;
+    static constexpr int kMinimumRows = 2;  // a node of fewer rows is not drawn
 
     explicit MapPainter(ZoomView* view);
     ~MapPainter() override;
@@ -60,6 +58,7 @@ private:
     HDC drawContext = nullptr;
     HBRUSH folderFrameBrush = nullptr;
     HBRUSH itemFrameBrush = nullptr;
+    const BoxLabel* boxLabel = nullptr;
     // Where the last compose put the label in the screen picture.
     RECT presentedLabel = {0, 0, 0, 0};
 };

@@ -30,15 +30,17 @@ void MapRenderer::RepaintLabel() {
     painter.PresentLabel(*pictures, window);
 }
 
-void MapRenderer::SetScrollBar(int page, int position) {
+void MapRenderer::SetScrollBar(const ScrollBarState& bar) {
     const ChangingWindow changing(&changingWindow);
     SCROLLINFO info = {};
     info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    // Disabled rather than hidden when nothing can scroll, so that the map's
+    // width stays the same.
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
     info.nMin = 0;
-    info.nMax = ZoomView::kScrollRange;
-    info.nPage = static_cast<UINT>(page);
-    info.nPos = position;
+    info.nMax = bar.range - 1;
+    info.nPage = static_cast<UINT>(bar.page);
+    info.nPos = bar.position;
     SetScrollInfo(window, SB_VERT, &info, TRUE);
 }
 
@@ -56,5 +58,17 @@ bool MapRenderer::DrawableSize(int* width, int* height) {
     if (!GetClientRect(window, &client)) return false;
     *width = client.right;
     *height = client.bottom;
+    return true;
+}
+
+bool MapRenderer::PointerAt(int32_t* x, int32_t* y) {
+    POINT pointer = {};
+    RECT client = {};
+    if (!IsWindowVisible(window) || !GetCursorPos(&pointer) || !ScreenToClient(window, &pointer) ||
+        !GetClientRect(window, &client) || !PtInRect(&client, pointer)) {
+        return false;
+    }
+    *x = pointer.x;
+    *y = pointer.y;
     return true;
 }

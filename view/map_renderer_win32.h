@@ -16,11 +16,13 @@ public:
     void RepaintAll() override;
     // The label over the last map, with no walk of the tree.
     void RepaintLabel() override;
-    void SetScrollBar(int page, int position) override;
+    void SetScrollBar(const ScrollBarState& bar) override;
     // Moves the window and lets the pictures grow to its client area.
     void MoveView(int x, int y, int width, int height) override;
     // The window's client area: inside its edge and scroll bar.
     bool DrawableSize(int* width, int* height) override;
+    // The pointer over the window's client area, while the window shows.
+    bool PointerAt(int32_t* x, int32_t* y) override;
 
     // While the view itself moves the window or sets its scroll bar, the
     // WM_SIZE that the system sends back is answered by the operation under

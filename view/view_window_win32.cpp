@@ -1,6 +1,7 @@
 #include "view/view_window_win32.h"
 
 #include <shellapi.h>
+#include <shlobj.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/wide_names_win32.h"
+#include "view/keyboard_commands.h"
 #include "view/map_commands.h"
 #include "view/map_renderer_win32.h"
 #include "view/offscreen_pictures_win32.h"
@@ -37,6 +39,7 @@ struct ViewWindowState {
     std::unique_ptr<MapRenderer> renderer;
     HMENU folderMenu = nullptr;
     WideShellExecuteFunction shellExecute = ShellExecuteW;
+    OpenFolderAndSelectFunction openFolderAndSelect = SHOpenFolderAndSelectItems;
 };
 ViewWindowState viewWindow;
 
@@ -60,7 +63,21 @@ HMENU CreateFolderMenu() {
     return menu;
 }
 
+// Opens the item's folder with the item selected in it; false when the shell
+// cannot name the item or show it.
+bool ShowSelected(const char* item) {
+    const std::wstring path = WideShellPath(item);
+    if (path.empty()) return false;
+    PIDLIST_ABSOLUTE list = nullptr;
+    if (FAILED(SHParseDisplayName(path.c_str(), nullptr, &list, 0, nullptr)) || !list) return false;
+    // With no items given, the list names the one item to select in its parent.
+    const HRESULT shown = viewWindow.openFolderAndSelect(list, 0, nullptr, 0);
+    CoTaskMemFree(list);
+    return SUCCEEDED(shown);
+}
+
 void HandToShell(const ShellTarget& target) {
+    if (target.select.Length() > 0 && ShowSelected(target.select.Text())) return;
     // The wide path reaches names that the program's own text only escapes
     // and paths past MAX_PATH, which the ANSI call would silently miss.
     const std::wstring path = WideShellPath(target.path.Text());
@@ -119,6 +136,92 @@ void OnFolderMenuCommand(int id) {
     }
 }
 
+// The thumb's position in full: the message's word holds only its low 16
+// bits, which must agree with the scroll bar's own tracking position.
+int ThumbPosition(HWND window, WORD thumb) {
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_TRACKPOS;
+    if (GetScrollInfo(window, SB_VERT, &info) && LOWORD(info.nTrackPos) == thumb)
+        return info.nTrackPos;
+    return thumb;
+}
+
+// The keys that steer the map; the app's accelerators take F5, Esc and the
+// rest before they get here.
+bool MapKeyOf(WPARAM key, MapKey* mapKey) {
+    struct Entry {
+        WPARAM key;
+        MapKey mapKey;
+    };
+    static constexpr Entry kKeys[] = {
+        {VK_UP, MapKey::Up},       {VK_DOWN, MapKey::Down},         {VK_LEFT, MapKey::Left},
+        {VK_RIGHT, MapKey::Right}, {VK_RETURN, MapKey::FitHovered}, {VK_BACK, MapKey::FitParent},
+        {VK_HOME, MapKey::Home},   {VK_PRIOR, MapKey::PageUp},      {VK_NEXT, MapKey::PageDown},
+        {VK_ADD, MapKey::ZoomIn},  {VK_SUBTRACT, MapKey::ZoomOut},
+    };
+    for (const Entry& entry : kKeys) {
+        if (entry.key == key) {
+            *mapKey = entry.mapKey;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool OnKeyDown(WPARAM key) {
+    MapKey mapKey;
+    if (!MapKeyOf(key, &mapKey)) return false;
+    KeyCommand(*theView, mapKey);
+    return true;
+}
+
+// "+" and "-" wherever the keyboard has them (the keypad's come as VK_ADD and
+// VK_SUBTRACT, and as these characters too).
+bool OnCharacter(WPARAM character) {
+    if (character != '+' && character != '-') return false;
+    if ((GetKeyState(VK_ADD) | GetKeyState(VK_SUBTRACT)) & 0x8000) return true;
+    KeyCommand(*theView, character == '+' ? MapKey::ZoomIn : MapKey::ZoomOut);
+    return true;
+}
+
+// The menu key and Shift+F10: the menu of the hovered node, at its label.
+void OnKeyboardMenu(HWND window) {
+    NodeKind kind = NodeKind::Computer;
+    TextString path;
+    int32_t x = 0;
+    int32_t y = 0;
+    if (!SelectHovered(*theView, &kind, &path, &x, &y)) return;
+    POINT point = {x, y};
+    ClientToScreen(window, &point);
+    ShowNodeMenu(window, kind, path, point);
+}
+
+// The map shows that it has the keys by a frame in the highlight colour over
+// its sunken edge.
+void PaintFocusFrame(HWND window) {
+    if (GetFocus() != window) return;
+    HDC context = GetWindowDC(window);
+    if (!context) return;
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    OffsetRect(&frame, -frame.left, -frame.top);
+    HBRUSH brush = GetSysColorBrush(COLOR_HIGHLIGHT);  // the system's: not deleted
+    FrameRect(context, &frame, brush);
+    InflateRect(&frame, -1, -1);
+    FrameRect(context, &frame, brush);
+    ReleaseDC(window, context);
+}
+
+void OnNonClientPaint(HWND window, WPARAM region) {
+    DefWindowProcA(window, WM_NCPAINT, region, 0);
+    PaintFocusFrame(window);
+}
+
+void OnFocusChanged(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOERASE);
+}
+
 void UpdateScrollBarAfterResize() {
     // The view's own moves and scroll-bar changes end with a scroll bar of
     // their own, and hold the tree meanwhile.
@@ -146,7 +249,30 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             OnFolderMenuCommand(LOWORD(wParam));
             return 0;
         case WM_VSCROLL:
-            if (!ScrollCommand(*theView, LOWORD(wParam), HIWORD(wParam))) break;
+            if (!ScrollCommand(*theView, LOWORD(wParam), ThumbPosition(window, HIWORD(wParam))))
+                break;
+            return 0;
+        case WM_MOUSEWHEEL:
+            OnWheel(GET_WHEEL_DELTA_WPARAM(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)},
+                    (GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) != 0);
+            return 0;
+        case WM_KEYDOWN:
+            if (!OnKeyDown(wParam)) break;
+            return 0;
+        case WM_CHAR:
+            if (!OnCharacter(wParam)) break;
+            return 0;
+        case WM_CONTEXTMENU:
+            // From the keyboard; a right click has opened its menu already.
+            if (lParam != -1) break;
+            OnKeyboardMenu(window);
+            return 0;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            OnFocusChanged(window);
+            return 0;
+        case WM_NCPAINT:
+            OnNonClientPaint(window, wParam);
             return 0;
         case WM_SIZE:
             UpdateScrollBarAfterResize();
@@ -155,9 +281,11 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             OnHoverMessage(window, LOWORD(lParam), HIWORD(lParam));
             return 0;
         case WM_LBUTTONDOWN:
+            SetFocus(window);
             OnLeftClickMessage(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return 0;
         case WM_RBUTTONDOWN:
+            SetFocus(window);
             OnRightClick(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return 0;
     }
@@ -168,18 +296,33 @@ void OnHoverMessage(HWND, int32_t x, int32_t y) { OnHover(*theView, x, y); }
 
 void OnLeftClickMessage(int32_t x, int32_t y) { OnLeftClick(*theView, x, y); }
 
+void OnWheel(int delta, POINT screenPoint, bool atHovered) {
+    if (theView == nullptr) return;
+    POINT point = screenPoint;
+    if (viewWindow.window) ScreenToClient(viewWindow.window, &point);
+    if (atHovered) {
+        ZoomAtHoveredCommand(*theView, delta, point.y);
+    } else {
+        ZoomCommand(*theView, delta, point.y);
+    }
+}
+
 void OnRightClick(HWND window, int32_t x, int32_t y) {
     NodeKind kind = NodeKind::Computer;
     TextString path;
     if (!SelectAt(*theView, x, y, &kind, &path)) return;
     POINT pointer = {};
     GetCursorPos(&pointer);
+    ShowNodeMenu(window, kind, path, pointer);
+}
+
+void ShowNodeMenu(HWND window, NodeKind kind, const TextString& path, POINT screenPoint) {
     if (kind == NodeKind::Folder) {
-        TrackPopupMenuEx(viewWindow.folderMenu, 0, pointer.x, pointer.y, window, nullptr);
+        TrackPopupMenuEx(viewWindow.folderMenu, 0, screenPoint.x, screenPoint.y, window, nullptr);
     } else if (kind == NodeKind::File) {
         ShellItemMenu menu;
         menu.Bind(path);
-        menu.Show(window, pointer.x, pointer.y);
+        menu.Show(window, screenPoint.x, screenPoint.y);
     }
 }
 
@@ -248,4 +391,8 @@ HDC ViewPictureContext(ViewPicture picture) {
 
 void SetShellExecute(WideShellExecuteFunction function) {
     viewWindow.shellExecute = function ? function : ShellExecuteW;
+}
+
+void SetOpenFolderAndSelect(OpenFolderAndSelectFunction function) {
+    viewWindow.openFolderAndSelect = function ? function : SHOpenFolderAndSelectItems;
 }

@@ -4,8 +4,13 @@
 // window's mouse, menu and scroll-bar messages into the map commands.
 
 #include <windows.h>
+// Built on the types of <windows.h>, so after it.
+#include <shlobj.h>
 
 #include <cstdint>
+
+#include "foundation/text_string.h"
+#include "model/node_kind.h"
 
 // Creates the window and its drawing objects and makes them the view's
 // surface; a second call returns the first window. Null on failure (also
@@ -21,10 +26,16 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 // Handlers of the mouse messages, on the view window's own thread.
 void OnHoverMessage(HWND window, int32_t x, int32_t y);
 void OnLeftClickMessage(int32_t x, int32_t y);
+// A wheel step with the pointer at the given screen point, from whichever
+// window the system gave the wheel message to; with atHovered (Ctrl held)
+// about the hovered node instead.
+void OnWheel(int delta, POINT screenPoint, bool atHovered = false);
 // Selects the folder under the point and opens the folder menu, or opens the
 // shell's menu of the file under it. The tree is let go before either menu
 // runs its modal loop.
 void OnRightClick(HWND window, int32_t x, int32_t y);
+// The folder menu for a folder, the shell's menu for a file, at the point.
+void ShowNodeMenu(HWND window, NodeKind kind, const TextString& path, POINT screenPoint);
 // The folder menu's entries.
 void OpenContainingFolder();
 void OpenItem();
@@ -43,3 +54,10 @@ using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LP
 // see what would be opened.
 using WideShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
 void SetShellExecute(WideShellExecuteFunction function);
+
+// The shell call behind "Open Containing Folder": SHOpenFolderAndSelectItems,
+// given the list of the one item to select (and no others), unless replaced,
+// as tests do. When it fails the containing folder is explored instead.
+using OpenFolderAndSelectFunction = HRESULT(WINAPI*)(PCIDLIST_ABSOLUTE, UINT, PCUITEMID_CHILD_ARRAY,
+                                                     DWORD);
+void SetOpenFolderAndSelect(OpenFolderAndSelectFunction function);

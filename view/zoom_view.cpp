@@ -1,5 +1,6 @@
 #include "view/zoom_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 int lastThumb = -1;
@@ -85,21 +86,77 @@ void ZoomView::WalkDrawable(FolderNode* node, FolderNode* parent, int32_t depth,
     visit(node, parent, depth);
 }
 
+double ZoomView::FitScale(double size) const {
+    return size > kSmallestFitted ? static_cast<double>(height) / size : kInitialScale;
+}
+
+double ZoomView::SmallestScale() const {
+    const FolderNode* root = document->Root();
+    return root ? FitScale(root->Size()) : 0.0;
+}
+
+double ZoomView::LowestTop() const {
+    const FolderNode* root = document->Root();
+    return root ? root->position : 0.0;
+}
+
+double ZoomView::HighestTop() const {
+    const FolderNode* root = document->Root();
+    // Compared in rows: in bytes, a fitted tree's end less a view can miss
+    // its start by a rounding.
+    if (!root || !(scale > 0.0) || height <= 0 || root->Size() * scale <= height) {
+        return LowestTop();
+    }
+    return std::max(root->position, root->position + root->Size() - height / scale);
+}
+
+void ZoomView::ClampTop() {
+    const double lowest = LowestTop();
+    if (std::isnan(top) || top < lowest) top = lowest;
+    const double highest = HighestTop();
+    if (top > highest) top = highest;
+}
+
+void ZoomView::KeepFitIf(double oldScale, double oldTop) {
+    if (scale != oldScale || top != oldTop) fitted = false;
+}
+
 void ZoomView::Fit(FolderNode* node) {
     if (node != nullptr) {
-        const double size = node->Size();
-        scale = size > kSmallestFitted ? static_cast<double>(height) / size : kInitialScale;
-        top = node->position;
+        fitted = true;
+        fittedPosition = node->position;
+        fittedSize = node->Size();
+        scale = FitScale(fittedSize);
+        // A node of a few bytes gets the initial scale, which must not make
+        // the tree a strip shorter than the view.
+        if (height > 0) scale = std::max(scale, SmallestScale());
+        top = fittedPosition;
     }
     Redraw();
 }
 
-void ZoomView::Zoom(int delta) {
-    scale *= delta > 0 ? kZoomIn : kZoomOut;
+void ZoomView::Zoom(int delta, int32_t pointerRow) {
+    const double oldScale = scale;
+    const double oldTop = top;
+    // About a row of the view: a pointer off it zooms about the nearest edge.
+    const double row = std::min(std::max(pointerRow, 0), std::max(height, 0));
+    if (scale > 0.0) {
+        const double anchor = top + row / scale;
+        scale *= delta > 0 ? kZoomIn : kZoomOut;
+        // Out to the whole tree fitted, and no further; a view already
+        // smaller (its window grew since) is not zoomed in by a step out.
+        if (delta <= 0 && height > 0) scale = std::max(scale, std::min(oldScale, SmallestScale()));
+        top = anchor - row / scale;
+    } else {
+        scale *= delta > 0 ? kZoomIn : kZoomOut;
+    }
+    ClampTop();
+    KeepFitIf(oldScale, oldTop);
     Redraw();
 }
 
 bool ZoomView::Scroll(int request, int thumb) {
+    const double oldTop = top;
     double shift = 0.0;
     switch (request) {
         case kLineUp:
@@ -116,23 +173,41 @@ bool ZoomView::Scroll(int request, int thumb) {
         }
         case kThumbPosition:
             lastThumb = -1;
+            top = TopAtThumb(thumb);
             break;
         case kThumbTrack:
-            if (lastThumb >= 0) shift = ((thumb - lastThumb) / kStepUnit) * document->referenceSize;
             lastThumb = thumb;
+            top = TopAtThumb(thumb);
             break;
         default:
             lastThumb = -1;
             return false;
     }
     top += shift;
-    if (top < 0.0) top = 0.0;
+    ClampTop();
+    KeepFitIf(scale, oldTop);
     Redraw();
     return true;
 }
 
+void ZoomView::Reveal(const FolderNode& node) {
+    if (!(scale > 0.0) || height <= 0) return;
+    if (RowOf(node.position + node.Size()) >= 0 && RowOf(node.position) <= height) return;
+    const double oldTop = top;
+    const double span = height / scale;
+    top = node.Size() <= span ? node.position + node.Size() / 2 - span / 2 : node.position;
+    ClampTop();
+    KeepFitIf(scale, oldTop);
+    Redraw();
+}
+
 void ZoomView::Resize(int clientWidth, int clientHeight) {
     Place(clientWidth, clientHeight);
+    if (fitted) {
+        scale = FitScale(fittedSize);
+        if (height > 0) scale = std::max(scale, SmallestScale());
+        top = fittedPosition;
+    }
     Redraw();
 }
 
@@ -170,28 +245,57 @@ void ZoomView::HideLabel() {
     labelY = kNoLabel;
 }
 
+void ZoomView::ScanStarting() {
+    if (!guideShown) return;
+    guideShown = false;
+    RepaintAll();
+}
+
 void ZoomView::TreeTaken() {
     selected = nullptr;
+    hovered = nullptr;
+    hoverFromKeys = false;
+    fitted = false;
     HideLabel();
 }
 
-ZoomView::ScrollBarState ZoomView::ScrollBar() const {
-    const double total = document->referenceSize;
-    if (document->Root() == nullptr || !(total > kSmallestFitted)) return {kScrollRange, 0};
-    const int position = Saturate(top / total * kScrollRange);
-    double page = std::trunc(kScrollRange / ((total * scale) / height));
-    // A view without rows gets the smallest page, whatever the signs give.
-    if (!(page >= kSmallestPage) || height <= 0) page = kSmallestPage;
-    if (page > kScrollRange) page = kScrollRange;
-    return {static_cast<int>(page), position};
+double ZoomView::UnitsPerPixel() const {
+    const FolderNode* root = document->Root();
+    const double pixels = root ? root->Size() * scale : 0.0;
+    return pixels > kScrollLimit ? kScrollLimit / pixels : 1.0;
+}
+
+ScrollBarState ZoomView::ScrollBar() const {
+    const double lowest = LowestTop();
+    const double highest = HighestTop();
+    const int32_t view = std::max(height, 1);
+    if (!(highest > lowest)) return {view, view, 0};
+    // The tree is taller than the view, so scale and height are positive.
+    const double units = UnitsPerPixel();
+    const double pixels = document->Root()->Size() * scale;
+    const int32_t page = std::max<int32_t>(1, static_cast<int32_t>(height * units));
+    const int32_t range =
+        std::max<int32_t>(page + 1, static_cast<int32_t>(std::llround(pixels * units)));
+    const int32_t last = range - page;
+    if (top >= highest) return {range, page, last};
+    const double position = std::llround((top - lowest) * scale * units);
+    return {range, page, static_cast<int32_t>(std::min<double>(std::max(position, 0.0), last))};
+}
+
+double ZoomView::TopAtThumb(int32_t thumb) const {
+    const ScrollBarState bar = ScrollBar();
+    if (!bar.CanScroll() || thumb <= 0) return LowestTop();
+    if (thumb >= bar.LastPosition()) return HighestTop();
+    return std::min(LowestTop() + thumb / (scale * UnitsPerPixel()), HighestTop());
 }
 
 void ZoomView::UpdateScrollBar() {
-    const ScrollBarState bar = ScrollBar();
-    if (surface) surface->SetScrollBar(bar.page, bar.position);
+    if (surface) surface->SetScrollBar(ScrollBar());
 }
 
 void ZoomView::Redraw() {
+    // A tree that changed since (a cancelled scan's) may end above the top.
+    ClampTop();
     if (surface) surface->RepaintAll();
     UpdateScrollBar();
 }

@@ -18,8 +18,10 @@ public:
     static constexpr double kSmallestFitted = 100.0;
     static constexpr double kZoomIn = 1.5;
     static constexpr double kZoomOut = 0.6700000166893005;  // 0.67 in single precision
-    static constexpr int kScrollRange = 1000;               // the scroll bar counts thousandths
-    static constexpr int kSmallestPage = 15;
+    // The scroll bar counts pixels up to this many; a taller tree is scaled
+    // onto it. Well inside 32 bits, so that no range or sum of a scroll bar
+    // can overflow.
+    static constexpr int32_t kScrollLimit = 1 << 30;
     // The map window's place in the main window and the frame around it.
     static constexpr int kViewLeft = 10;
     static constexpr int kViewTop = 50;
@@ -54,36 +56,65 @@ public:
     // children lie within their parent's span.
     void WalkDrawable(FolderNode* node, FolderNode* parent, int32_t depth, NodeVisitor visit) const;
 
+    // Shows the node from its first row to the last; never smaller than the
+    // whole tree fitted. The view stays fitted to it through resizes until
+    // it is zoomed or scrolled.
     void Fit(FolderNode* node) override;
-    void Zoom(int delta);
-    // A WM_VSCROLL request; false for codes it does not handle, which also
-    // end a thumb drag.
+    // One wheel step about the given row of the view: the byte on that row
+    // stays there, unless the view would leave the tree. Zooming out stops
+    // at the whole tree fitted.
+    void Zoom(int delta, int32_t pointerRow = 0);
+    // A WM_VSCROLL request, the thumb in the scroll bar's units; false for
+    // codes it does not handle, which also end a thumb drag.
     bool Scroll(int request, int thumb);
     // Whether Scroll moves the map for this request code (line, page, thumb).
     static bool IsScrollRequest(int request) { return request >= 0 && request <= 5; }
     // Given the main window's client size: the map window goes inside the
-    // frame around it, and the map takes that window's client area.
+    // frame around it, and the map takes that window's client area. A
+    // fitted view is fitted again; else the byte at the top stays there.
     void Resize(int clientWidth, int clientHeight) override;
     void Place(int clientWidth, int clientHeight) override;
     // Repaints the map and the label, and sets the scroll bar to match.
     void Redraw() override;
     void TreeTaken() override;
+    // The guide goes with the first scan asked for.
+    void ScanStarting() override;
+    // Until then the empty map tells the user how to start one.
+    void ShowGuide() { guideShown = true; }
 
-    struct ScrollBarState {
-        int page;
-        int position;
-    };
+    // The scale at which the whole tree fits the view: the least a zoom
+    // goes to.
+    double SmallestScale() const;
+    // The bounds of the top: the tree's first byte, and the byte one view
+    // above its end (the first byte when the tree is shorter than the view).
+    double LowestTop() const;
+    double HighestTop() const;
+    // Moves the top within those bounds.
+    void ClampTop();
+    // Whether a resize fits the view again.
+    bool IsFitted() const { return fitted; }
+
+    // The scroll bar over the tree: its pixels at the current scale, the
+    // view's height a page, the top's place the position.
     ScrollBarState ScrollBar() const;
+    // The top for a thumb position of that scroll bar; both ends exact.
+    double TopAtThumb(int32_t thumb) const;
     void UpdateScrollBar();
     void RepaintLabel();
     // Redraws the map after a change of the tree; the scroll bar stays.
     void RepaintAll();
+
+    // The pointer's place over the shown map; false when it is elsewhere.
+    bool PointerAt(int32_t* x, int32_t* y) const { return surface && surface->PointerAt(x, y); }
 
     // The hover label's text and place; neither repaints.
     void ShowLabel(const char* text, int32_t x, int32_t y);
     void HideLabel();
     // The folder that the folder menu acts on.
     void Select(FolderNode* folder) { selected = folder; }
+    // Scrolls a node that lies wholly outside the view into it, at the
+    // current scale: in the middle when it fits, else from its first row.
+    void Reveal(const FolderNode& node);
 
     int32_t hoverX = 0;
     int32_t hoverY = 0;
@@ -93,17 +124,34 @@ public:
     double scale = kInitialScale;
     double top = 0.0;
     FolderNode* selected = nullptr;  // the folder that the folder menu acts on
+    // The node the label and status bar name, and whether the keys put it
+    // there (then it stays through zooms and scrolls) or the pointer did.
+    FolderNode* hovered = nullptr;
+    bool hoverFromKeys = false;
     int32_t labelX = kNoLabel;
     int32_t labelY = kNoLabel;
     TextString hoverText;
+    bool guideShown = false;
 
 private:
     static constexpr int32_t kEdgeRows = 10;
+
+    double FitScale(double size) const;
+    // The scroll bar's units per pixel of the tree: 1, or less for a tree
+    // taller than the limit.
+    double UnitsPerPixel() const;
+    // Forgets the fit once the scale or the top has changed.
+    void KeepFitIf(double oldScale, double oldTop);
 
     bool FindHit(FolderNode* node, FolderNode* parent, int32_t depth, FolderNode** found,
                  FolderNode** foundParent) const;
 
     ViewSurface* surface = nullptr;
+    // The span of the last fit, while neither zoomed nor scrolled since: a
+    // span of bytes rather than a node, which "Show files" may move.
+    bool fitted = false;
+    double fittedPosition = 0.0;
+    double fittedSize = 0.0;
 };
 
 // The scroll bar's last thumb-track position; -1 while no drag is under way.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,27 @@ struct DialogView {
     bool aboutOpen = false;
     std::vector<std::string> texts;  // static texts, in order
     std::string button;
+    LONG offCentre = -1;  // from the main window's centre, in pixels along x and y
 };
+
+// How far the window's centre lies from the main window's, the larger of
+// the two distances.
+LONG OffCentre(HWND window) {
+    RECT own = {};
+    RECT main = {};
+    GetWindowRect(window, &own);
+    GetWindowRect(app.mainWindow, &main);
+    const LONG dx = (own.left + own.right) / 2 - (main.left + main.right) / 2;
+    const LONG dy = (own.top + own.bottom) / 2 - (main.top + main.bottom) / 2;
+    return std::max(std::abs(dx), std::abs(dy));
+}
+
+// The main window away from the screen's centre, where a dialog centred on
+// the screen shows it.
+void MoveMainWindowOffCentre() {
+    SetWindowPos(app.mainWindow, nullptr, 30, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    PumpFor(20);
+}
 
 BOOL CALLBACK CollectControl(HWND control, LPARAM parameter) {
     auto* view = reinterpret_cast<DialogView*>(parameter);
@@ -52,6 +74,7 @@ DialogView OpenAndClose(int command, const char* caption, DialogClose how) {
                       if (!closing) {
                           view.shown = true;
                           view.aboutOpen = app.aboutOpen;
+                          view.offCentre = OffCentre(dialog);
                           EnumChildWindows(dialog, CollectControl, reinterpret_cast<LPARAM>(&view));
                           CloseDialog(dialog, how);
                           closing = true;
@@ -88,11 +111,13 @@ const DialogClose kCloseWays[] = {DialogClose::EscapeKey, DialogClose::CloseBox,
 TEST_F(DialogTest, AboutNamesTheVersionAndEndsEveryWay) {
     // The caption and the version resource come from one header.
     EXPECT_EQ(ResourceVersion(), "1.5.2.0");
+    MoveMainWindowOffCentre();
     for (DialogClose how : kCloseWays) {
         SCOPED_TRACE(DialogCloseName(how));
         const DialogView about = OpenAndClose(IDM_ABOUT, kAboutCaption, how);
         EXPECT_TRUE(about.shown);
         EXPECT_TRUE(about.aboutOpen);
+        EXPECT_LE(about.offCentre, 1);
         EXPECT_EQ(about.button, "&Close");
         ASSERT_EQ(about.texts.size(), 1u);
         EXPECT_EQ(about.texts[0].rfind("Vellumap", 0), 0u);
@@ -102,11 +127,13 @@ TEST_F(DialogTest, AboutNamesTheVersionAndEndsEveryWay) {
 }
 
 TEST_F(DialogTest, HelpShowsItsTextByteForByteAndEndsEveryWay) {
+    MoveMainWindowOffCentre();
     for (DialogClose how : kCloseWays) {
         SCOPED_TRACE(DialogCloseName(how));
         const DialogView help = OpenAndClose(IDM_HELP, kHelpCaption, how);
         EXPECT_TRUE(help.shown);
         EXPECT_FALSE(help.aboutOpen);
+        EXPECT_LE(help.offCentre, 1);
         EXPECT_EQ(help.button, "&Close");
         ASSERT_EQ(help.texts.size(), 1u);
         EXPECT_EQ(help.texts[0], kHelpText);

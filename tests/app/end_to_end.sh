@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Vellumap.exe end to end, as a user would use it, on this script's X display:
 # a fixture folder linked as drive T: is scanned from its File-menu entry; the
-# status bar gives its exact counts; the map's pixels are the folders' colours;
+# status bar gives its exact counts and the title its path; the map's pixels
+# are the folders' colours;
 # a hover names a folder and a click fits it; a storm of Scan and Cancel clicks
 # leaves the program working; fifty scans of a large tree (/usr as drive U:),
 # each cancelled once its progress shows, each end in "Scan cancelled"; and
@@ -77,6 +78,8 @@ u_id=$(probe drive-command U:)
 probe command "$t_id"
 done_text=$(probe wait-status 0 " 100%" 20000) || fail "the scan of T: did not complete"
 [ "$done_text" = " 100%   Files: 5   Directories: 3" ] || fail "completion text \"$done_text\""
+title=$(probe title)
+[ "$title" = "T: - Vellumap" ] || fail "the title after the scan of T: is \"$title\""
 
 read -r ox oy < <(probe view-origin)
 read -r _ rows < <(probe view-size)

@@ -7,15 +7,23 @@
 // Built on the types of <windows.h>, so after it.
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
 #include "app/command_ids.h"
+#include "app/open_path.h"
 #include "app/version.h"
+#include "app/window_title.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/fixture_tree.h"
+#include "view/view_window_win32.h"
 #include "view/zoom_view.h"
 
 namespace {
@@ -33,7 +41,7 @@ std::vector<std::string> SystemDrives() {
     return drives;
 }
 
-// One line per entry: its text, then its id, " greyed" and " default" as
+// One line per entry: its text, then its id, " greyed", " default" and " checked" as
 // they apply; "-" for a separator; a pop-up's entries follow it, indented.
 void DescribeMenu(HMENU menu, const std::string& indent, std::vector<std::string>* lines) {
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
@@ -57,6 +65,7 @@ void DescribeMenu(HMENU menu, const std::string& indent, std::vector<std::string
         line += " " + std::to_string(item.wID);
         if (item.fState & MFS_GRAYED) line += " greyed";
         if (item.fState & MFS_DEFAULT) line += " default";
+        if (item.fState & MFS_CHECKED) line += " checked";
         lines->push_back(line);
     }
 }
@@ -81,6 +90,30 @@ RECT RectInClient(HWND child) {
 }
 
 bool ScanEnded() { return !app.document->ScansRunning(); }
+
+// How far the window's centre lies from the main window's, the larger of
+// the two distances.
+LONG OffCentre(HWND window) {
+    RECT own = {};
+    RECT main = {};
+    GetWindowRect(window, &own);
+    GetWindowRect(app.mainWindow, &main);
+    const LONG dx = (own.left + own.right) / 2 - (main.left + main.right) / 2;
+    const LONG dy = (own.top + own.bottom) / 2 - (main.top + main.bottom) / 2;
+    return std::max(std::abs(dx), std::abs(dy));
+}
+
+std::string Title() {
+    char text[1100] = {};
+    GetWindowTextA(app.mainWindow, text, sizeof text);
+    return text;
+}
+
+// A copy of the program's icon record, to ask the shell about the icon.
+bool TrayIconThere() {
+    NOTIFYICONDATAA icon = app.trayIcon;
+    return Shell_NotifyIconA(NIM_MODIFY, &icon) != FALSE;
+}
 
 // What "Check for updates" handed to the shell.
 struct ShellCall {
@@ -123,6 +156,17 @@ TEST_F(MainWindowTest, StartsAsTheUserFirstSeesIt) {
     ASSERT_NE(app.document->Root(), nullptr);
     EXPECT_STREQ(app.document->Root()->path.Text(), "C:");
     EXPECT_FALSE(app.document->IsComplete());
+    // The empty map says how to start, in words drawn across its middle row.
+    ASSERT_NE(theView, nullptr);
+    EXPECT_TRUE(theView->guideShown);
+    HDC map = ViewPictureContext(ViewPicture::Map);
+    int guidePixels = 0;
+    for (int y = theView->height / 2 - 8; y < theView->height / 2 + 8; ++y) {
+        for (int x = 0; x < theView->width; ++x) {
+            guidePixels += GetPixel(map, x, y) == RGB(200, 200, 200) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(guidePixels, 50);
 
     EXPECT_EQ(app.trayIcon.cbSize, 88u);
     EXPECT_STREQ(app.trayIcon.szTip, "Vellumap");
@@ -143,7 +187,7 @@ TEST_F(MainWindowTest, MenusHoldEveryEntryInOrder) {
         "  &Exit 40002",
         "Edit:",
         "  (spare 1) 40004",
-        "  (spare 2) 40005",
+        "  Scan &folder... 40005",
         "&Options:",
         "  &Download Manager... 40010 greyed",
         "  -",
@@ -151,7 +195,7 @@ TEST_F(MainWindowTest, MenusHoldEveryEntryInOrder) {
         "&Window:",
         "  &Show 40003",
         "  Always on &Top 40014",
-        "  Minimized &Mode 40015",
+        "  Minimized &Mode 40015 checked",
         "  -",
         "  &Log:",
         "    &Show log window 40017",
@@ -180,11 +224,18 @@ TEST_F(MainWindowTest, ScanCommandScansTheRootAgainAndCancelStopsIt) {
     app.document->SetRoot(root);
 
     EXPECT_EQ(SendMessageA(app.mainWindow, WM_COMMAND, IDM_SCAN, 0), 0);
+    EXPECT_FALSE(theView->guideShown);
     ASSERT_TRUE(PumpUntil(ScanEnded, 10000));
     PumpFor(50);
     EXPECT_EQ(Status(0), " 100%   Files: 2   Directories: 1");
     EXPECT_STREQ(app.document->Root()->path.Text(), fixture.Root().c_str());
     EXPECT_TRUE(app.document->IsComplete());
+    // Part 1, the title and the tray's tip name the path scanned.
+    EXPECT_EQ(Status(1), fixture.Root());
+    EXPECT_EQ(Title(), fixture.Root() + " - Vellumap");
+    char tip[64];
+    FormatWindowTitle(fixture.Root().c_str(), tip, sizeof tip);
+    EXPECT_STREQ(app.trayIcon.szTip, tip);
     EXPECT_TRUE(ButtonEnabled(IDM_SCAN));
     EXPECT_FALSE(ButtonEnabled(IDM_CANCEL_SCAN));
 
@@ -197,6 +248,10 @@ TEST_F(MainWindowTest, ScanCommandScansTheRootAgainAndCancelStopsIt) {
     ASSERT_TRUE(PumpUntil(ScanEnded, 3000)) << "the cancelled scan went on";
     EXPECT_FALSE(app.document->IsComplete());
     PumpFor(50);
+    // What the map shows now is no completed scan.
+    EXPECT_EQ(Status(1), "Z:\\usr");
+    EXPECT_EQ(Title(), "Vellumap");
+    EXPECT_STREQ(app.trayIcon.szTip, "Vellumap");
     EXPECT_TRUE(ButtonEnabled(IDM_SCAN));
     EXPECT_FALSE(ButtonEnabled(IDM_CANCEL_SCAN));
 }
@@ -240,36 +295,75 @@ TEST_F(MainWindowTest, WindowCommandsShowExitAndOpenTheProductPage) {
     EXPECT_FALSE(shellCall.parameters);
 }
 
+// The picker opens centred on the main window, which stands away from the
+// screen's centre.
 TEST_F(MainWindowTest, BrowseCancelledStartsNoScan) {
-    SendMessageA(app.statusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("before"));
-    bool pickerShown = false;
-    const bool finished = RunDriven([] { SendMessageA(app.mainWindow, WM_COMMAND, IDM_BROWSE, 0); },
-                                    [&pickerShown] {
-                                        HWND picker = FindDialog(nullptr);
-                                        if (!picker) return false;
-                                        pickerShown = true;
-                                        PostMessageA(picker, WM_COMMAND, IDCANCEL, 0);
-                                        return true;
-                                    });
-    EXPECT_TRUE(finished);
-    EXPECT_TRUE(pickerShown);
-    EXPECT_FALSE(app.document->ScansRunning());
-    EXPECT_EQ(Status(0), "before");
+    SetWindowPos(app.mainWindow, nullptr, 30, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    // "Scan folder..." is Browse under another name.
+    for (int command : {IDM_BROWSE, IDM_SCAN_FOLDER}) {
+        SCOPED_TRACE(command);
+        SendMessageA(app.statusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("before"));
+        bool pickerShown = false;
+        LONG offCentre = -1;
+        const bool finished =
+            RunDriven([command] { SendMessageA(app.mainWindow, WM_COMMAND, command, 0); },
+                      [&] {
+                          HWND picker = FindDialog(nullptr);
+                          if (!picker) return false;
+                          pickerShown = true;
+                          offCentre = OffCentre(picker);
+                          PostMessageA(picker, WM_COMMAND, IDCANCEL, 0);
+                          return true;
+                      });
+        EXPECT_TRUE(finished);
+        EXPECT_TRUE(pickerShown);
+        EXPECT_LE(offCentre, 1);
+        EXPECT_FALSE(app.document->ScansRunning());
+        EXPECT_EQ(Status(0), "before");
+    }
+}
+
+bool EntryChecked(int command) {
+    return (GetMenuState(GetMenu(app.mainWindow), command, MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+
+TEST_F(MainWindowTest, AlwaysOnTopKeepsTheWindowAboveOthersWhileChecked) {
+    const auto topmost = [] {
+        return (GetWindowLongA(app.mainWindow, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    };
+    ASSERT_FALSE(topmost());
+    ASSERT_FALSE(EntryChecked(IDM_ALWAYS_ON_TOP));
+    for (bool expected : {true, false, true, false}) {
+        EXPECT_EQ(SendMessageA(app.mainWindow, WM_COMMAND, IDM_ALWAYS_ON_TOP, 0), 0);
+        EXPECT_EQ(topmost(), expected);
+        EXPECT_EQ(EntryChecked(IDM_ALWAYS_ON_TOP), expected);
+    }
+}
+
+TEST_F(MainWindowTest, MinimizedModeUncheckedLeavesTheWindowOnTheTaskbar) {
+    for (bool hides : {true, false, true}) {
+        SCOPED_TRACE(hides ? "checked" : "unchecked");
+        EXPECT_EQ(EntryChecked(IDM_MINIMIZED_MODE), hides);
+        ShowWindow(app.mainWindow, SW_MINIMIZE);
+        PumpFor(50);
+        EXPECT_TRUE(IsIconic(app.mainWindow));
+        // Visible while minimised is a taskbar button; hidden, only the tray icon.
+        EXPECT_EQ(IsWindowVisible(app.mainWindow) != FALSE, !hides);
+        EXPECT_TRUE(TrayIconThere());
+        ShowWindow(app.mainWindow, SW_RESTORE);
+        PumpFor(50);
+        EXPECT_TRUE(IsWindowVisible(app.mainWindow));
+        EXPECT_FALSE(IsIconic(app.mainWindow));
+        SendMessageA(app.mainWindow, WM_COMMAND, IDM_MINIMIZED_MODE, 0);
+    }
+    SendMessageA(app.mainWindow, WM_COMMAND, IDM_MINIMIZED_MODE, 0);
+    EXPECT_TRUE(EntryChecked(IDM_MINIMIZED_MODE));
 }
 
 TEST_F(MainWindowTest, OtherCommandsDoNothing) {
     SendMessageA(app.statusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("before"));
-    const int others[] = {IDM_SPARE,
-                          IDM_SETTINGS,
-                          IDM_DOWNLOAD_MANAGER,
-                          IDM_CLEAR_LOG,
-                          IDM_WRITE_LOG,
-                          IDM_ALWAYS_ON_TOP,
-                          IDM_MINIMIZED_MODE,
-                          IDM_SHOW_LOG,
-                          IDM_LAST_DRIVE + 1,
-                          IDM_FIRST_DRIVE - 1,
-                          1};
+    const int others[] = {IDM_SETTINGS, IDM_DOWNLOAD_MANAGER, IDM_CLEAR_LOG,       IDM_WRITE_LOG,
+                          IDM_SHOW_LOG, IDM_LAST_DRIVE + 1,   IDM_FIRST_DRIVE - 1, 1};
     for (int command : others) {
         SCOPED_TRACE(command);
         bool opened = false;
@@ -347,12 +441,6 @@ TEST_F(MainWindowTest, MinimisingHidesAndRestoringPlacesControlsAnew) {
         EXPECT_EQ(toolbar.bottom - toolbar.top, toolbarBefore.bottom - toolbarBefore.top);
         EXPECT_EQ(toolbar.top, toolbarBefore.top);
     }
-}
-
-// A copy of the program's icon record, to ask the shell about the icon.
-bool TrayIconThere() {
-    NOTIFYICONDATAA icon = app.trayIcon;
-    return Shell_NotifyIconA(NIM_MODIFY, &icon) != FALSE;
 }
 
 BOOL WINAPI RefusingShell(DWORD, PNOTIFYICONDATAA) { return FALSE; }
@@ -494,7 +582,39 @@ TEST_F(MainWindowTest, TooltipsNameTheButtons) {
     EXPECT_STREQ(info.szText, "");
 }
 
-TEST_F(MainWindowTest, WheelZoomsInForwardAndOutOtherwise) {
+// A scanned tree of 4,000 bytes, fitted to the map as its scan leaves it.
+class ScannedMainWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        fixture.AddFolder("sub");
+        fixture.AddFile("sub/a.bin", 3000);
+        fixture.AddFile("b.bin", 1000);
+        app.document->StartScan(fixture.Root().c_str());
+        ASSERT_TRUE(PumpUntil(ScanEnded, 10000));
+        PumpFor(50);
+        ASSERT_TRUE(app.document->IsComplete());
+        root = app.document->Root();
+    }
+
+    // A screen point over the map's client area.
+    static POINT MapPoint(int x, int y) {
+        POINT point = {x, y};
+        ClientToScreen(app.viewWindow, &point);
+        return point;
+    }
+
+    FixtureTree fixture;
+    FolderNode* root = nullptr;
+};
+
+TEST_F(ScannedMainWindowTest, WheelZoomsInForwardAndOutOtherwise) {
+    // Zoomed in first, so that no step out reaches the whole tree.
+    const POINT pointer = MapPoint(60, 100);
+    for (int i = 0; i < 6; ++i) {
+        SendMessageA(app.mainWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA),
+                     MAKELPARAM(pointer.x, pointer.y));
+    }
     const struct {
         int delta;
         double factor;
@@ -506,10 +626,230 @@ TEST_F(MainWindowTest, WheelZoomsInForwardAndOutOtherwise) {
     for (const auto& wheel : cases) {
         SCOPED_TRACE(wheel.delta);
         const double before = theView->scale;
+        const double byte = theView->top + 100 / theView->scale;
         SendMessageA(app.mainWindow, WM_MOUSEWHEEL,
-                     MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(wheel.delta))), 0);
+                     MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(wheel.delta))),
+                     MAKELPARAM(pointer.x, pointer.y));
         EXPECT_DOUBLE_EQ(theView->scale, before * wheel.factor);
+        // About the pointer's row, given in screen coordinates.
+        EXPECT_NEAR(theView->top + 100 / theView->scale, byte, 1e-9);
     }
+    // Out to the whole tree, and no further.
+    for (int i = 0; i < 20; ++i) SendMessageA(app.mainWindow, WM_MOUSEWHEEL, 0, 0);
+    EXPECT_EQ(theView->top, 0.0);
+    EXPECT_EQ(theView->scale, theView->SmallestScale());
+}
+
+// Maximised and restored, a fitted map fits the window again; zoomed, it
+// keeps the byte at its top. Each time the pointer, resting over the map,
+// is hovered anew.
+TEST_F(ScannedMainWindowTest, ResizeFitsAgainWhileFittedAndHoversAtThePointer) {
+    const POINT pointer = MapPoint(60, 40);
+    ASSERT_TRUE(SetCursorPos(pointer.x, pointer.y));
+    // What a mouse move would show where the pointer now is over the map.
+    const auto hovered = [this] {
+        POINT at = {};
+        GetCursorPos(&at);
+        ScreenToClient(app.viewWindow, &at);
+        FolderNode* node = nullptr;
+        return std::string(theView->NodeAt(at.x, at.y, &node, nullptr) ? node->path.Text()
+                                                                       : root->path.Text());
+    };
+    PumpFor(50);  // the move that the pointer's jump may bring
+    for (bool maximised : {true, false}) {
+        SCOPED_TRACE(maximised ? "maximised" : "restored");
+        SendMessageA(app.statusBar, SB_SETTEXTA, 1, reinterpret_cast<LPARAM>("stale"));
+        // The size changes within the call; what the window's move under the
+        // pointer may post comes only later.
+        ShowWindow(app.mainWindow, maximised ? SW_MAXIMIZE : SW_RESTORE);
+        EXPECT_EQ(Status(1), hovered());
+        EXPECT_EQ(theView->top, 0.0);
+        EXPECT_EQ(theView->scale, theView->height / 4000.0);
+        PumpFor(50);
+    }
+
+    for (int i = 0; i < 4; ++i) {
+        SendMessageA(app.mainWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA),
+                     MAKELPARAM(pointer.x, pointer.y));
+    }
+    const double scale = theView->scale;
+    const double top = theView->top;
+    ASSERT_GT(top, 0.0);
+    ShowWindow(app.mainWindow, SW_MAXIMIZE);
+    PumpFor(50);
+    EXPECT_EQ(theView->scale, scale);
+    EXPECT_EQ(theView->top, top);
+    ShowWindow(app.mainWindow, SW_RESTORE);
+    PumpFor(50);
+}
+
+// The title names the scanned path in full when it fits, else its end, cut
+// before a whole character, behind "...".
+TEST(WindowTitleTest, NamesThePathOrItsEnd) {
+    const std::string deep = "C:\\" + std::string(40, 'a') + "\\caf\xC3\xA9\\photos";
+    const struct {
+        const char* path;
+        size_t size;
+        std::string title;
+    } cases[] = {
+        {nullptr, 64, "Vellumap"},
+        {"", 64, "Vellumap"},
+        {"C:", 64, "C: - Vellumap"},
+        {"Z:\\usr", 64, "Z:\\usr - Vellumap"},
+        {deep.c_str(), 1100, deep + " - Vellumap"},
+        {deep.c_str(), 64, "..." + deep.substr(deep.size() - 49) + " - Vellumap"},
+        // The cut would fall inside the two bytes of the accented letter.
+        {deep.c_str(), 23, "...\\photos - Vellumap"},
+        {deep.c_str(), 24, "...\xC3\xA9\\photos - Vellumap"},
+        {deep.c_str(), 12, "Vellumap"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.path ? c.path : "null") << " in " << c.size);
+        char text[1100];
+        std::memset(text, 'x', sizeof text);
+        FormatWindowTitle(c.path, text, c.size);
+        EXPECT_EQ(text, c.title);
+        EXPECT_LT(std::strlen(text), c.size);
+    }
+}
+
+// The map takes the keys on a click and shows it by its frame; the keys move
+// the hover, and Ctrl with the wheel zooms about the hovered node.
+TEST_F(ScannedMainWindowTest, TheMapTakesTheKeysOnAClickAndShowsIt) {
+    const auto frame = [] {
+        HDC context = GetWindowDC(app.viewWindow);
+        const COLORREF colour = GetPixel(context, 0, 0);
+        ReleaseDC(app.viewWindow, context);
+        return colour;
+    };
+    SetFocus(app.toolbar);
+    PumpFor(50);
+    ASSERT_EQ(GetFocus(), app.toolbar);
+    EXPECT_NE(frame(), GetSysColor(COLOR_HIGHLIGHT));
+    SendMessageA(app.viewWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(600, 20));
+    SendMessageA(app.viewWindow, WM_LBUTTONUP, 0, MAKELPARAM(600, 20));
+    PumpFor(50);
+    EXPECT_EQ(GetFocus(), app.viewWindow);
+    EXPECT_EQ(frame(), GetSysColor(COLOR_HIGHLIGHT));
+    // The main window hands the keys on to the map.
+    SetFocus(app.mainWindow);
+    EXPECT_EQ(GetFocus(), app.viewWindow);
+
+    SendMessageA(app.viewWindow, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(Status(1), root->path.Text());
+    SendMessageA(app.viewWindow, WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(Status(1), fixture.Path("sub"));
+
+    // The pointer's row is 0, sub's middle row is kept instead.
+    const int32_t middle = theView->RowOf(root->ChildAt(0)->Size()) / 2;
+    const double byte = theView->top + middle / theView->scale;
+    const POINT pointer = MapPoint(60, 0);
+    SendMessageA(app.mainWindow, WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, WHEEL_DELTA),
+                 MAKELPARAM(pointer.x, pointer.y));
+    EXPECT_GT(theView->top, 0.0);
+    EXPECT_NEAR(theView->top + middle / theView->scale, byte, 1e-6);
+    EXPECT_EQ(Status(1), fixture.Path("sub"));
+}
+
+// Paths dropped on the window, or given on the command line, which opens them
+// the same way.
+class OpenPathTest : public MainWindowTest {
+protected:
+    // Drops the paths through a real drop handle, as the shell hands it over.
+    static void Drop(const std::vector<std::string>& paths) {
+        size_t bytes = sizeof(DROPFILES) + 1;
+        for (const std::string& path : paths) bytes += path.size() + 1;
+        HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+        ASSERT_NE(drop, nullptr);
+        auto* files = static_cast<DROPFILES*>(GlobalLock(drop));
+        files->pFiles = sizeof(DROPFILES);
+        char* name = reinterpret_cast<char*>(files + 1);
+        for (const std::string& path : paths) {
+            std::memcpy(name, path.c_str(), path.size() + 1);
+            name += path.size() + 1;
+        }
+        GlobalUnlock(drop);
+        // The window finishes the drop, which frees the handle.
+        SendMessageA(app.mainWindow, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+    }
+
+    void WriteFile(const std::string& relative, const std::string& text) {
+        FILE* file = std::fopen(fixture.Path(relative).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+
+    FixtureTree fixture;
+};
+
+TEST_F(OpenPathTest, ADroppedFolderIsScannedAndOnlyTheFirstItemCounts) {
+    fixture.AddFolder("first");
+    fixture.AddFile("first/a.bin", 3000);
+    fixture.AddFolder("second");
+    Drop({fixture.Path("first"), fixture.Path("second")});
+    ASSERT_TRUE(PumpUntil(ScanEnded, 10000));
+    PumpFor(50);
+    ASSERT_TRUE(app.document->IsComplete());
+    EXPECT_EQ(app.document->Root()->path.Text(), fixture.Path("first"));
+    EXPECT_EQ(app.document->Root()->Size(), 3000.0);
+}
+
+TEST_F(OpenPathTest, ASavedScanIsShownAsTheMap) {
+    WriteFile("old.vscan",
+              "{\"format\":\"vellumap-scan\",\"version\":1,\"path\":\"C:\\\\saved\","
+              "\"time\":\"2026-06-11T08:00:00Z\",\"bytes\":4000,\"files\":3,\"folders\":1}\n"
+              "{\"depth\":0,\"name\":\"\",\"subfolders\":1,\"files\":1,\"bytes\":1000}\n"
+              "{\"depth\":1,\"name\":\"sub\",\"subfolders\":0,\"files\":2,\"bytes\":3000}\n");
+    for (bool dropped : {true, false}) {
+        SCOPED_TRACE(dropped ? "dropped" : "given");
+        if (dropped) {
+            Drop({fixture.Path("old.vscan")});
+        } else {
+            OpenPath(fixture.Path("old.vscan").c_str());
+        }
+        EXPECT_FALSE(app.document->ScansRunning());
+        const FolderNode* root = app.document->Root();
+        ASSERT_NE(root, nullptr);
+        EXPECT_STREQ(root->path.Text(), "C:\\saved");
+        ASSERT_EQ(root->ChildCount(), 1);
+        EXPECT_STREQ(root->ChildAt(0)->path.Text(), "C:\\saved\\sub");
+        // Laid out and fitted: the subfolder first, the whole tree in view.
+        EXPECT_EQ(root->ChildAt(0)->position, 0.0);
+        EXPECT_EQ(theView->top, 0.0);
+        EXPECT_EQ(theView->scale, theView->height / 4000.0);
+        EXPECT_EQ(Status(0), "Files: 3   Directories: 1");
+        EXPECT_EQ(Status(1), "C:\\saved");
+    }
+}
+
+TEST_F(OpenPathTest, WhatIsNeitherFolderNorSavedScanLeavesEverythingAsItWas) {
+    WriteFile("notes.txt", "not a saved scan\n");
+    fixture.AddFolder("100% sure");
+    const std::string cases[] = {
+        fixture.Path("missing"),
+        fixture.Path("notes.txt"),
+        fixture.Path("100% sure") + "\\gone",
+        "",
+    };
+    const FolderNode* root = app.document->Root();
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        SendMessageA(app.statusBar, SB_SETTEXTA, 1, reinterpret_cast<LPARAM>("kept"));
+        OpenPath(path.c_str());
+        PumpFor(20);
+        EXPECT_EQ(Status(0), "Cannot open " + path);
+        EXPECT_EQ(Status(1), "kept");
+        EXPECT_FALSE(app.document->ScansRunning());
+        EXPECT_EQ(app.document->Root(), root);
+    }
+    // A path too long for the status text is cut, visibly.
+    const std::string longPath = fixture.Path(std::string(1100, 'x'));
+    OpenPath(longPath.c_str());
+    PumpFor(20);
+    const std::string shown = Status(0);
+    EXPECT_EQ(shown.size(), 1027u);
+    EXPECT_EQ(shown.compare(shown.size() - 3, 3, "..."), 0);
 }
 
 }  // namespace

@@ -53,9 +53,10 @@ protected:
     NOTIFYICONDATAA icon = {};
 };
 
+// A progress text: a percentage, or the bytes found so far, then the counts.
 bool Scanning() {
     const std::string progress = StatusPart(app.statusBar, 0);
-    return progress.find('%') != std::string::npos && progress.rfind(" 100%", 0) != 0;
+    return progress.find("   Files: ") != std::string::npos && progress.rfind(" 100%", 0) != 0;
 }
 
 // The scan thread sends every progress text to the status bar and waits until

@@ -4,16 +4,20 @@
 //   drive-command NAME             the File-menu command id of drive NAME ("T:")
 //   command ID                     posts WM_COMMAND ID to the main window
 //   status PART                    prints the text of a status-bar part
+//   title                          prints the main window's title
 //   wait-status PART PREFIX MS     until the part's text starts with PREFIX
 //   view-origin                    prints the map's client origin on the screen
 //   view-size                      prints the map's client width and height
+//   scroll-bar                     prints the map's vertical scroll bar on the
+//                                  screen: its middle x, top, bottom and the
+//                                  height of an arrow button
+//   write-status PART TEXT         writes TEXT into a status-bar part
 //   button-centre ID               prints the screen centre of toolbar button ID
 //   burst N                        posts Scan and Cancel N times each, at once
 //   wait-idle MS                   until Scan is enabled and Cancel not, for
 //                                  half a second; prints part 0
 //   wait-done MS                   until a scan has completed: idle, and part 0
-//                                  is the completion text (progress can read
-//                                  " 100%" too, or more, while still scanning)
+//                                  is the completion text
 //   window-rect                    prints the main window's x, y, width, height
 //   client-rect                    prints its client area's screen x, y,
 //                                  width, height
@@ -39,11 +43,20 @@
 //                                  waits until idle; prints each settled text
 //                                  that is not "Scan cancelled", then
 //                                  "cancelled=K of N"
+//   drop PATH                      drops PATH on the main window: a drop handle
+//                                  (DROPFILES) made in the program's memory,
+//                                  posted as WM_DROPFILES
+//   window-state                   prints "visible=V iconic=I topmost=T"
+//                                  (each 0 or 1) for the main window
+//   minimize                       minimises the main window
+//   wait-modal MS                  until a dialog or pop-up menu of the
+//                                  program shows; prints its class
 // Exit status 0 on success, 1 on failure or timeout, 2 for a wrong command line.
 
 #include <windows.h>
 // Built on the types of <windows.h>, so after it.
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -170,6 +183,15 @@ int Status(int part) {
     return 0;
 }
 
+int Title() {
+    HWND main = MainWindow();
+    if (!main) return 1;
+    char text[1100] = {};
+    GetWindowTextA(main, text, sizeof text);
+    std::printf("%s\n", text);
+    return 0;
+}
+
 int ViewOrigin() {
     HWND view = FindWindowExA(MainWindow(), nullptr, "ZizodizIvuVuvid", nullptr);
     if (!view) return 1;
@@ -184,6 +206,20 @@ int ViewSize() {
     RECT client = {};
     if (!view || !GetClientRect(view, &client)) return 1;
     std::printf("%ld %ld\n", client.right, client.bottom);
+    return 0;
+}
+
+// The scroll bar's place on the screen, from the window's frame: the thumb
+// itself is the program's to know, and a picture of it shows where it is.
+int ScrollBar() {
+    HWND view = FindWindowExA(MainWindow(), nullptr, "ZizodizIvuVuvid", nullptr);
+    RECT client = {};
+    if (!view || !GetClientRect(view, &client)) return 1;
+    POINT origin = {0, 0};
+    ClientToScreen(view, &origin);
+    const int width = GetSystemMetrics(SM_CXVSCROLL);
+    std::printf("%ld %ld %ld %d\n", origin.x + client.right + width / 2, origin.y,
+                origin.y + client.bottom, GetSystemMetrics(SM_CYVSCROLL));
     return 0;
 }
 
@@ -316,9 +352,10 @@ int WaitDone(DWORD timeout) {
     return 0;
 }
 
+// A progress text: a percentage, or the bytes found so far, then the counts.
 bool Scanning(std::string* text) {
-    return ReadStatus(0, text) && text->find('%') != std::string::npos &&
-           text->compare(0, 5, " 100%") != 0;
+    return ReadStatus(0, text) && text->find("   Files: ") != std::string::npos &&
+           text->compare(0, 5, " 100%") != 0 && text->compare(0, 6, "Files:") != 0;
 }
 
 int CloseWhileScanning(int id, DWORD timeout) {
@@ -434,10 +471,7 @@ int TimeScan(int id, DWORD timeout) {
 }
 
 // A progress text, neither the completion text nor the mark written here.
-bool Progressing(std::string* text) {
-    return ReadStatus(0, text) && text->find("%   Files: ") != std::string::npos &&
-           text->compare(0, 5, " 100%") != 0;
-}
+bool Progressing(std::string* text) { return Scanning(text); }
 
 int CancelScans(int id, int times, DWORD timeout) {
     int cancelled = 0;
@@ -469,16 +503,94 @@ int CancelScans(int id, int times, DWORD timeout) {
 
 }  // namespace
 
+// The drop handle is fixed global memory, which is its own pointer; it must
+// lie in the program's address space, where DragFinish lets it go.
+int Drop(const char* path) {
+    HWND main = MainWindow();
+    if (!main) return 1;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(main, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+    if (!process) return 1;
+    std::string block(sizeof(DROPFILES), '\0');
+    DROPFILES header = {};
+    header.pFiles = sizeof(DROPFILES);
+    std::memcpy(&block[0], &header, sizeof header);
+    block.append(path);
+    block.append(2, '\0');
+    void* remote = VirtualAllocEx(process, nullptr, block.size(), MEM_COMMIT, PAGE_READWRITE);
+    SIZE_T written = 0;
+    const bool ok = remote &&
+                    WriteProcessMemory(process, remote, block.data(), block.size(), &written) &&
+                    PostMessageA(main, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0);
+    CloseHandle(process);
+    return ok ? 0 : 1;
+}
+
+int WindowState() {
+    HWND main = MainWindow();
+    if (!main) return 1;
+    const bool topmost = (GetWindowLongA(main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    std::printf("visible=%d iconic=%d topmost=%d\n", IsWindowVisible(main) ? 1 : 0,
+                IsIconic(main) ? 1 : 0, topmost ? 1 : 0);
+    return 0;
+}
+
+int Minimize() { return ShowWindow(MainWindow(), SW_MINIMIZE) >= 0 ? 0 : 1; }
+
+struct ModalClass {
+    DWORD processId;
+    char name[16];
+};
+
+BOOL CALLBACK FindModalClass(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<ModalClass*>(data);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (processId == search->processId && IsWindowVisible(window) &&
+        (std::strcmp(name, "#32770") == 0 || std::strcmp(name, "#32768") == 0)) {
+        std::memcpy(search->name, name, sizeof name);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int WaitModal(DWORD timeout) {
+    ModalClass search = {};
+    GetWindowThreadProcessId(MainWindow(), &search.processId);
+    if (!PollFor(
+            [&search] {
+                EnumWindows(FindModalClass, reinterpret_cast<LPARAM>(&search));
+                return search.name[0] != '\0';
+            },
+            timeout)) {
+        std::fprintf(stderr, "no dialog or menu showed\n");
+        return 1;
+    }
+    std::printf("%s\n", search.name);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "wait-ready" && argc == 3) return WaitReady(std::atoi(argv[2]));
+    if (command == "drop" && argc == 3) return Drop(argv[2]);
+    if (command == "window-state" && argc == 2) return WindowState();
+    if (command == "minimize" && argc == 2) return Minimize();
+    if (command == "wait-modal" && argc == 3) return WaitModal(std::atoi(argv[2]));
     if (command == "drive-command" && argc == 3) return DriveCommand(argv[2]);
     if (command == "command" && argc == 3) return PostCommand(std::atoi(argv[2]));
     if (command == "status" && argc == 3) return Status(std::atoi(argv[2]));
+    if (command == "title" && argc == 2) return Title();
     if (command == "wait-status" && argc == 5)
         return WaitStatus(std::atoi(argv[2]), argv[3], std::atoi(argv[4]));
     if (command == "view-origin" && argc == 2) return ViewOrigin();
     if (command == "view-size" && argc == 2) return ViewSize();
+    if (command == "scroll-bar" && argc == 2) return ScrollBar();
+    if (command == "write-status" && argc == 4)
+        return WriteStatus(std::atoi(argv[2]), argv[3]) ? 0 : 1;
     if (command == "button-centre" && argc == 3) return ButtonCentre(std::atoi(argv[2]));
     if (command == "burst" && argc == 3) return Burst(std::atoi(argv[2]));
     if (command == "wait-idle" && argc == 3) return WaitIdle(std::atoi(argv[2]));

@@ -47,7 +47,7 @@ grep -q '"name":"caf%E9"' "$work/scan.jsonl" || fail "the ANSI byte is not escap
 # Bad files: the file and the line are named.
 good=$(cat "$work/scan.jsonl")
 printf '%s' "${good:0:200}" >"$work/cut"
-sed 's/"version":1/"version":7/' "$work/scan.jsonl" >"$work/version"
+sed 's/"version":2/"version":7/' "$work/scan.jsonl" >"$work/version"
 sed '3s/.*/not json/' "$work/scan.jsonl" >"$work/notjson"
 sed '3s/"bytes":[0-9]*/"bytes":-1/' "$work/scan.jsonl" >"$work/negative"
 sed '3s/"bytes":\([0-9]*\)/"bytes":\1.5/' "$work/scan.jsonl" >"$work/fraction"
@@ -55,7 +55,7 @@ sed '3s/"depth":1/"depth":3/' "$work/scan.jsonl" >"$work/jump"
 : >"$work/empty"
 head -c 4096 /dev/urandom >"$work/random"
 expect 2 "cut:[0-9]+: the file ends inside this line" --load "$work/cut"
-expect 2 "version:1: version 7, but this program reads version 1" --load "$work/version"
+expect 2 "version:1: version 7, but this program reads versions 1 to 2" --load "$work/version"
 expect 2 "notjson:3: not JSON" --load "$work/notjson"
 expect 2 'negative:3: "bytes" is negative' --load "$work/negative"
 expect 2 'fraction:3: "bytes" is not a whole number' --load "$work/fraction"
@@ -123,11 +123,15 @@ expected="grew=5000100 shrank=0 new=2 gone=1
 3027	5003127	+5000100	$tree
 0	5000000	+5000000	$tree\\$(printf '\xc3\xa9t\xc3\xa9')
 -	100	+100	$tree\\new
--	100	+100	$tree\\new\\deeper"
+-	100	+100	$tree\\new\\deeper
+types=1
+3027	5003127	+5000100	(none)"
 [ "$(cat "$work/diff")" = "$expected" ] || fail "diff --bytes: $(cat "$work/diff")"
 "$scan" --diff "$work/scan.jsonl" "$tree" --top 1 >"$work/diff" || fail "diff --top 1"
 [ "$(cat "$work/diff")" = "grew=5000100 shrank=0 new=2 gone=1
-2 kb	4 mb	+4 mb	$tree" ] || fail "diff --top 1: $(cat "$work/diff")"
+2 kb	4 mb	+4 mb	$tree
+types=1
+2 kb	4 mb	+4 mb	(none)" ] || fail "diff --top 1: $(cat "$work/diff")"
 
 [ "$failures" -eq 0 ] && echo "all saved-scan cases passed"
 exit $((failures > 0))

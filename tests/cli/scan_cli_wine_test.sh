@@ -44,7 +44,7 @@ for root in 'R:' 'r:' 'R:\'; do
     [ "$(wc -l <<<"$out")" -eq 4 ] || fail "scan of $root gave $code: $out"
 done
 out=$(run --bytes --diff R: 'R:\' | tr -d '\r')
-[ "$out" = "grew=0 shrank=0 new=0 gone=0" ] || fail "diff of R: against R:\\ gave: $out"
+[ "$out" = $'grew=0 shrank=0 new=0 gone=0\ntypes=0' ] || fail "diff of R: against R:\\ gave: $out"
 
 # What is not a regular file is refused unread.
 expect 2 'R:\\a: not a regular file' --load 'R:\a'
@@ -115,6 +115,44 @@ for n in 2 4; do
   [ "$(run --threads $n --depth 100 "$(windows "$many")" | md5sum)" = "$one" ] ||
     fail "the report on $n threads differs from one thread's"
 done
+
+# The largest files and the types as the Windows listing gives them: ties by
+# path, 2^40 bytes, a file of two names once (by its file id), "%" and a
+# name only an escape names; kept through a saved scan, compared by --diff.
+files=$work/files
+mkdir -p "$files/a" "$files/b"
+for i in 1 2 3; do head -c 3000 /dev/zero >"$files/b/tie$i.Log"; done
+truncate -s 1T "$files/a/disk.img"
+head -c 6000 /dev/zero >"$files/a/100%.TXT"
+ln "$files/a/100%.TXT" "$files/b/100%.TXT"
+head -c 2500 /dev/zero >"$files/b/c"$'\001'"x.log"
+head -c 20 /dev/zero >"$files/Makefile"
+F=$(windows "$files")
+out=$(run --bytes --top-files 1000 "$F" | tr -d '\r')
+expected="bytes=1099511645296 files=8 folders=2
+1099511627776	$F\\a\\disk.img
+6000	$F\\a\\100%.TXT
+3000	$F\\b\\tie1.Log
+3000	$F\\b\\tie2.Log
+3000	$F\\b\\tie3.Log
+2500	$F\\b\\c<0001>x.log
+20	$F\\Makefile"
+linked_elsewhere=${expected/a\\100%/b\\100%}
+[ "$out" = "$expected" ] || [ "$out" = "$linked_elsewhere" ] || fail "--top-files under Wine: $out"
+out=$(run --bytes --types "$F" | tr -d '\r')
+[ "$out" = "bytes=1099511645296 files=8 folders=2
+1099511627776	1	100.0%	.img
+11500	4	0.0%	.log
+6000	2	0.0%	.txt
+20	1	0.0%	(none)" ] || fail "--types under Wine: $out"
+run --depth 0 --save "$(windows "$work/files.jsonl")" "$F" >/dev/null || fail "save of the files"
+for report in "--top-files 1000" "--types"; do
+  [ "$(run --bytes $report --load "$(windows "$work/files.jsonl")")" = "$(run --bytes $report "$F")" ] ||
+    fail "$report of the saved scan under Wine"
+done
+rm "$files/a/disk.img"
+out=$(run --bytes --diff "$(windows "$work/files.jsonl")" "$F" | tr -d '\r' | sed -n '/^types=/,$p')
+[ "$out" = $'types=1\n1099511627776\t-\t-1099511627776\t.img' ] || fail "--diff types under Wine: $out"
 
 [ "$failures" -eq 0 ] && echo "all vellumap-scan.exe cases passed"
 exit $((failures > 0))

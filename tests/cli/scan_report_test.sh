@@ -48,6 +48,8 @@ accepted=(
   "--stats|--depth|1|--|$T" "--load|$S" "--depth|9|--load|$S" "--top|1|--load|$S|--save|$fixture/copy.jsonl"
   "--diff|$S|$T" "--diff|$S|$S|--top|2|--bytes|--stats"
   "--threads|1|$T" "--threads|64|--top|2|$T" "--diff|$S|$T|--threads|3"
+  "--diff|$S|$T" "--diff|$S|$S|--top|2|--bytes|--stats" "--top-files|3|$T" "--top-files|1000|--bytes|$T"
+  "--types|$T" "--types|--bytes|--load|$S" "--top-files|2|--load|$S|--save|$fixture/copy2.jsonl"
 )
 refused=(
   "--depth|1|--depth|2|$T" "--top|1|--top|1|$T" "--bytes|--bytes|$T" "--stats|--stats|$T"
@@ -57,6 +59,9 @@ refused=(
   "--depth|1|--top|1|$T" "--top|1|--depth|1|--load|$S" "--diff|$S|$T|--depth|1"
   "--diff|$S|$T|--load|$S" "--diff|$S|$T|--save|$fixture/c" "--diff|$S|$T|$T" "--load|$S|$T" "$T|$T"
   "--threads|0|$T" "--threads|65|$T" "--threads|+2|$T" "--threads|1|--threads|2|$T" "--threads|$T"
+  "--top-files|0|$T" "--top-files|1001|$T" "--top-files|$T" "--types|--types|$T" "--types|3|$T"
+  "--top-files|1|--types|$T" "--top|1|--top-files|1|$T" "--depth|1|--types|$T" "--diff|$S|$T|--types"
+  "--diff|$S|$T|--top-files|2"
 )
 for line in "${accepted[@]}"; do
   IFS='|' read -ra args <<<"$line"
@@ -68,13 +73,14 @@ for line in "${refused[@]}"; do
   IFS='|' read -ra args <<<"$line"
   out=$("$scan" "${args[@]}" 2>"$fixture/err"); code=$?
   if [ "$code" -ne 2 ] || [ -n "$out" ] || [ "$(wc -l <"$fixture/err")" -ne 1 ] ||
-    ! grep -qF '; usage: vellumap-scan [--depth N | --top N]' "$fixture/err"; then
+    ! grep -qF '; usage: vellumap-scan [--depth N | --top N | --top-files N | --types]' "$fixture/err"; then
     echo "FAIL: accepted ${args[*]} ($code): $(cat "$fixture/err")"; failures=$((failures + 1))
   fi
 done
 expect 2 '--depth is given twice' --depth 1 --depth 1 "$fixture/tree"
-expect 2 '--depth and --top choose between two reports' --depth 1 --top 1 "$fixture/tree"
+expect 2 '--depth, --top, --top-files and --types choose between reports' --depth 1 --top 1 "$fixture/tree"
 expect 2 "--depth: '\+5' is not a depth" --depth +5 "$fixture/tree"
+expect 2 "--top-files: '1001' is not a count from 1 to 1000" --top-files 1001 "$fixture/tree"
 usage=$("$scan" 2>&1)
 grep -qF -- '--diff OLD NEW [--top N] [--bytes] [--stats]' <<<"$usage" || {
   echo "FAIL: the usage line leaves out --stats for --diff"; failures=$((failures + 1))
@@ -82,7 +88,7 @@ grep -qF -- '--diff OLD NEW [--top N] [--bytes] [--stats]' <<<"$usage" || {
 
 # A report that cannot be written whole, to a full disk or a pipe whose
 # reader has gone, is an error of its own in every mode: status 1, one line.
-modes=("$T" "--top|1|$T" "--load|$S" "--diff|$S|$T" "--stats|$T")
+modes=("$T" "--top|1|$T" "--load|$S" "--diff|$S|$T" "--stats|$T" "--top-files|1|$T" "--types|$T")
 for line in "${modes[@]}"; do
   IFS='|' read -ra args <<<"$line"
   "$scan" "${args[@]}" >/dev/full 2>"$fixture/err"; code=$?

@@ -74,6 +74,27 @@ TEST(DrivesTest, DriveStringsGiveNamesInTheirOrder) {
     EXPECT_EQ(none.Count(), 0);
 }
 
+// A drive root is a drive of the list, whatever the letter's case or a
+// trailing separator; a folder on it is not.
+TEST(DrivesTest, DriveRootsAreTheListedDrives) {
+    StringList drives;
+    ListDriveStrings("C:\\\0Z:\\\0/\0/mnt/data/\0", &drives);
+    const struct {
+        const char* path;
+        bool root;
+    } cases[] = {
+        {"C:", true},           {"C:\\", true}, {"c:/", true},
+        {"Z:\\\\", true},       {"/", true},    {"/mnt/data", true},
+        {"/mnt/data/", true},   {"D:", false},  {"C:\\Users", false},
+        {"C", false},           {"", false},    {"/mnt", false},
+        {"/mnt/data/x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(IsDriveRootOf(TextString(c.path), drives), c.root);
+    }
+}
+
 TEST(DrivesTest, ADriveRootIsAFolder) {
 #ifdef _WIN32
     EXPECT_TRUE(IsDirectory(TextString("C:\\")));

@@ -69,7 +69,7 @@ TEST_F(EnumerateTest, ExampleFolderAfterScanAndSort) {
     EXPECT_TRUE(ChildrenTile(root, true));
 
     // One line per folder, in the status bar's first part; the percentage
-    // reaches 100 only once the root's own files are added, after its folders.
+    // rises with each and stays below 100, which only the completion shows.
     ASSERT_EQ(status.texts.size(), 4u);
     int last = 0;
     for (size_t i = 0; i < status.texts.size(); ++i) {
@@ -77,11 +77,10 @@ TEST_F(EnumerateTest, ExampleFolderAfterScanAndSort) {
         EXPECT_EQ(status.texts[i].part, 0);
         EXPECT_GE(PercentOf(status.texts[i].text), last);
         last = PercentOf(status.texts[i].text);
-        if (i + 1 < status.texts.size()) {
-            EXPECT_LT(last, 100);
-        }
+        EXPECT_LT(last, 100);
     }
-    EXPECT_EQ(status.texts.back().text, " 100%   Files: 5   Directories: 3");
+    // All bytes are in, but 100 % is the completion text's.
+    EXPECT_EQ(status.texts.back().text, " 99%   Files: 5   Directories: 3");
 }
 
 TEST_F(EnumerateTest, ScanOrderPositionsFollowTheRunningTotal) {

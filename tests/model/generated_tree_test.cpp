@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model_test_support.h"
 #include "tests/support/fixture_tree.h"
@@ -91,7 +93,8 @@ TEST_F(GeneratedTreeTest, EveryFigureMatchesTheGenerator) {
     EXPECT_EQ(totals.totalFiles, 20000);
     EXPECT_EQ(totals.totalFolders, 2000);
     ASSERT_EQ(status.texts.size(), 2001u);  // one line per folder, the root's last
-    EXPECT_EQ(status.texts.back().text, " 100%   Files: 20,000   Directories: 2,000");
+    // Every byte is in, but 100 % is the completion text's.
+    EXPECT_EQ(status.texts.back().text, " 99%   Files: 20,000   Directories: 2,000");
 
     int visited = 0;
     std::function<void(const FolderNode&)> check = [&](const FolderNode& node) {
@@ -155,6 +158,41 @@ TEST_F(GeneratedTreeTest, ShownFilesAreTheVisibleOnesOfEachFolder) {
     };
     showAll(&root);
     EXPECT_EQ(checked, 2001);
+}
+
+// The largest files and the types against every file the generator wrote.
+TEST_F(GeneratedTreeTest, LargestFilesAndTypesMatchTheGenerator) {
+    std::vector<std::pair<uint64_t, std::string>> expected;
+    std::map<std::string, std::pair<int64_t, uint64_t>> types;
+    for (const GeneratedFile& file : generated->Files()) {
+        expected.push_back({file.size, ScanPath(fixture->Root(), file.relative)});
+        const std::string name = file.relative.substr(file.relative.find_last_of('/') + 1);
+        const size_t dot = name.find_last_of('.');
+        std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+        for (char& c : extension) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+        types[extension].first += 1;
+        types[extension].second += file.size;
+    }
+    std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    root.path.Assign(fixture->Root().c_str());
+    ScanAndSort(&root, &totals);
+
+    const std::vector<LargeFile> kept = totals.files.largest.Sorted();
+    ASSERT_EQ(kept.size(), LargestFiles::kKept);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        ASSERT_EQ(kept[i].bytes, expected[i].first) << i;
+        ASSERT_EQ(kept[i].path.Text(), expected[i].second) << i;
+    }
+    const TypeSummary summary = totals.files.types.Summary();
+    ASSERT_EQ(summary.kept.size(), types.size());
+    for (const TypeTotal& type : summary.kept) {
+        SCOPED_TRACE(type.extension);
+        ASSERT_EQ(types.count(type.extension), 1u);
+        EXPECT_EQ(type.files, types[type.extension].first);
+        EXPECT_EQ(type.bytes, types[type.extension].second);
+    }
 }
 
 }  // namespace

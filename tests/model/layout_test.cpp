@@ -16,6 +16,7 @@
 #include "model/node_array.h"
 #include "model/progress.h"
 #include "model_test_support.h"
+#include "tests/support/recording_status.h"
 
 namespace {
 
@@ -350,6 +351,38 @@ TEST(ProgressPercentTest, WholePercentOfTheReference) {
     // NaN progress may give either bound, but a value, never undefined behaviour.
     const int p = ProgressPercent(nan, 100);
     EXPECT_TRUE(p == 0 || p == INT_MAX);
+}
+
+// The progress line: the percentage of the reference, held at 99 until the
+// completion text; without a reference, the bytes found so far.
+TEST(ProgressLineTest, PercentBelowTheEndOrBytesFound) {
+    const struct {
+        double total;
+        double reference;
+        const char* line;
+    } cases[] = {
+        {1234, 10000, " 12%   Files: 1,234   Directories: 56"},
+        {10000, 10000, " 99%   Files: 1,234   Directories: 56"},
+        {25000, 10000, " 99%   Files: 1,234   Directories: 56"},
+        {0, 10000, " 0%   Files: 1,234   Directories: 56"},
+        {1609564160.0, 0, " 1,535 mb   Files: 1,234   Directories: 56"},
+        {2048, 0, " 2 kb   Files: 1,234   Directories: 56"},
+        {2048, -1, " 2 kb   Files: 1,234   Directories: 56"},
+    };
+    ScanTotals totals;
+    totals.totalFiles = 1234;
+    totals.totalFolders = 56;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.total << " of " << c.reference);
+        RecordingStatus status;
+        ScopedStatusSink sink(&status);
+        BeginScanText();
+        totals.referenceSize = c.reference;
+        ReportProgress(c.total, totals);
+        ASSERT_EQ(status.texts.size(), 1u);
+        EXPECT_EQ(status.texts[0].part, 0);
+        EXPECT_EQ(status.texts[0].text, c.line);
+    }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ protected:
 // folder. Returns the running total it ends with.
 inline double ScanAndSort(FolderNode* root, ScanTotals* totals, double start = 0.0) {
     totals->linkedFiles.Clear();  // each scan counts a file of several names once
+    totals->files.Clear();
     double runningTotal = start;
     root->Enumerate(&runningTotal, totals);
     root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
@@ -30,10 +31,13 @@ inline double ScanAndSort(FolderNode* root, ScanTotals* totals, double start = 0
 }
 
 // A refresh as the program's scan runs it: a scan of its own, in which every
-// file is counted again.
+// file and folder is counted again from zero.
 inline void RefreshAsAScan(FolderNode* root, double* runningTotal, double position,
                            ScanTotals* totals) {
     totals->linkedFiles.Clear();
+    totals->totalFiles = 0;
+    totals->totalFolders = 0;
+    totals->files.Clear();
     root->Refresh(runningTotal, position, totals);
 }
 
@@ -72,8 +76,8 @@ inline testing::AssertionResult ChildrenTile(const FolderNode& node, bool wholeS
         }
     }
     if (folders != node.foldersSize) {
-        return testing::AssertionFailure() << node.path.Text() << ": children add up to "
-                                           << folders << ", foldersSize " << node.foldersSize;
+        return testing::AssertionFailure() << node.path.Text() << ": children add up to " << folders
+                                           << ", foldersSize " << node.foldersSize;
     }
     return testing::AssertionSuccess();
 }

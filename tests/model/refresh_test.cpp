@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "model_test_support.h"
 #include "platform/folder_search.h"
 #include "tests/support/fixture_tree.h"
+#include "tests/support/recording_status.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -104,9 +106,10 @@ TEST_F(RefreshTest, KeepsKnownFoldersAddsNewOnesAndDropsVanishedOnes) {
     EXPECT_EQ(std::string(added->ChildAt(0)->path.Text()), ScanPath(tree.Root(), "New/Deep"));
     EXPECT_EQ(added->ChildAt(0)->Size(), 40.0);
 
-    // The totals grow by what is inside the new folder only.
-    EXPECT_EQ(totals.totalFiles, 4 + 2);
-    EXPECT_EQ(totals.totalFolders, 3 + 1);
+    // The totals are what the refresh listed: a.txt, b.txt, Keep's two
+    // files, Inner's and New's two; Keep, Inner, New and Deep.
+    EXPECT_EQ(totals.totalFiles, 7);
+    EXPECT_EQ(totals.totalFolders, 4);
 
     EXPECT_TRUE(TilesInAnyOrder(root));
     EXPECT_TRUE(TilesInAnyOrder(*keep));
@@ -196,7 +199,8 @@ TEST_F(RefreshTest, RepeatedRefreshesFollowEachChange) {
     RefreshAsAScan(&root, &runningTotal, 0.0, &totals);
     ASSERT_EQ(ChildNamed(root, "Keep")->ChildCount(), 1);
     EXPECT_EQ(ChildNamed(root, "Keep")->Size(), 19.0);
-    EXPECT_EQ(totals.totalFiles, afterFirst.totalFiles + 1);
+    // i.bin and m3's file went, again.bin came.
+    EXPECT_EQ(totals.totalFiles, afterFirst.totalFiles - 1);
     EXPECT_TRUE(TilesInAnyOrder(root));
 }
 
@@ -241,6 +245,34 @@ TEST_F(RefreshTest, RefreshedTotalsEqualAFreshScan) {
         EXPECT_EQ(totals.totalFolders, freshTotals.totalFolders);
         EXPECT_TRUE(ChildrenTile(root, true));
     }
+}
+
+// A refresh counts what it lists as a scan does: started from zero, its
+// progress counts up from the first folder, and it ends with the counts of a
+// fresh scan of the changed disk before any recount.
+TEST_F(RefreshTest, CountsFromZeroAsAScanDoes) {
+    tree.Remove("Gone");
+    tree.AddFolder("New");
+    tree.AddFolder("New/Deep");
+    tree.AddFile("New/Deep/d.bin", 40);
+    RecordingStatus status;
+    ScopedStatusSink sink(&status);
+    totals.totalFiles = 0;
+    totals.totalFolders = 0;
+    double runningTotal = 0.0;
+    RefreshAsAScan(&root, &runningTotal, 0.0, &totals);
+
+    FolderNode fresh;
+    fresh.path.Assign(tree.Root().c_str());
+    ScanTotals freshTotals;
+    ScanAndSort(&fresh, &freshTotals);
+    EXPECT_EQ(totals.totalFiles, freshTotals.totalFiles);
+    EXPECT_EQ(totals.totalFolders, freshTotals.totalFolders);
+    ASSERT_GE(status.texts.size(), 2u);
+    int files = -1;
+    std::sscanf(status.texts.front().text.c_str(), "%*s   Files: %d", &files);
+    EXPECT_GE(files, 0);
+    EXPECT_LT(files, freshTotals.totalFiles);
 }
 
 class ShowFilesTest : public ModelTest {

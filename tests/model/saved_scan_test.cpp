@@ -31,7 +31,7 @@ protected:
     void ExpectRoundTrip(const FolderNode& scanned, const ScanTotals& scannedTotals) {
         const std::string file = scratch.Path("scan.jsonl");
         std::string reason;
-        ASSERT_TRUE(SaveScan(scanned, file.c_str(), &reason)) << reason;
+        ASSERT_TRUE(SaveScan(scanned, scannedTotals.files, file.c_str(), &reason)) << reason;
         FolderNode loaded;
         ScanTotals loadedTotals;
         LoadFailure failure;
@@ -40,6 +40,31 @@ protected:
         EXPECT_TRUE(SameTree(scanned, loaded));
         EXPECT_EQ(loadedTotals.totalFiles, scannedTotals.totalFiles);
         EXPECT_EQ(loadedTotals.totalFolders, scannedTotals.totalFolders);
+        ExpectSameFiles(scannedTotals.files, loadedTotals.files);
+    }
+
+    // The largest files and the types, figure by figure and byte by byte.
+    static void ExpectSameFiles(const ScanFiles& saved, const ScanFiles& loaded) {
+        EXPECT_TRUE(loaded.known);
+        const std::vector<LargeFile> a = saved.largest.Sorted();
+        const std::vector<LargeFile> b = loaded.largest.Sorted();
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            ASSERT_EQ(a[i].bytes, b[i].bytes) << i;
+            ASSERT_EQ(a[i].modified, b[i].modified) << i;
+            ASSERT_STREQ(a[i].path.Text(), b[i].path.Text()) << i;
+        }
+        const TypeSummary x = saved.types.Summary();
+        const TypeSummary y = loaded.types.Summary();
+        ASSERT_EQ(x.kept.size(), y.kept.size());
+        for (size_t i = 0; i < x.kept.size(); ++i) {
+            ASSERT_EQ(x.kept[i].extension, y.kept[i].extension) << i;
+            ASSERT_EQ(x.kept[i].files, y.kept[i].files) << i;
+            ASSERT_EQ(x.kept[i].bytes, y.kept[i].bytes) << i;
+        }
+        EXPECT_EQ(x.otherTypes, y.otherTypes);
+        EXPECT_EQ(x.other.files, y.other.files);
+        EXPECT_EQ(x.other.bytes, y.other.bytes);
     }
 
     FixtureTree scratch;  // where the saved files go
@@ -100,6 +125,8 @@ TEST_F(SavedScanTest, AwkwardNamesComeBackByteForByte) {
     }
     tree.AddFolder("caf\xE9/%41");
     tree.AddFile("caf\xE9/%41/g", 1000);
+    // The same names as files, with extensions of such bytes.
+    for (const std::string& name : names) tree.AddFile("f." + name, size++);
     root.path.Assign(tree.Root().c_str());
     ScanAndSort(&root, &totals);
     ASSERT_EQ(totals.totalFolders, static_cast<int32_t>(names.size()) + 1);
@@ -117,6 +144,21 @@ TEST_F(SavedScanTest, GeneratedTreeComesBackExactly) {
     root.path.Assign(tree.Root().c_str());
     ScanAndSort(&root, &totals);
     ASSERT_EQ(root.Size(), static_cast<double>(generated.TotalBytes()));
+
+    ExpectRoundTrip(root, totals);
+}
+
+// More types than are kept: the rest comes back as one summed line.
+TEST_F(SavedScanTest, TypesPastTheKeptCountComeBackSummed) {
+    root.path.Assign("C:\\many");
+    for (size_t t = 0; t < FileTypes::kKeptTypes + 50; ++t) {
+        const std::string name = "f.t" + std::to_string(t);
+        totals.files.types.Add(name.c_str(), t + 1);
+        root.fileCount += 1;
+        root.filesSize += static_cast<double>(t + 1);
+    }
+    totals.totalFiles = root.fileCount;
+    ASSERT_EQ(totals.files.types.Summary().otherTypes, 50);
 
     ExpectRoundTrip(root, totals);
 }
@@ -150,6 +192,7 @@ TEST_F(SavedScanTest, SoundFileLoads) {
     EXPECT_EQ(root.Size(), 15.0);
     EXPECT_EQ(totals.totalFiles, 3);
     EXPECT_EQ(totals.totalFolders, 2);
+    EXPECT_FALSE(totals.files.known);  // version 1 kept no files or types
     const FolderNode* b = root.ChildAt(0)->ChildAt(0);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(std::string(b->path.Text()), "C:\\x\\a\\b");
@@ -172,8 +215,10 @@ TEST_F(SavedScanTest, BadFilesAreRefusedWithTheirLine) {
          "ends inside this line"},
         {"cut at a line end", Lines({kHeader, kRoot, kA}), 4, "ends after 1 of 2 folders"},
         {"header alone", Lines({kHeader}), 2, "ends after 0 of 2 folders"},
-        {"wrong version", Lines({With(kHeader, "\"version\":1", "\"version\":2"), kRoot}), 1,
-         "version 2, but this program reads version 1"},
+        {"wrong version", Lines({With(kHeader, "\"version\":1", "\"version\":3"), kRoot}), 1,
+         "version 3, but this program reads versions 1 to 2"},
+        {"version 0", Lines({With(kHeader, "\"version\":1", "\"version\":0"), kRoot}), 1,
+         "version 0, but this program reads versions 1 to 2"},
         {"version as text", Lines({With(kHeader, "\"version\":1", "\"version\":\"1\"")}), 1,
          "\"version\" is not a number"},
         {"another format", Lines({With(kHeader, "vellumap-scan", "other")}), 1,

@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include <sched.h>
@@ -266,23 +270,99 @@ TEST_F(ScanStateTest, CancelWithoutAScanOnlySaysSo) {
     EXPECT_TRUE(Take(document).complete);
 }
 
-// A full scan measures the volume for the progress; a refresh keeps the
-// figure it had.
-TEST_F(ScanStateTest, FullScanSetsTheReferenceSizeAndARefreshKeepsIt) {
+// The progress measures against the best known size. A first scan of a
+// folder knows none and shows the bytes found so far; a refresh, and a later
+// scan of a path completed before, show the percentage of that scan's size,
+// never 100 before the end. Every scan shows its path in part 1 as it starts
+// and counts from zero.
+TEST_F(ScanStateTest, ProgressMeasuresAgainstTheBestKnownSize) {
+    RecordingSink sink;
+    ScopedSink installed(&sink);
+    DiskDocument document;
+    const std::string root = tree.Root();
+    const std::string keep = tree.Path("Keep");
+    const struct {
+        const char* name;
+        std::string path;
+        bool percent;  // else the bytes found
+        bool refresh;
+        std::function<void()> before;
+    } scans[] = {
+        {"first scan", root, false, false, [] {}},
+        {"refresh of a tree that grew past its size", root, true, true,
+         [&] { tree.AddFile("Keep/big.bin", 1000); }},
+        {"first scan of another folder", keep, false, false, [] {}},
+        {"the first folder again, no refresh", root, true, false, [] {}},
+    };
+    int filesBefore = 0;
+    for (const auto& scan : scans) {
+        SCOPED_TRACE(scan.name);
+        scan.before();
+        sink.Clear();
+        document.StartScan(scan.path.c_str());
+        ASSERT_TRUE(WaitForScans(document));
+        const Snapshot done = Take(document);
+        ASSERT_TRUE(done.complete);
+        const std::vector<std::string> texts = sink.Texts();
+        const std::vector<int> parts = sink.Parts();
+        ASSERT_GE(texts.size(), 3u);
+        EXPECT_EQ(parts[0], 1);
+        EXPECT_EQ(texts[0], scan.path);
+        EXPECT_EQ(texts.back(), CompletionLine(done.files, done.folders));
+        int lastFiles = 0;
+        for (size_t i = 1; i + 1 < texts.size(); ++i) {
+            SCOPED_TRACE(texts[i]);
+            EXPECT_EQ(parts[i], 0);
+            ASSERT_TRUE(IsScanLine(texts[i]));
+            const bool percent = texts[i].find("%   Files: ") != std::string::npos;
+            EXPECT_EQ(percent, scan.percent);
+            if (percent) {
+                EXPECT_LE(std::atoi(texts[i].c_str()), 99);
+            }
+            int files = -1;
+            std::sscanf(ScanLineCounts(texts[i]).c_str(), "Files: %d", &files);
+            EXPECT_GE(files, lastFiles);
+            lastFiles = files;
+        }
+        // The first line comes from the first folder finished, a leaf: short
+        // of the totals, also of those of the scan before.
+        int firstFiles = -1;
+        std::sscanf(ScanLineCounts(texts[1]).c_str(), "Files: %d", &firstFiles);
+        EXPECT_LT(firstFiles, done.files);
+        if (scan.refresh) {
+            EXPECT_LT(firstFiles, filesBefore);
+        }
+        filesBefore = done.files;
+    }
+}
+
+// A refresh counts every file again: the largest files and the types are a
+// new scan's, not added to the last one's.
+TEST_F(ScanStateTest, RefreshKeepsTheFilesAndTypesOfANewScan) {
     DiskDocument document;
     document.StartScan(tree.Root().c_str());
     ASSERT_TRUE(WaitForScans(document));
-    const double used = UsedSpace(TextString(tree.Root().c_str()));
-    {
-        TreeLock held = document.TakeTree();
-        EXPECT_NEAR(document.referenceSize, used, 256.0 * 1024 * 1024);
-        EXPECT_GT(document.referenceSize, 0.0);
-        document.referenceSize = 12345.0;
-    }
+    ChangeDisk();
     document.StartScan(tree.Root().c_str());  // a refresh
     ASSERT_TRUE(WaitForScans(document));
+    DiskDocument reference;
+    reference.StartScan(tree.Root().c_str());
+    ASSERT_TRUE(WaitForScans(reference));
+
     TreeLock held = document.TakeTree();
-    EXPECT_EQ(document.referenceSize, 12345.0);
+    TreeLock heldReference = reference.TakeTree();
+    const std::vector<LargeFile> refreshed = document.files.largest.Sorted();
+    const std::vector<LargeFile> scanned = reference.files.largest.Sorted();
+    ASSERT_EQ(refreshed.size(), 6u);
+    ASSERT_EQ(refreshed.size(), scanned.size());
+    for (size_t i = 0; i < refreshed.size(); ++i) {
+        EXPECT_EQ(refreshed[i].bytes, scanned[i].bytes) << i;
+        EXPECT_STREQ(refreshed[i].path.Text(), scanned[i].path.Text()) << i;
+    }
+    const TypeSummary types = document.files.types.Summary();
+    ASSERT_EQ(types.kept.size(), 1u);
+    EXPECT_EQ(types.kept[0].files, 6);
+    EXPECT_EQ(types.kept[0].bytes, 100u + 10 + 5 + 6 + 30 + 31);
 }
 
 // A refresh cancelled inside a new folder's enumeration must leave a tree

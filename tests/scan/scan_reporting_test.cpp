@@ -65,24 +65,27 @@ TEST_F(ScanReportingTest, FullScanAndRefreshReportEachFolderThenTheTotals) {
 
     // One line per folder as it is finished, the root last; the root's
     // listing counts both subfolders before either is entered.
+    // The path scanned comes first, into part 1.
     ScanToEnd(&document);
-    std::vector<std::string> texts = sink.Texts();
+    std::vector<std::string> texts = sink.Texts(0);
     ASSERT_EQ(texts.size(), 4u);
     EXPECT_TRUE(ProgressLines(texts, {"Files: 2   Directories: 2", "Files: 3   Directories: 2",
                                       "Files: 3   Directories: 2"}));
     EXPECT_EQ(texts[3], " 100%   Files: 3   Directories: 2");
-    EXPECT_EQ(sink.Parts(), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(sink.Parts(), (std::vector<int>{1, 0, 0, 0, 0}));
+    EXPECT_EQ(sink.Texts(1), std::vector<std::string>{tree.Root()});
     EXPECT_EQ(sink.ScanStates(), (std::vector<bool>{true, false}));
     EXPECT_EQ(listener.ends, 1);
 
-    // A refresh starts from the kept totals.
+    // A refresh counts from zero as the scan did, the root's listing first.
     sink.Clear();
     ScanToEnd(&document);
-    texts = sink.Texts();
+    texts = sink.Texts(0);
     ASSERT_EQ(texts.size(), 4u);
-    EXPECT_TRUE(ProgressLines(texts, {"Files: 3   Directories: 2", "Files: 3   Directories: 2",
+    EXPECT_TRUE(ProgressLines(texts, {"Files: 2   Directories: 2", "Files: 3   Directories: 2",
                                       "Files: 3   Directories: 2"}));
     EXPECT_EQ(texts[3], " 100%   Files: 3   Directories: 2");
+    EXPECT_EQ(sink.Texts(1), std::vector<std::string>{tree.Root()});
     EXPECT_EQ(sink.ScanStates(), (std::vector<bool>{true, false}));
     EXPECT_EQ(listener.ends, 2);
 }
@@ -102,7 +105,7 @@ TEST_F(ScanReportingTest, CancelledScanEndsWithTheCancelText) {
     sink.Release();
     ASSERT_TRUE(WaitForScans(document));
 
-    const std::vector<std::string> texts = sink.Texts();
+    const std::vector<std::string> texts = sink.Texts(0);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_TRUE(ProgressLines(texts, {"Files: 2   Directories: 2"}));
     EXPECT_EQ(texts[1], "Scan cancelled");
@@ -135,7 +138,7 @@ TEST_F(ScanReportingTest, CancelTextStaysLastWhenAProgressLineIsOnItsWay) {
     ASSERT_TRUE(WaitForScans(document));
     EXPECT_FALSE(sink.HoldTimedOut());
 
-    const std::vector<std::string> texts = sink.Texts();
+    const std::vector<std::string> texts = sink.Texts(0);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_TRUE(ProgressLines(texts, {"Files: 2   Directories: 2"}));
     EXPECT_EQ(texts[1], "Scan cancelled");
@@ -144,7 +147,7 @@ TEST_F(ScanReportingTest, CancelTextStaysLastWhenAProgressLineIsOnItsWay) {
     // The next scan shows its progress again, and its own completion.
     sink.Clear();
     ScanToEnd(&document);
-    const std::vector<std::string> again = sink.Texts();
+    const std::vector<std::string> again = sink.Texts(0);
     ASSERT_EQ(again.size(), 4u);
     EXPECT_TRUE(IsScanLine(again[0]));
     EXPECT_EQ(again[3], " 100%   Files: 3   Directories: 2");

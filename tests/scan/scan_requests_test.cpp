@@ -110,7 +110,9 @@ TEST_F(ScanRequestTest, RunningScanStopsAndTheLatestPathIsScannedThenRefreshed) 
         // The held line of the stopped scan, then per scan one line per
         // folder and the completion line.
         const std::string completion = CompletionLine(files, folders);
-        const std::vector<std::string> texts = sink.Texts();
+        const std::vector<std::string> texts = sink.Texts(0);
+        EXPECT_EQ(sink.Texts(1),
+                  (std::vector<std::string>{first.Root(), scanned.Root(), scanned.Root()}));
         const size_t perScan = static_cast<size_t>(folders) + 2;
         ASSERT_EQ(texts.size(), 1 + 2 * perScan);
         EXPECT_NE(texts[0].rfind(" 100%", 0), 0u);
@@ -119,11 +121,17 @@ TEST_F(ScanRequestTest, RunningScanStopsAndTheLatestPathIsScannedThenRefreshed) 
             const size_t start = 1 + scan * perScan;
             for (size_t i = start; i + 1 < start + perScan; ++i) {
                 const int lineFiles = FilesOf(texts[i]);
-                if (scan == 0 && i == start) {
-                    EXPECT_LT(lineFiles, files) << "the first scan is a full one: " << texts[i];
+                // A first scan of a folder knows no size to measure against;
+                // a refresh has the scan before.
+                const bool percent = texts[i].find("%   Files: ") != std::string::npos;
+                if (scan == 0) {
+                    EXPECT_FALSE(percent) << "the first scan is a full one: " << texts[i];
+                } else {
+                    EXPECT_TRUE(percent) << "the second scan refreshes: " << texts[i];
+                }
+                if (i == start) {
+                    EXPECT_LT(lineFiles, files) << "each scan counts from zero: " << texts[i];
                     EXPECT_GE(lineFiles, 0) << texts[i];
-                } else if (scan == 1) {
-                    EXPECT_EQ(lineFiles, files) << "the second scan refreshes: " << texts[i];
                 }
             }
             EXPECT_EQ(texts[start + perScan - 1], completion);

@@ -60,15 +60,25 @@ inline bool WaitForCancelRaised() {
     return WaitFor([] { return cancelScan.load(); });
 }
 
-// The counts of a scan line: " 12%   Files: 3   Directories: 2" gives
-// "Files: 3   Directories: 2"; empty for any other text. The percentage is
-// taken against the volume's used bytes, so tests leave it open.
+// The counts of a scan line: " 12%   Files: 3   Directories: 2", or without
+// a size to measure against " 1,535 kb   Files: 3   Directories: 2", gives
+// "Files: 3   Directories: 2"; empty for any other text. The figure before
+// the counts depends on the disk, so tests leave it open.
 inline std::string ScanLineCounts(const std::string& text) {
     size_t i = 1;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    if (text.empty() || text[0] != ' ' || i == 1 || text.compare(i, 4, "%   ") != 0) return "";
-    const std::string counts = text.substr(i + 4);
-    return counts.rfind("Files: ", 0) == 0 ? counts : "";
+    while (i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == ',')) ++i;
+    if (text.empty() || text[0] != ' ' || i == 1) return "";
+    size_t counts = std::string::npos;
+    if (text.compare(i, 4, "%   ") == 0) {
+        counts = i + 4;
+    } else {
+        for (const char* unit : {" kb   ", " mb   ", " gb   "}) {
+            if (text.compare(i, 6, unit) == 0) counts = i + 6;
+        }
+    }
+    if (counts == std::string::npos) return "";
+    const std::string rest = text.substr(counts);
+    return rest.rfind("Files: ", 0) == 0 ? rest : "";
 }
 
 // The progress lines and the completion line of a scan.
@@ -124,6 +134,15 @@ public:
     std::vector<std::string> Texts() {
         std::lock_guard<std::mutex> guard(lock);
         return texts;
+    }
+    // The texts written into one part, in order.
+    std::vector<std::string> Texts(int part) {
+        std::lock_guard<std::mutex> guard(lock);
+        std::vector<std::string> inPart;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (parts[i] == part) inPart.push_back(texts[i]);
+        }
+        return inPart;
     }
     std::vector<int> Parts() {
         std::lock_guard<std::mutex> guard(lock);
@@ -248,7 +267,7 @@ public:
         }
     }
     void RepaintLabel() override { ++labelRepaints; }
-    void SetScrollBar(int, int) override { ++scrollBars; }
+    void SetScrollBar(const ScrollBarState&) override { ++scrollBars; }
     void MoveView(int, int, int, int) override { ++moves; }
 
     // Only the user-interface thread paints, so plain counts do.

@@ -92,10 +92,11 @@ TEST_F(MapCommandsTest, HoverShowsTheNodeOrTheTotals) {
         {130, 90, "photos", "Files=12     Directories=2    Size=5 mb ", "C:\\data\\photos"},
         {250, 60, "big", "Files=0     Directories=0    Size=3 mb ", "C:\\data\\photos\\big"},
         {60, 270, "data", "Files=5     Directories=2    Size=9 mb ", "C:\\data"},
-        // A name with a conversion in it is shown as it is.
-        {130, 200, "100%s done", "Files=3     Directories=2    Size=1,953 kb ",
+        // A name with a conversion in it is shown as it is; its shown files
+        // count as files, not as folders, and a shown file is one file.
+        {130, 200, "100%s done", "Files=3     Directories=0    Size=1,953 kb ",
          "C:\\data\\100%s done"},
-        {250, 200, "a.txt", "Files=0     Directories=0    Size=1,464 kb ",
+        {250, 200, "a.txt", "Files=1     Directories=0    Size=1,464 kb ",
          "C:\\data\\100%s done\\a.txt"},
         {500, 10, nullptr, "Files: 1,234,567   Directories: 1,234", "C:\\data"},
         {250, 260, nullptr, "Files: 1,234,567   Directories: 1,234", "C:\\data"},
@@ -234,8 +235,8 @@ TEST_F(MapCommandsTest, NothingHappensWhileAScanHoldsTheTree) {
         {"fit selected", [&] { FitSelected(*view); }},
         {"show files", [&] { ShowFilesCommand(*view); }},
         {"collapse files", [&] { CollapseFilesCommand(*view); }},
-        {"wheel in", [&] { ZoomCommand(*view, 120); }},
-        {"wheel out", [&] { ZoomCommand(*view, 0); }},
+        {"wheel in", [&] { ZoomCommand(*view, 120, 0); }},
+        {"wheel out", [&] { ZoomCommand(*view, 0, 0); }},
         {"line down", [&] { EXPECT_TRUE(ScrollCommand(*view, kLineDown, 0)); }},
         {"page up", [&] { EXPECT_TRUE(ScrollCommand(*view, kPageUp, 0)); }},
         {"thumb track", [&] { EXPECT_TRUE(ScrollCommand(*view, kThumbTrack, 500)); }},
@@ -281,9 +282,9 @@ TEST_F(MapCommandsTest, NothingHappensWhileAScanHoldsTheTree) {
 
 TEST_F(MapCommandsTest, WheelAndScrollBarGoThroughTheView) {
     const double scale = view->scale;
-    ZoomCommand(*view, 120);
+    ZoomCommand(*view, 120, 0);
     EXPECT_EQ(view->scale, Rounded(scale * 1.5));
-    ZoomCommand(*view, 0);  // no delta is a step out
+    ZoomCommand(*view, 0, 0);  // no delta is a step out
     EXPECT_EQ(view->scale, Rounded(Rounded(scale * 1.5) * ZoomView::kZoomOut));
     EXPECT_TRUE(ScrollCommand(*view, kPageDown, 0));
     EXPECT_GT(view->top, 0.0);
@@ -293,31 +294,105 @@ TEST_F(MapCommandsTest, WheelAndScrollBarGoThroughTheView) {
     EXPECT_EQ(surface.repaints, 3);
 }
 
+// The map moves under a pointer that stays: after a scroll, a wheel step or
+// a click the label and both status parts are those of what is now under the
+// pointer, as a mouse move there would show; a pointer off the map only takes
+// the label away.
+TEST_F(MapCommandsTest, HoverFollowsTheMapUnderAStillPointer) {
+    ZoomCommand(*view, 120, 0);  // 450 rows: photos 0..270, 100%s done 270..360
+    surface.pointerOverMap = true;
+    surface.pointerX = 130;
+    surface.pointerY = 280;
+    OnHover(*view, 130, 280);
+    ASSERT_STREQ(view->hoverText.Text(), "100%s done");
+
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        const char* label;  // null: no label
+        const char* path;
+    } steps[] = {
+        // Half a view down, held at the tree's end (150 rows): the root's
+        // own files, with nothing in the second column.
+        {"page down", [&] { ScrollCommand(*view, kPageDown, 0); }, nullptr, "C:\\data"},
+        {"thumb to the top", [&] { ScrollCommand(*view, kThumbTrack, 0); }, "100%s done",
+         "C:\\data\\100%s done"},
+        // About row 0: photos grows over the pointer.
+        {"wheel in at the top", [&] { ZoomCommand(*view, 120, 0); }, "photos", "C:\\data\\photos"},
+        // About the pointer, but held at the tree's start: rows move up under it.
+        {"wheel out at the pointer", [&] { ZoomCommand(*view, -120, 280); }, "100%s done",
+         "C:\\data\\100%s done"},
+        {"click on the background", [&] { OnLeftClick(*view, 500, 10); }, nullptr, "C:\\data"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        status.texts.clear();
+        step.run();
+        EXPECT_STREQ(view->hoverText.Text(), step.label ? step.label : "");
+        EXPECT_EQ(view->labelX, step.label ? 130 : ZoomView::kNoLabel);
+        ASSERT_EQ(status.texts.size(), 2u);
+        EXPECT_EQ(status.texts[1].text, step.path);
+    }
+
+    // Off the map: the label goes, the status bar keeps its texts.
+    OnHover(*view, 130, 90);
+    ASSERT_NE(view->labelX, ZoomView::kNoLabel);
+    surface.pointerOverMap = false;
+    status.texts.clear();
+    surface.labelRepaints = 0;
+    ZoomCommand(*view, 120, 90);
+    EXPECT_EQ(view->labelX, ZoomView::kNoLabel);
+    EXPECT_STREQ(view->hoverText.Text(), "");
+    EXPECT_TRUE(status.texts.empty());
+    EXPECT_EQ(surface.labelRepaints, 1);
+}
+
+// A fitted file node whose folder's files are collapsed is gone from the
+// tree: a resize fits its span of bytes again without touching it.
+TEST_F(MapCommandsTest, ResizeAfterTheFittedNodeWasCollapsed) {
+    OnLeftClick(*view, 250, 200);  // a.txt: 1.5 million bytes
+    FolderNode* done = Node("100%s done");
+    const double top = view->top;
+    view->Select(done);
+    CollapseFilesCommand(*view);
+    ASSERT_EQ(done->ChildCount(), 0);
+    view->Resize(800, 130 + 600);
+    EXPECT_EQ(view->scale, Rounded(600.0 / 1.5e6));
+    EXPECT_EQ(view->top, top);
+}
+
 // "Open" and "Open Containing Folder" hand the shell a copy of a path, taken
-// while the tree is held; a file opens itself, a folder its containing folder.
+// while the tree is held: "Open" the node itself, folder or file, with its
+// default verb; "Open Containing Folder" explores the parent with the node
+// selected in it.
 TEST_F(MapCommandsTest, OpenTargetsAreCopiedPaths) {
     const struct {
         const char* selected;
         const char* containing;
+        const char* select;
         const char* open;
-        bool openExplores;
     } cases[] = {
-        {"photos", "C:\\data", "C:\\data", true},
-        {"big", "C:\\data\\photos", "C:\\data\\photos", true},
-        {"data", "C:\\data", "C:\\data", true},  // one separator: itself
-        {"a.txt", "C:\\data\\100%s done", "C:\\data\\100%s done\\a.txt", false},
+        {"photos", "C:\\data", "C:\\data\\photos", "C:\\data\\photos"},
+        {"big", "C:\\data\\photos", "C:\\data\\photos\\big", "C:\\data\\photos\\big"},
+        {"data", "C:\\data", "", "C:\\data"},  // one separator: itself, nothing selected
+        {"a.txt", "C:\\data\\100%s done", "C:\\data\\100%s done\\a.txt",
+         "C:\\data\\100%s done\\a.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.selected);
         view->Select(Node(c.selected));
         ShellTarget containing;
+        containing.select.Assign("stale");
         ASSERT_TRUE(ContainingFolderTarget(*view, &containing));
         EXPECT_STREQ(containing.path.Text(), c.containing);
+        EXPECT_STREQ(containing.select.Text(), c.select);
         EXPECT_TRUE(containing.explore);
         ShellTarget open;
+        open.select.Assign("stale");
         ASSERT_TRUE(OpenItemTarget(*view, &open));
         EXPECT_STREQ(open.path.Text(), c.open);
-        EXPECT_EQ(open.explore, c.openExplores);
+        EXPECT_STREQ(open.select.Text(), "");
+        EXPECT_FALSE(open.explore);
     }
     view->Select(nullptr);
     ShellTarget none;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/number_format.h"
+#include "tests/support/fixture_tree.h"
 #include "view/map_commands.h"
 #include "view/map_painter_win32.h"
 #include "window_test_support.h"
@@ -31,19 +32,35 @@ void ExpectPlainRectangle(const Pixels& map, const FolderNode& node, int left, i
     EXPECT_EQ(map.CountOther(left + 1, top + 30, right - 1, bottom - 1, {NodeFill(node)}), 0);
 }
 
-// Where the two label lines start inside a labelled rectangle.
+// The label font's line height, as the last pass drew with it.
+int LabelLineHeight() {
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(ViewPictureContext(ViewPicture::Map), &metrics);
+    return metrics.tmHeight;
+}
+
+// Where the label lines stand inside a rectangle: the name from 3 rows below
+// its top, the size one line height lower, nothing below the lines written.
 void ExpectLabelsAt(const Pixels& map, const FolderNode& node, int left, int top, int right,
-                    int bottom) {
+                    int bottom, int lines = 2) {
     SCOPED_TRACE(node.path.Text());
     const std::initializer_list<Rgb> plain = {NodeFill(node), kFolderFrame, kItemFrame};
-    EXPECT_EQ(map.FirstOtherColumn(left, top, right, bottom, plain), left + 4);
-    // A line's glyphs start a little below its y; the first line at y + 3,
-    // the second ten rows lower, each at most a cell of 14 rows tall.
-    const int first = map.FirstOtherRow(left, top, right, top + 13, plain);
+    const int line = LabelLineHeight();
+    if (lines == 0) {
+        EXPECT_EQ(map.CountOther(left, top, right, bottom, plain), 0);
+        return;
+    }
+    // Glyphs start at the text's x or a side bearing after it.
+    const int column = map.FirstOtherColumn(left, top, right, bottom, plain);
+    EXPECT_GE(column, left + 4);
+    EXPECT_LE(column, left + 5);
+    const int first = map.FirstOtherRow(left, top, right, bottom, plain);
     EXPECT_GE(first, top + 3);
-    EXPECT_LT(first, top + 13);
-    EXPECT_GT(map.CountOther(left, top + 13, right, top + 13 + 14, plain), 0);
-    EXPECT_EQ(map.CountOther(left, top + 3 + 10 + 14, right, bottom, plain), 0);
+    EXPECT_LT(first, top + 3 + line);
+    if (lines == 2) {
+        EXPECT_GT(map.CountOther(left, top + 3 + line, right, top + 3 + 2 * line, plain), 0);
+    }
+    EXPECT_EQ(map.CountOther(left, top + 3 + lines * line, right, bottom, plain), 0);
 }
 
 // The worked example: 1000 bytes over 300 rows, A (600) above B (400).
@@ -75,19 +92,19 @@ TEST_F(MapPainterTest, EdgeRowsDecideWhatIsDrawn) {
         double size;
         int firstRow;  // -1: not drawn
         int lastRow;
-        bool labelled;
+        int lines;  // label lines, for a font of 14 to 17 rows
     } cases[] = {
-        {"bottom row 9", 0, 0, 9, -1, -1, false},
-        {"bottom row 10", 0, 0, 10, 0, 9, false},
-        {"top row height - 10", 0, 290, 20, 290, 299, false},
-        {"top row height - 9", 0, 291, 20, -1, -1, false},
-        {"h 1", 0, 100, 1, -1, -1, false},
-        {"h 2", 0, 100, 2, 100, 101, false},
-        {"h 30", 0, 100, 30, 100, 129, false},
-        {"h 31", 0, 100, 31, 100, 130, true},
-        {"partly above the view", 50, 0, 200, 0, 149, true},
-        {"taller than the view", 50, 0, 1000, 0, 299, true},
-        {"far below the rows' range", 0, 1e12, 10, -1, -1, false},
+        {"bottom row 9", 0, 0, 9, -1, -1, 0},
+        {"bottom row 10", 0, 0, 10, 0, 9, 0},
+        {"top row height - 10", 0, 290, 20, 290, 299, 0},
+        {"top row height - 9", 0, 291, 20, -1, -1, 0},
+        {"h 1", 0, 100, 1, -1, -1, 0},
+        {"h 2", 0, 100, 2, 100, 101, 0},
+        {"h 30", 0, 100, 30, 100, 129, 1},
+        {"h 31", 0, 100, 31, 100, 130, 1},
+        {"partly above the view", 50, 0, 200, 0, 149, 2},
+        {"taller than the view", 50, 0, 1000, 0, 299, 2},
+        {"far below the rows' range", 0, 1e12, 10, -1, -1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,6 +116,9 @@ TEST_F(MapPainterTest, EdgeRowsDecideWhatIsDrawn) {
         view->scale = 1.0;
         view->top = c.top;
         view->RepaintAll();
+        const int line = LabelLineHeight();
+        ASSERT_GE(line, 14);
+        ASSERT_LE(line, 17);
         const Pixels map = ReadPicture(ViewPicture::Map, 1600, 400);
         if (c.firstRow < 0) {
             EXPECT_TRUE(map.AllBlack());
@@ -109,11 +129,125 @@ TEST_F(MapPainterTest, EdgeRowsDecideWhatIsDrawn) {
         EXPECT_EQ(map.At(100, c.lastRow), kFolderFrame);
         EXPECT_TRUE(map.IsBlack(100, c.lastRow + 1));
         EXPECT_EQ(map.CountOther(120, 0, 1600, 400, {kMapBackground}), 0);  // one column only
-        const int labelPixels = map.CountOther(1, c.firstRow + 1, 119, c.lastRow,
-                                               {NodeFill(*root), kFolderFrame, kMapBackground});
-        EXPECT_EQ(labelPixels > 0, c.labelled);
-        if (c.labelled) ExpectLabelsAt(map, *root, 0, c.firstRow, 120, c.lastRow + 1);
+        ExpectLabelsAt(map, *root, 0, c.firstRow, 120, c.lastRow + 1, c.lines);
     }
+}
+
+// A box holds as many lines as fit inside its frame, a font height each,
+// from 3 rows below its top: the name first, then the size.
+TEST_F(MapPainterTest, BoxesHoldTheLinesThatFit) {
+    view->RepaintAll();
+    const int line = LabelLineHeight();
+    ASSERT_GT(line, 0);
+    const struct {
+        const char* name;
+        int rows;
+        int lines;
+    } cases[] = {
+        {"a row short of one line", 3 + line, 0},
+        {"one line", 4 + line, 1},
+        {"a row short of two lines", 3 + 2 * line, 1},
+        {"two lines", 4 + 2 * line, 2},
+        {"tall", 200, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* root = new FolderNode;
+        root->path.Assign("T:\\g");
+        root->position = 0;
+        root->filesSize = c.rows;
+        document.SetRoot(root);
+        view->scale = 1.0;
+        view->top = 0;
+        view->RepaintAll();
+        const Pixels map = ReadPicture(ViewPicture::Map, 1600, 400);
+        ExpectLabelsAt(map, *root, 0, 0, 120, c.rows, c.lines);
+        EXPECT_EQ(map.CountOther(0, c.rows, 1600, 400, {kMapBackground}), 0);
+    }
+}
+
+// A name too wide for its box is cut to end in "..." inside the box: its line
+// shows exactly what a box named by the cut text shows, and not a pixel of
+// text lands on the frame or beyond the box (here the black right of it).
+TEST_F(MapPainterTest, LongNamesEndInAnEllipsisInsideTheirBox) {
+    view->RepaintAll();
+    HDC map = ViewPictureContext(ViewPicture::Map);
+    const std::string name = "Quarterly reports of the western region, all years";
+    const int room = 120 - 1 - 4;  // from the text's start to the frame
+    SIZE whole = {};
+    GetTextExtentPoint32A(map, name.c_str(), static_cast<int>(name.size()), &whole);
+    ASSERT_GT(whole.cx, room);
+    std::string cut;
+    for (size_t kept = name.size(); kept > 0 && cut.empty(); --kept) {
+        const std::string candidate = name.substr(0, kept) + "...";
+        SIZE extent = {};
+        GetTextExtentPoint32A(map, candidate.c_str(), static_cast<int>(candidate.size()), &extent);
+        if (extent.cx <= room) cut = candidate;
+    }
+    ASSERT_FALSE(cut.empty());
+
+    auto* root = new FolderNode;
+    root->path.Assign("C:\\data");
+    FolderNode* wide = AddFolder(root, name.c_str(), 500);
+    FolderNode* fitting = AddFolder(root, cut.c_str(), 500);
+    root->foldersSize = 1000;
+    LayOutChildren(root);
+    Show(root);
+    const Pixels pixels = ReadPicture(ViewPicture::Map);
+    ExpectPlainRectangle(pixels, *wide, 120, 0, 240, 150, kFolderFrame);
+    ExpectPlainRectangle(pixels, *fitting, 120, 150, 240, 300, kFolderFrame);
+    ExpectLabelsAt(pixels, *wide, 120, 0, 240, 150);
+    EXPECT_EQ(pixels.CountOther(240, 0, 1600, 1200, {kMapBackground}), 0);
+    // The name lines, pixel for pixel as text or fill.
+    const int line = LabelLineHeight();
+    int differences = 0;
+    for (int y = 3; y < 3 + line; ++y) {
+        for (int x = 121; x < 239; ++x) {
+            const bool wideText = !(pixels.At(x, y) == NodeFill(*wide));
+            const bool fittingText = !(pixels.At(x, 150 + y) == NodeFill(*fitting));
+            differences += wideText == fittingText ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+// Before the first scan the empty map says how to start one, in the label
+// font and the middle of the view; asking for a scan takes the words away.
+TEST_F(MapPainterTest, GuideShowsUntilAScanIsAskedFor) {
+    const char guide[] = "Choose a drive in the File menu, or Browse... for a folder.";
+    auto* blank = new FolderNode;
+    blank->path.Assign("C:");
+    document.SetRoot(blank);
+    view->RepaintAll();
+    EXPECT_TRUE(ReadPicture(ViewPicture::Map).AllBlack());
+
+    view->ShowGuide();
+    view->RepaintAll();
+    HDC context = ViewPictureContext(ViewPicture::Map);
+    SIZE extent = {};
+    GetTextExtentPoint32A(context, guide, static_cast<int>(sizeof guide - 1), &extent);
+    ASSERT_LT(extent.cx, view->width);
+    ASSERT_EQ(extent.cy, LabelLineHeight());
+    const int left = (view->width - extent.cx) / 2;
+    const int top = (view->height - extent.cy) / 2;
+    const Pixels map = ReadPicture(ViewPicture::Map);
+    EXPECT_GT(map.CountOf(left, top, left + extent.cx, top + extent.cy, kGuideText), 50);
+    // Nothing but the words: black all around their box.
+    const int inside = map.CountOther(left - 1, top - 1, left + extent.cx + 1, top + extent.cy + 1,
+                                      {kMapBackground});
+    EXPECT_EQ(map.CountOther(0, 0, 1600, 1200, {kMapBackground}), inside);
+    EXPECT_GT(map.CountOther(left, top, left + 10, top + extent.cy, {kMapBackground}), 0);
+    EXPECT_GT(map.CountOther(left + extent.cx - 10, top, left + extent.cx, top + extent.cy,
+                             {kMapBackground}),
+              0);
+
+    FixtureTree tree;
+    document.StartScan(tree.Root().c_str());
+    EXPECT_FALSE(view->guideShown);
+    EXPECT_TRUE(ReadPicture(ViewPicture::Map).AllBlack());
+    while (document.ScansRunning()) Sleep(10);
+    view->RepaintAll();
+    EXPECT_EQ(ReadPicture(ViewPicture::Map).CountOf(0, 0, 1600, 1200, kGuideText), 0);
 }
 
 // Fills depend on the path's bytes alone, high bytes counted as negative;
@@ -211,12 +345,15 @@ TEST_F(MapPainterTest, PresentLaysTheLabelOverTheMap) {
     EXPECT_EQ(screen.CountOther(0, 0, 160, 1200, {}), map.CountOther(0, 0, 160, 1200, {}));
     EXPECT_EQ(screen.At(100, 100), map.At(100, 100));
 
-    // A zoom redraws the map; the label keeps its text and place until the
-    // pointer moves.
-    ZoomCommand(*view, 120);
-    EXPECT_EQ(ReadPicture(ViewPicture::Screen).At(160, 93), kHoverLabelBackground);
-    EXPECT_STREQ(view->hoverText.Text(), "A");
-    OnHover(*view, 700, 10);  // the background
+    // The background takes the label away.
+    OnHover(*view, 700, 10);
+    EXPECT_TRUE(ReadPicture(ViewPicture::Screen) == ReadPicture(ViewPicture::Map));
+    // So does a zoom with the pointer off the map (this window is not even
+    // shown): the label would name what is no longer at its place.
+    OnHover(*view, 130, 90);
+    ASSERT_EQ(ReadPicture(ViewPicture::Screen).At(160, 93), kHoverLabelBackground);
+    ZoomCommand(*view, 120, 0);
+    EXPECT_STREQ(view->hoverText.Text(), "");
     EXPECT_TRUE(ReadPicture(ViewPicture::Screen) == ReadPicture(ViewPicture::Map));
 }
 

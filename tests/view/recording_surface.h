@@ -1,6 +1,8 @@
 #pragma once
-// A ViewSurface for tests: counts the repaints and keeps the last scroll bar
-// and placement it was given.
+// A ViewSurface for tests: counts the repaints, keeps the last scroll bar
+// and placement it was given, and has a pointer where the test puts it.
+
+#include <cstdint>
 
 #include "view/view_surface.h"
 
@@ -8,10 +10,11 @@ class RecordingSurface : public ViewSurface {
 public:
     void RepaintAll() override { ++repaints; }
     void RepaintLabel() override { ++labelRepaints; }
-    void SetScrollBar(int page, int position) override {
+    void SetScrollBar(const ScrollBarState& bar) override {
         ++scrollBarUpdates;
-        scrollPage = page;
-        scrollPosition = position;
+        scrollRange = bar.range;
+        scrollPage = bar.page;
+        scrollPosition = bar.position;
     }
     void MoveView(int x, int y, int width, int height) override {
         ++moves;
@@ -21,9 +24,17 @@ public:
         viewHeight = height;
     }
 
+    bool PointerAt(int32_t* x, int32_t* y) override {
+        if (!pointerOverMap) return false;
+        *x = pointerX;
+        *y = pointerY;
+        return true;
+    }
+
     int repaints = 0;
     int labelRepaints = 0;
     int scrollBarUpdates = 0;
+    int scrollRange = -1;
     int scrollPage = -1;
     int scrollPosition = -1;
     int moves = 0;
@@ -31,4 +42,7 @@ public:
     int viewY = -1;
     int viewWidth = -1;
     int viewHeight = -1;
+    bool pointerOverMap = false;
+    int32_t pointerX = 0;
+    int32_t pointerY = 0;
 };

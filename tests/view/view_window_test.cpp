@@ -37,6 +37,22 @@ HINSTANCE WINAPI RecordShellCall(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR
     return reinterpret_cast<HINSTANCE>(33);
 }
 
+// What "Open Containing Folder" asked the shell to show selected: the path of
+// the one item named, as the shell reads the list back. The answer is the
+// test's to choose; by default the shell cannot, and the folder is explored.
+std::vector<std::string> selectCalls;
+HRESULT selectAnswer = E_FAIL;
+
+HRESULT WINAPI RecordSelectCall(PCIDLIST_ABSOLUTE list, UINT count, PCUITEMID_CHILD_ARRAY, DWORD) {
+    wchar_t path[MAX_PATH] = {};
+    if (count != 0 || !SHGetPathFromIDListW(list, path)) {
+        selectCalls.push_back("?");
+    } else {
+        selectCalls.push_back(Utf8(path));
+    }
+    return selectAnswer;
+}
+
 // Closes whatever menu is tracking once its modal loop runs, and notes that
 // it did.
 int menusClosed = 0;
@@ -51,10 +67,16 @@ protected:
     ViewWindowMessagesTest() {
         SetStatusSink(&status);
         SetShellExecute(RecordShellCall);
+        SetOpenFolderAndSelect(RecordSelectCall);
         shellCalls.clear();
+        selectCalls.clear();
+        selectAnswer = E_FAIL;
         menusClosed = 0;
     }
-    ~ViewWindowMessagesTest() override { SetShellExecute(nullptr); }
+    ~ViewWindowMessagesTest() override {
+        SetShellExecute(nullptr);
+        SetOpenFolderAndSelect(nullptr);
+    }
 
     void Send(UINT message, WPARAM wParam, int x, int y) {
         SendMessageA(window, message, wParam, MAKELPARAM(x, y));
@@ -148,13 +170,15 @@ TEST_F(ViewWindowMessagesTest, FolderMenuCommands) {
     RightClick(130, 90);  // A, at C:\data\A
     SendMessageA(window, WM_COMMAND, kCommandFitToWindow, 0);
     EXPECT_EQ(view->scale, Rounded(300.0 / 600.0));
+    // "Open" opens the folder itself; its containing folder, when the shell
+    // cannot show it selected there, is explored.
     SendMessageA(window, WM_COMMAND, kCommandOpen, 0);
     SendMessageA(window, WM_COMMAND, kCommandOpenContainingFolder, 0);
     ASSERT_EQ(shellCalls.size(), 2u);
-    for (const ShellCall& call : shellCalls) {
-        EXPECT_EQ(call.verb, "explore");
-        EXPECT_EQ(call.file, "C:\\data");
-    }
+    EXPECT_EQ(shellCalls[0].verb, "");
+    EXPECT_EQ(shellCalls[0].file, "C:\\data\\A");
+    EXPECT_EQ(shellCalls[1].verb, "explore");
+    EXPECT_EQ(shellCalls[1].file, "C:\\data");
 }
 
 // Show files and Collapse Files over a real scan; then every folder's
@@ -200,6 +224,23 @@ TEST_F(ViewWindowMessagesTest, ScannedFolderShowsAndCollapsesItsFiles) {
     ASSERT_EQ(shellCalls.size(), 1u);
     EXPECT_EQ(shellCalls[0].verb, "");
     EXPECT_EQ(shellCalls[0].file, tree.Path("d 100% & ^.txt"));
+
+    // A folder opens itself with its default verb. Its containing folder
+    // opens with the folder selected in it, or, where the shell cannot show
+    // that, is explored.
+    view->Select(NodeNamed(root, "big"));
+    shellCalls.clear();
+    SendMessageA(window, WM_COMMAND, kCommandOpen, 0);
+    selectAnswer = S_OK;
+    SendMessageA(window, WM_COMMAND, kCommandOpenContainingFolder, 0);
+    selectAnswer = E_FAIL;
+    SendMessageA(window, WM_COMMAND, kCommandOpenContainingFolder, 0);
+    ASSERT_EQ(shellCalls.size(), 2u);
+    EXPECT_EQ(shellCalls[0].verb, "");
+    EXPECT_EQ(shellCalls[0].file, tree.Path("big"));
+    EXPECT_EQ(shellCalls[1].verb, "explore");
+    EXPECT_EQ(shellCalls[1].file, tree.Root());
+    EXPECT_EQ(selectCalls, (std::vector<std::string>{tree.Path("big"), tree.Path("big")}));
 
     view->Select(root);
     SendMessageA(window, WM_COMMAND, kCommandCollapseFiles, 0);
@@ -273,28 +314,137 @@ TEST_F(ViewWindowMessagesTest, LongAndEscapedPathsReachTheShellWide) {
     for (const ShellCall& call : shellCalls) EXPECT_EQ(call.owner, parent);
 }
 
-TEST_F(ViewWindowMessagesTest, ScrollBarMessages) {
-    Show(WorkedExampleTree());
-    document.referenceSize = 10000.0;
-    SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
-    EXPECT_EQ(view->top, Rounded(150.0 / 0.3));
-    SCROLLINFO info = {sizeof info, SIF_ALL};
+SCROLLINFO ScrollBar(HWND window) {
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
     GetScrollInfo(window, SB_VERT, &info);
-    EXPECT_EQ(info.nMax, 1000);
-    EXPECT_EQ(info.nPos, 50);
-    EXPECT_EQ(info.nPage, 100u);
+    return info;
+}
 
-    SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 40), 0);
-    EXPECT_EQ(lastThumb, 40);
-    SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
-    EXPECT_EQ(lastThumb, -1);
-    EXPECT_EQ(view->top, Rounded(150.0 / 0.3));
+bool ScrollBarEnabled(HWND window) {
+    SCROLLBARINFO info = {};
+    info.cbSize = sizeof info;
+    GetScrollBarInfo(window, OBJID_VSCROLL, &info);
+    return (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) == 0;
+}
 
-    // A size change sets the scroll bar anew from the view.
-    view->top = 0.0;
-    SendMessageA(window, WM_SIZE, 0, MAKELPARAM(500, 300));
-    GetScrollInfo(window, SB_VERT, &info);
-    EXPECT_EQ(info.nPos, 0);
+// The worked example zoomed in once about the top: 450 rows, 150 of them
+// below the view. The scroll bar counts those rows, a page is the view, and
+// no arrow, page or thumb request takes the map past the tree's end: the
+// root fills the first column to the last row, where B's frame ends it.
+TEST_F(ViewWindowMessagesTest, ScrollBarMeasuresTheTreeAndStopsAtItsEnds) {
+    FolderNode* root = Show(WorkedExampleTree());
+    SCROLLINFO bar = ScrollBar(window);
+    EXPECT_EQ(bar.nMin, 0);
+    EXPECT_EQ(bar.nMax, 299);
+    EXPECT_EQ(bar.nPage, 300u);
+    EXPECT_EQ(bar.nPos, 0);
+    EXPECT_FALSE(ScrollBarEnabled(window)) << "nothing to scroll, yet the bar is enabled";
+
+    POINT top = {150, 0};
+    ClientToScreen(window, &top);
+    SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(top.x, top.y));
+    bar = ScrollBar(window);
+    EXPECT_EQ(bar.nMax, 449);
+    EXPECT_EQ(bar.nPage, 300u);
+    EXPECT_EQ(bar.nPos, 0);
+    EXPECT_TRUE(ScrollBarEnabled(window));
+
+    const Rgb rootFill = NodeFill(*root);
+    const Rgb bFill = NodeFill(*NodeNamed(root, "B"));
+    const struct {
+        const char* name;
+        int request;
+        int thumb;
+        int repeat;
+        int position;
+    } steps[] = {
+        {"fifteen clicks on the down arrow", SB_LINEDOWN, 0, 15, 150},
+        {"page down at the end", SB_PAGEDOWN, 0, 3, 150},
+        {"thumb to the top", SB_THUMBTRACK, 0, 1, 0},
+        {"thumb to 60 % of the track", SB_THUMBTRACK, 90, 1, 90},
+        {"thumb past the end", SB_THUMBTRACK, 5000, 1, 150},
+        {"thumb released", SB_THUMBPOSITION, 150, 1, 150},
+        {"a page up", SB_PAGEUP, 0, 1, 0},
+        {"page up at the start", SB_PAGEUP, 0, 2, 0},
+        {"a line down", SB_LINEDOWN, 0, 1, 30},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (int i = 0; i < step.repeat; ++i)
+            SendMessageA(window, WM_VSCROLL, MAKEWPARAM(step.request, step.thumb), 0);
+        EXPECT_EQ(ScrollBar(window).nPos, step.position);
+        EXPECT_DOUBLE_EQ(view->top, step.position / view->scale);
+        const Pixels map = ReadPicture(ViewPicture::Map, 400, 300);
+        for (int y : {2, 100, 200, 297}) EXPECT_EQ(map.At(110, y), rootFill) << "row " << y;
+        if (step.position == 150) {
+            // The tree's end on the last row: B's fill above its frame.
+            EXPECT_EQ(map.At(230, 297), bFill);
+            EXPECT_EQ(map.At(230, 299), kFolderFrame);
+        }
+    }
+}
+
+// A scroll bar of more rows than a message's 16 bits can say: the thumb's
+// full position comes from the scroll bar itself.
+TEST_F(ViewWindowMessagesTest, ThumbPositionsBeyondSixteenBits) {
+    FolderNode* root = Show(WorkedExampleTree());
+    view->scale = 100.0;  // 100,000 rows
+    view->UpdateScrollBar();
+    ASSERT_EQ(ScrollBar(window).nMax, 99999);
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_POS;
+    info.nPos = 70000;
+    SetScrollInfo(window, SB_VERT, &info, FALSE);
+    // Not tracking, the scroll bar reports its position as the track position.
+    SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 70000 & 0xFFFF), 0);
+    EXPECT_DOUBLE_EQ(view->top, 700.0);
+    EXPECT_EQ(ScrollBar(window).nPos, 70000);
+    EXPECT_EQ(ReadPicture(ViewPicture::Map, 400, 300).At(230, 150),
+              NodeFill(*NodeNamed(root, "B")));
+}
+
+// The wheel zooms about the pointer: the frame between A and B, under the
+// pointer, stays on its row; the label and both status parts are those of
+// the node under the pointer after each step, with no mouse move.
+TEST_F(ViewWindowMessagesTest, WheelKeepsTheByteUnderThePointer) {
+    FolderNode* root = Show(WorkedExampleTree());
+    ShowWindow(parent, SW_SHOWNA);
+    UpdateWindow(parent);
+    POINT pointer = {150, 180};  // byte 600, where B starts
+    ClientToScreen(window, &pointer);
+    ASSERT_TRUE(SetCursorPos(pointer.x, pointer.y));
+    const Rgb aFill = NodeFill(*NodeNamed(root, "A"));
+    const auto aEnds = [&] {
+        return ReadPicture(ViewPicture::Map, 400, 300).FirstOtherRow(230, 100, 231, 300, {aFill});
+    };
+    const int before = aEnds();
+    ASSERT_GE(before, 178);
+    ASSERT_LE(before, 180);
+
+    for (int delta : {WHEEL_DELTA, WHEEL_DELTA, -WHEEL_DELTA, WHEEL_DELTA, -WHEEL_DELTA}) {
+        SCOPED_TRACE(delta);
+        status.texts.clear();
+        SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(pointer.x, pointer.y));
+        EXPECT_NEAR(view->top + 180 / view->scale, 600.0, 1e-9);
+        EXPECT_NEAR(aEnds(), before, 1);
+        // On the row that A and B share, the earlier sibling is hovered.
+        ASSERT_EQ(status.texts.size(), 2u);
+        EXPECT_EQ(status.texts[1].text, "C:\\data\\A");
+        EXPECT_STREQ(view->hoverText.Text(), "A");
+    }
+
+    // Zoomed in, a scroll moves B under the still pointer.
+    SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA),
+                 MAKELPARAM(pointer.x, pointer.y));
+    status.texts.clear();
+    SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    ASSERT_EQ(status.texts.size(), 2u);
+    EXPECT_EQ(status.texts[1].text, "C:\\data\\B");
+    EXPECT_STREQ(view->hoverText.Text(), "B");
+    EXPECT_EQ(view->labelY, 180);
 }
 
 TEST_F(ViewWindowMessagesTest, PaintCopiesTheComposedPicture) {

@@ -1,5 +1,6 @@
-// The view state: rows and columns, fitting, zooming, scrolling, the scroll
-// bar, degenerate window heights and which nodes are drawn.
+// The view state: rows and columns, fitting, zooming about the pointer,
+// scrolling within the tree, the scroll bar, resizing, degenerate window
+// heights and which nodes are drawn.
 #include "view/zoom_view.h"
 
 #include <gtest/gtest.h>
@@ -122,41 +123,110 @@ TEST_F(ViewTest, FitShowsTheNodeFromItsFirstRowOrAtTheInitialScale) {
 
 TEST_F(ViewTest, FitOfNothingOnlyRepaints) {
     UseWorkedExample();
-    view->scale = 0.125;
+    view->scale = 1.0;
     view->top = 250.0;
     view->Fit(nullptr);
-    EXPECT_EQ(view->scale, 0.125);
+    EXPECT_EQ(view->scale, 1.0);
     EXPECT_EQ(view->top, 250.0);
     EXPECT_EQ(surface.repaints, 1);
     EXPECT_EQ(surface.scrollBarUpdates, 1);
+    EXPECT_EQ(surface.scrollRange, view->ScrollBar().range);
     EXPECT_EQ(surface.scrollPage, view->ScrollBar().page);
     EXPECT_EQ(surface.scrollPosition, view->ScrollBar().position);
 }
 
-TEST_F(ViewTest, ZoomScalesAboutTheTopAndRepaints) {
-    UseWorkedExample();
-    view->top = 123.0;
-    const double start = view->scale;
-    view->Zoom(120);
-    EXPECT_EQ(view->scale, Rounded(start * 1.5));
-    view->Zoom(-120);
+// A node of a few bytes is fitted at the initial scale, but never so far out
+// that the tree becomes a strip shorter than the view.
+TEST_F(ViewTest, FitOfATinyNodeShowsNoLessThanTheWholeTree) {
+    FolderNode* root = UseWorkedExample();
+    FolderNode* tiny = AddFolder(root->ChildAt(1), "tiny", 50);
+    tiny->position = 900.0;
+    view->Fit(tiny);
+    EXPECT_EQ(view->scale, Rounded(0.3));
+    EXPECT_EQ(view->top, 0.0);
+}
+
+// The byte on the pointer's row stays on it; off the view the nearest edge
+// stands for the pointer. Each message is one factor, whatever its delta.
+TEST_F(ViewTest, ZoomKeepsTheByteUnderThePointer) {
+    UseWorkedExample();  // 1000 bytes on 300 rows
+    const struct {
+        int delta;
+        int32_t row;
+        int32_t anchorRow;  // the row that keeps its byte
+        double factor;
+    } cases[] = {
+        {120, 0, 0, 1.5},       {120, 90, 90, 1.5},  {1, 180, 180, 1.5},
+        {480, 299, 299, 1.5},   {120, -50, 0, 1.5},  {120, 1000, 300, 1.5},
+        {-120, 150, 150, 0.67}, {0, 200, 200, 0.67}, {-1, 40, 40, 0.67},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "delta " << c.delta << " row " << c.row);
+        // Zoomed in far enough and away from both ends that neither bound acts.
+        view->scale = 3.0;
+        view->top = 400.0;
+        surface = RecordingSurface();
+        const double byte = view->top + c.anchorRow / view->scale;
+        view->Zoom(c.delta, c.row);
+        EXPECT_EQ(view->scale,
+                  Rounded(3.0 * (c.factor == 1.5 ? ZoomView::kZoomIn : ZoomView::kZoomOut)));
+        EXPECT_NEAR(view->top + c.anchorRow / view->scale, byte, 1e-9);
+        EXPECT_EQ(view->RowOf(byte + 1e-6), c.anchorRow);
+        EXPECT_EQ(surface.repaints, 1);
+        EXPECT_EQ(surface.scrollBarUpdates, 1);
+    }
     // The zoom-out factor is 0.67 in single precision, so in and out drift.
-    EXPECT_EQ(view->scale, Rounded(Rounded(start * 1.5) * 0.6700000166893005));
-    EXPECT_NEAR(view->scale / start, 1.0050000250339508, 1e-15);
-    const double before = view->scale;
-    view->Zoom(0);
-    EXPECT_EQ(view->scale, Rounded(before * 0.6700000166893005));
-    view->Zoom(1);
-    EXPECT_EQ(view->scale, Rounded(Rounded(before * 0.6700000166893005) * 1.5));
-    EXPECT_EQ(view->top, 123.0);
-    EXPECT_EQ(surface.repaints, 4);
-    EXPECT_EQ(surface.scrollBarUpdates, 4);
+    view->scale = 3.0;
+    view->Zoom(120, 100);
+    view->Zoom(-120, 100);
+    EXPECT_NEAR(view->scale / 3.0, 1.0050000250339508, 1e-15);
+}
+
+// Zooming out stops at the whole tree fitted, and never leaves the tree: near
+// an end the view keeps to the tree rather than to the pointer.
+TEST_F(ViewTest, ZoomOutStopsAtTheWholeTree) {
+    FolderNode* root = UseWorkedExample();
+    view->Zoom(-120, 150);
+    EXPECT_EQ(view->scale, Rounded(0.3));
+    EXPECT_EQ(view->top, 0.0);
+
+    for (int i = 0; i < 6; ++i) view->Zoom(120, 250);
+    ASSERT_GT(view->top, 0.0);
+    double scale = view->scale;
+    int steps = 0;
+    while (view->scale > Rounded(0.3) && steps < 50) {
+        view->Zoom(-120, 250);
+        ++steps;
+        ASSERT_LT(view->scale, scale);
+        scale = view->scale;
+        EXPECT_GE(view->top, view->LowestTop());
+        EXPECT_LE(view->top, view->HighestTop());
+    }
+    EXPECT_EQ(view->scale, Rounded(0.3));
+    EXPECT_EQ(view->top, 0.0);
+    EXPECT_EQ(view->RowOf(root->position + root->Size()), 300);
+
+    // At the tree's end, a zoom out about the top row keeps the end at the
+    // bottom instead of running past it.
+    view->scale = 1.0;
+    view->top = 700.0;
+    view->Zoom(-120, 0);
+    EXPECT_EQ(view->top, view->HighestTop());
+    EXPECT_LT(view->top, 700.0);
+    EXPECT_EQ(view->RowOf(root->position + root->Size()), 300);
+
+    // A view already smaller than fitted (its window grew since) is not
+    // zoomed in by a step out.
+    view->scale = 0.1;
+    view->top = 0.0;
+    view->Zoom(-120, 0);
+    EXPECT_EQ(view->scale, 0.1);
 }
 
 TEST_F(ViewTest, ScrollRequests) {
-    // 300 rows at a quarter pixel per byte: a line is 120 bytes, a page 600.
+    // 300 rows at a pixel per byte over 1000 bytes: the top runs from 0 to
+    // 700; a line is 30 bytes, a page 150, a thumb unit one pixel.
     UseWorkedExample();
-    document.referenceSize = 2000.0;
     const struct {
         int request;
         int thumb;
@@ -166,52 +236,58 @@ TEST_F(ViewTest, ScrollRequests) {
         double top;
         int lastAfter;
     } cases[] = {
-        {kLineUp, 0, -1, 1000.0, true, 880.0, -1},
-        {kLineDown, 0, -1, 1000.0, true, 1120.0, -1},
-        {kPageUp, 0, -1, 1000.0, true, 400.0, -1},
-        {kPageDown, 0, -1, 1000.0, true, 1600.0, -1},
+        {kLineUp, 0, -1, 100.0, true, 70.0, -1},
+        {kLineDown, 0, -1, 100.0, true, 130.0, -1},
+        {kPageUp, 0, -1, 400.0, true, 250.0, -1},
+        {kPageDown, 0, -1, 400.0, true, 550.0, -1},
         {kLineUp, 0, -1, 0.0, true, 0.0, -1},  // never above the start
-        {kLineUp, 0, -1, 50.0, true, 0.0, -1},
-        {kPageUp, 0, -1, 599.0, true, 0.0, -1},
-        {kLineDown, 777, -1, 0.0, true, 120.0, -1},  // the thumb only counts for a drag
-        // A drag moves by the thumb's travel in thousandths of the reference size.
-        {kThumbTrack, 400, -1, 1000.0, true, 1000.0, 400},
-        {kThumbTrack, 450, 400, 1000.0, true, 1100.0, 450},
-        {kThumbTrack, 400, 450, 1000.0, true, 900.0, 400},
-        {kThumbTrack, 400, 400, 1000.0, true, 1000.0, 400},
-        {kThumbTrack, 1000, 0, 1000.0, true, 3000.0, 1000},
-        {kThumbTrack, 0, 500, 50.0, true, 0.0, 0},
-        {kThumbTrack, 0, -1, 50.0, true, 50.0, 0},
-        {kThumbPosition, 999, 450, 1000.0, true, 1000.0, -1},
-        {kThumbPosition, 999, -1, 1000.0, true, 1000.0, -1},
-        {kTop, 0, 450, 1000.0, false, 1000.0, -1},
-        {kBottom, 0, 450, 1000.0, false, 1000.0, -1},
-        {kEndScroll, 0, 450, 1000.0, false, 1000.0, -1},
-        {9, 0, -1, 1000.0, false, 1000.0, -1},
-        {-1, 0, 450, 1000.0, false, 1000.0, -1},
-        {1000, 0, 450, 1000.0, false, 1000.0, -1},
+        {kLineUp, 0, -1, 20.0, true, 0.0, -1},
+        {kPageUp, 0, -1, 149.0, true, 0.0, -1},
+        {kLineDown, 0, -1, 700.0, true, 700.0, -1},  // nor past the last page
+        {kLineDown, 0, -1, 690.0, true, 700.0, -1},
+        {kPageDown, 0, -1, 600.0, true, 700.0, -1},
+        {kLineDown, 777, -1, 0.0, true, 30.0, -1},  // the thumb only counts for a drag
+        // A drag puts the top where the thumb is, live.
+        {kThumbTrack, 250, -1, 100.0, true, 250.0, 250},
+        {kThumbTrack, 260, 250, 250.0, true, 260.0, 260},
+        {kThumbTrack, 0, 260, 260.0, true, 0.0, 0},
+        {kThumbTrack, 700, 0, 0.0, true, 700.0, 700},
+        {kThumbTrack, 5000, 700, 0.0, true, 700.0, 5000},
+        {kThumbTrack, -3, -1, 300.0, true, 0.0, -3},
+        {kThumbPosition, 300, 450, 100.0, true, 300.0, -1},
+        {kThumbPosition, 699, -1, 100.0, true, 699.0, -1},
+        {kTop, 0, 450, 100.0, false, 100.0, -1},
+        {kBottom, 0, 450, 100.0, false, 100.0, -1},
+        {kEndScroll, 0, 450, 100.0, false, 100.0, -1},
+        {9, 0, -1, 100.0, false, 100.0, -1},
+        {-1, 0, 450, 100.0, false, 100.0, -1},
+        {1000, 0, 450, 100.0, false, 100.0, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "request " << c.request << " thumb " << c.thumb
                                         << " last " << c.lastBefore << " top " << c.topBefore);
-        view->scale = 0.25;
+        view->scale = 1.0;
         view->top = c.topBefore;
         lastThumb = c.lastBefore;
         surface = RecordingSurface();
         EXPECT_EQ(view->Scroll(c.request, c.thumb), c.handled);
         EXPECT_EQ(view->top, c.top);
         EXPECT_EQ(lastThumb, c.lastAfter);
-        EXPECT_EQ(view->scale, 0.25);
+        EXPECT_EQ(view->scale, 1.0);
         EXPECT_EQ(surface.repaints, c.handled ? 1 : 0);
         EXPECT_EQ(surface.scrollBarUpdates, c.handled ? 1 : 0);
+        if (c.handled) {
+            EXPECT_EQ(surface.scrollPosition, static_cast<int>(c.top));
+        }
     }
 }
 
 TEST_F(ViewTest, ScrollStepsFollowScaleAndHeight) {
-    UseWorkedExample();  // scale 0.3
-    view->top = 500.0;
+    UseWorkedExample();
+    view->scale = 0.6;
+    view->top = 400.0;
     ASSERT_TRUE(view->Scroll(kLineDown, 0));
-    EXPECT_EQ(view->top, 500.0 + (300 * 100 / 1000.0) / 0.3);
+    EXPECT_EQ(view->top, 400.0 + (300 * 100 / 1000.0) / 0.6);
     view->Resize(800, 130 + 64);
     view->scale = 2.0;
     view->top = 500.0;
@@ -219,60 +295,194 @@ TEST_F(ViewTest, ScrollStepsFollowScaleAndHeight) {
     EXPECT_EQ(view->top, 516.0);  // half of 64 rows at two rows a byte
 }
 
-TEST_F(ViewTest, ScrollBarPageAndPosition) {
+// The scroll bar counts the tree's pixels at the current scale, a page is the
+// view's height, the position the top's pixel; nothing scrolls while the
+// whole tree is in view.
+TEST_F(ViewTest, ScrollBarCoversTheTree) {
+    const int32_t limit = ZoomView::kScrollLimit;
+    // A tree of 1000 bytes at ten million pixels a byte: 2^33 pixels and more.
+    const int32_t hugePage = static_cast<int32_t>(300 * (limit / 1e10));
     const struct {
         bool root;
-        double referenceSize;
         int outerHeight;
         double scale;
         double top;
-        int page;
-        int position;
+        int32_t range;
+        int32_t page;
+        int32_t position;
     } cases[] = {
-        {false, 1e6, 430, 0.25, 5000.0, 1000, 0},
-        {true, 100.0, 430, 0.25, 50.0, 1000, 0},  // nothing worth a scroll bar
-        {true, 0.0, 430, 0.25, 0.0, 1000, 0},
-        {true, -5.0, 430, 0.25, 0.0, 1000, 0},
-        {true, 100.5, 430, 0.25, 0.0, 1000, 0},
-        // At 300 rows and a quarter pixel per byte a view height is 1200 bytes.
-        {true, 1200.0, 430, 0.25, 0.0, 1000, 0},
-        {true, 300.0, 430, 0.25, 0.0, 1000, 0},
-        {true, 1300.0, 430, 0.25, 0.0, 923, 0},
-        {true, 12000.0, 430, 0.25, 3000.0, 100, 250},
-        {true, 12000.0, 430, 0.25, 1234.5, 100, 102},
-        {true, 60000.0, 430, 0.25, 0.0, 20, 0},
-        {true, 79200.0, 430, 0.25, 0.0, 15, 0},  // 66 view heights
-        {true, 80400.0, 430, 0.25, 0.0, 15, 0},  // 67: below the smallest page
-        {true, 1.2e6, 430, 0.25, 1.2e6, 15, 1000},
-        {true, 1e15, 430, 0.25, 0.0, 15, 0},
-        {true, 12000.0, 430, 0.0, 0.0, 1000, 0},  // zoomed out to nothing
-        {true, 12000.0, 130, 0.25, 0.0, 15, 0},   // no rows at all
-        {true, 12000.0, 130, 0.0, 0.0, 15, 0},
-        {true, 12000.0, 100, 0.25, 0.0, 15, 0},
-        {true, 12000.0, 100, -0.25, 6000.0, 15, 500},
-        // Fitted while the window had no rows, the scale is negative too; the
-        // two signs must not cancel into a real page.
-        {true, 1200.0, 100, -0.25, 0.0, 15, 0},
-        {true, 12000.0, 0, 0.25, 0.0, 15, 0},
+        {false, 430, 0.25, 5000.0, 300, 300, 0},
+        {true, 430, 0.3, 0.0, 300, 300, 0},  // fitted: all of it in view
+        {true, 430, 0.25, 0.0, 300, 300, 0},
+        {true, 430, 0.45, 0.0, 450, 300, 0},
+        {true, 430, 0.45, 1000.0 / 3, 450, 300, 150},
+        {true, 430, 1.0, 350.0, 1000, 300, 350},
+        {true, 430, 1.0, 123.4, 1000, 300, 123},
+        {true, 430, 1.0, 699.6, 1000, 300, 700},
+        {true, 430, 0.0, 0.0, 300, 300, 0},  // zoomed out to nothing
+        {true, 430, -0.25, 0.0, 300, 300, 0},
+        {true, 130, 0.25, 0.0, 1, 1, 0},  // no rows at all
+        {true, 100, 0.25, 0.0, 1, 1, 0},
+        {true, 430, 1e7, 0.0, limit, hugePage, 0},
+        {true, 430, 1e7, 500.0, limit, hugePage, limit / 2},
+        {true, 430, 1e7, 1000.0, limit, hugePage, limit - hugePage},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.root ? "root" : "no root") << " reference "
-                                        << c.referenceSize << " outer height " << c.outerHeight
-                                        << " scale " << c.scale << " top " << c.top);
+        SCOPED_TRACE(testing::Message()
+                     << (c.root ? "root" : "no root") << " outer height " << c.outerHeight
+                     << " scale " << c.scale << " top " << c.top);
         document.SetRoot(c.root ? WorkedExampleTree() : nullptr);
-        document.referenceSize = c.referenceSize;
         view->Resize(800, c.outerHeight);
         view->scale = c.scale;
         view->top = c.top;
-        const ZoomView::ScrollBarState bar = view->ScrollBar();
+        view->ClampTop();
+        const ScrollBarState bar = view->ScrollBar();
+        EXPECT_EQ(bar.range, c.range);
         EXPECT_EQ(bar.page, c.page);
-        EXPECT_EQ(bar.position, c.position);
+        EXPECT_NEAR(bar.position, c.position, c.range == limit ? 1 : 0);
         surface = RecordingSurface();
         view->UpdateScrollBar();
         EXPECT_EQ(surface.scrollBarUpdates, 1);
-        EXPECT_EQ(surface.scrollPage, c.page);
-        EXPECT_EQ(surface.scrollPosition, c.position);
+        EXPECT_EQ(surface.scrollRange, bar.range);
+        EXPECT_EQ(surface.scrollPage, bar.page);
+        EXPECT_EQ(surface.scrollPosition, bar.position);
         EXPECT_EQ(surface.repaints, 0);
+        // Both ends of the scroll bar reach both ends of the tree exactly.
+        EXPECT_EQ(view->TopAtThumb(0), view->LowestTop());
+        EXPECT_EQ(view->TopAtThumb(bar.LastPosition()), view->HighestTop());
+        if (bar.CanScroll()) {
+            EXPECT_NEAR(view->TopAtThumb(bar.position), view->top,
+                        1.0 / (view->scale * (c.range == limit ? limit / 1e10 : 1.0)));
+        }
+    }
+}
+
+// A terabyte zoomed in far: the thumb's ends are the tree's ends, and the
+// map there shows the tree's first and last rows.
+TEST_F(ViewTest, ThumbReachesBothEndsOfATreeBeyond32BitsOfPixels) {
+    auto* root = new FolderNode;
+    root->path.Assign("C:");
+    AddFolder(root, "a", 7e11);
+    AddFolder(root, "b", 3e11);
+    root->foldersSize = 1e12;
+    LayOutChildren(root);
+    document.SetRoot(root);
+    view->Resize(800, 430);
+    view->Fit(root);
+    for (int i = 0; i < 45; ++i) view->Zoom(120, 150);
+    ASSERT_GT(root->Size() * view->scale, 4294967296.0 * 4);
+    const ScrollBarState bar = view->ScrollBar();
+    ASSERT_TRUE(bar.CanScroll());
+    EXPECT_EQ(bar.range, ZoomView::kScrollLimit);
+    EXPECT_GE(bar.page, 1);
+
+    // The tree's last byte on the view's last row, up to the rounding of a
+    // byte position of 40 bits.
+    const auto expectEndAtBottom = [&] {
+        EXPECT_EQ(view->top, view->HighestTop());
+        EXPECT_GE(view->RowOf(root->position + root->Size()), 299);
+        EXPECT_LE(view->RowOf(root->position + root->Size()), 300);
+    };
+    ASSERT_TRUE(view->Scroll(kThumbTrack, bar.LastPosition()));
+    expectEndAtBottom();
+    EXPECT_EQ(view->ScrollBar().position, bar.LastPosition());
+    ASSERT_TRUE(view->Scroll(kLineDown, 0));
+    expectEndAtBottom();
+    ASSERT_TRUE(view->Scroll(kThumbTrack, 0));
+    EXPECT_EQ(view->top, 0.0);
+    // The middle of the track is the middle of the top's way.
+    ASSERT_TRUE(view->Scroll(kThumbTrack, bar.LastPosition() / 2));
+    EXPECT_NEAR(view->top, view->HighestTop() / 2, 1e12 / bar.range * 2);
+}
+
+// While fitted (the whole tree or a clicked node), a resize fits again; after
+// a zoom or a scroll it keeps the byte at the top.
+TEST_F(ViewTest, ResizeFitsAFittedViewAgainElseKeepsTheTop) {
+    FolderNode* root = UseWorkedExample();
+    view->Resize(800, 130 + 600);
+    EXPECT_EQ(view->scale, Rounded(0.6));
+    EXPECT_EQ(view->top, 0.0);
+    EXPECT_EQ(view->RowOf(root->position + root->Size()), 600);
+
+    FolderNode* b = root->ChildAt(1);  // 400 bytes from 600
+    view->Fit(b);
+    view->Resize(800, 130 + 200);
+    EXPECT_EQ(view->scale, Rounded(0.5));
+    EXPECT_EQ(view->top, 600.0);
+
+    // A zoom that changes nothing (at the smallest scale) keeps the fit.
+    view->Fit(root);
+    view->Zoom(-120, 100);
+    view->Resize(800, 130 + 400);
+    EXPECT_EQ(view->scale, Rounded(0.4));
+
+    EXPECT_TRUE(view->IsFitted());
+    view->Zoom(120, 0);
+    EXPECT_FALSE(view->IsFitted());
+    const double scale = view->scale;
+    ASSERT_TRUE(view->Scroll(kLineDown, 0));
+    const double top = view->top;
+    ASSERT_GT(top, 0.0);
+    view->Resize(800, 130 + 300);
+    EXPECT_EQ(view->scale, scale);
+    EXPECT_EQ(view->top, top);
+
+    // A scroll that moves the map ends the fit too; a new tree as well.
+    view->Fit(b);
+    view->Scroll(kLineUp, 0);
+    EXPECT_FALSE(view->IsFitted());
+    view->Resize(800, 130 + 500);
+    EXPECT_LT(view->top, 600.0);
+    EXPECT_EQ(view->scale, Rounded(0.75));
+    view->Fit(root);
+    view->TreeTaken();
+    EXPECT_FALSE(view->IsFitted());
+}
+
+// Whatever the user does, the top stays within the tree, so the first
+// column always shows the root from row 0 to the view's last row or the
+// tree's end, and the scroll bar's thumb stays on its track.
+TEST_F(ViewTest, NoSequenceOfCommandsLeavesTheTree) {
+    std::mt19937 random(1917);
+    for (int tree = 0; tree < 20; ++tree) {
+        document.SetRoot(RandomTree(random, 6, 300, Below(random, 2) ? 0.0 : 5e9));
+        FolderNode* root = document.Root();
+        if (!(root->Size() > 100.0)) continue;
+        const std::vector<Visit> nodes = AllNodes(root);
+        view->Resize(800, 430);
+        view->Fit(root);
+        for (int step = 0; step < 200; ++step) {
+            const uint32_t what = Below(random, 10);
+            const double scaleBefore = view->scale;
+            if (what < 4) {
+                view->Zoom(Below(random, 2) ? 120 : -120,
+                           static_cast<int32_t>(Below(random, 500)) - 100);
+                if (view->scale < scaleBefore) {
+                    EXPECT_GE(view->scale, std::min(scaleBefore, view->SmallestScale()));
+                }
+            } else if (what < 8) {
+                const ScrollBarState bar = view->ScrollBar();
+                view->Scroll(static_cast<int>(Below(random, 6)),
+                             static_cast<int>(Below(random, bar.range + 20)) - 10);
+            } else if (what < 9) {
+                view->Resize(800, 180 + static_cast<int>(Below(random, 500)));
+            } else {
+                view->Fit(nodes[Below(random, static_cast<uint32_t>(nodes.size()))].node);
+            }
+            SCOPED_TRACE(testing::Message() << "tree " << tree << " step " << step << " scale "
+                                            << view->scale << " top " << view->top);
+            ASSERT_GE(view->top, view->LowestTop());
+            ASSERT_LE(view->top, view->HighestTop());
+            const double treeRows = root->Size() * view->scale;
+            ASSERT_LE(view->RowOf(root->position), 0);
+            ASSERT_GE(view->RowOf(root->position + root->Size()),
+                      std::min<double>(view->height, std::floor(treeRows)) - 1);
+            const ScrollBarState bar = view->ScrollBar();
+            ASSERT_GE(bar.position, 0);
+            ASSERT_LE(bar.position, bar.LastPosition());
+            ASSERT_LE(bar.range, ZoomView::kScrollLimit);
+            ASSERT_EQ(bar.CanScroll(), view->HighestTop() > view->LowestTop());
+        }
     }
 }
 
@@ -366,13 +576,13 @@ TEST_F(ViewTest, WindowsWithoutRowsDrawNothingAndSurvive) {
             EXPECT_FALSE(view->IsDrawable(*v.node));
         }
         EXPECT_TRUE(PrunedDrawable(*view, root).empty());
-        EXPECT_EQ(view->ScrollBar().page, 15);
+        EXPECT_FALSE(view->ScrollBar().CanScroll());
         FolderNode* node = nullptr;
         for (int32_t y : {-200, -30, -1, 0, 1, 150}) view->NodeAt(60, y, &node, nullptr);
         view->Zoom(120);
         view->Zoom(-120);
         for (int request = 0; request <= 8; ++request) view->Scroll(request, 10 * request);
-        EXPECT_EQ(view->ScrollBar().page, 15);
+        EXPECT_FALSE(view->ScrollBar().CanScroll());
     }
 }
 

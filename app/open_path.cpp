@@ -1,0 +1,69 @@
+#include "app/open_path.h"
+
+#include <memory>
+#include <string>
+
+#include "app/app_state.h"
+#include "foundation/number_format.h"
+#include "foundation/status_output.h"
+#include "model/layout.h"
+#include "model/saved_scan.h"
+#include "platform/path_kind.h"
+
+namespace {
+
+// The status text cuts a path too long for it, visibly.
+void CannotOpen(const char* path) { SetStatusText(0, "Cannot open %s", path); }
+
+}  // namespace
+
+void OpenPath(const char* path) {
+    if (app.closing || !app.document) return;
+    switch (KindOfPath(path)) {
+        case PathKind::Folder:
+            app.document->StartScan(path);
+            return;
+        case PathKind::File:
+            OpenSavedScan(path);
+            return;
+        case PathKind::Missing:
+            CannotOpen(path);
+            return;
+    }
+}
+
+void OpenSavedScan(const char* path) {
+    if (app.closing || !app.document) return;
+    // A running scan holds the tree until it ends, and the user-interface
+    // thread never waits for it.
+    if (app.document->ScansRunning()) return CannotOpen(path);
+    auto root = std::make_unique<FolderNode>();
+    ScanTotals totals;
+    LoadFailure failure;
+    if (!LoadScan(path, root.get(), &totals, &failure)) return CannotOpen(path);
+    root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    DiskDocument& document = *app.document;
+    document.SetRoot(root.release());
+    document.totalFiles = totals.totalFiles;
+    document.totalFolders = totals.totalFolders;
+    const TreeLock tree = document.TryTakeTree();
+    if (!tree) return;
+    if (DocumentView* view = document.View()) {
+        view->TreeTaken();
+        view->Fit(document.Root());
+    }
+    SetStatusText(0, "Files: %s   Directories: %s", GroupThousands(document.totalFiles),
+                  GroupThousands(document.totalFolders));
+    SetStatusText(1, "%s", document.Root()->path.Text());
+}
+
+void OpenDroppedItem(HDROP drop) {
+    std::string path;
+    const UINT length = DragQueryFileA(drop, 0, nullptr, 0);
+    if (length > 0) {
+        path.resize(length + 1);
+        path.resize(DragQueryFileA(drop, 0, &path[0], length + 1));
+    }
+    DragFinish(drop);
+    if (!path.empty()) OpenPath(path.c_str());
+}

@@ -1,0 +1,18 @@
+#pragma once
+// What a path handed to the program opens: from its command line or dropped on
+// its window.
+
+#include <windows.h>
+// Built on the types of <windows.h>, so after it.
+#include <shellapi.h>
+
+// A folder or drive ("D:", a "\\?\" or UNC path) is scanned, a file is opened
+// as a saved scan; anything else leaves the program as it was, with "Cannot
+// open PATH" in the status bar.
+void OpenPath(const char* path);
+
+// Shows a saved scan as the map, in place of the current tree.
+void OpenSavedScan(const char* path);
+
+// The first item of a drop, as OpenPath; the drop is finished either way.
+void OpenDroppedItem(HDROP drop);

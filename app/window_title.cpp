@@ -1,0 +1,71 @@
+#include "app/window_title.h"
+
+#include <windows.h>
+// Built on the types of <windows.h>, so after it.
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/app_state.h"
+#include "app/main_window.h"
+
+namespace {
+
+constexpr char kTitleSuffix[] = " - ";
+constexpr char kCutMark[] = "...";
+constexpr size_t kTitleBytes = 1100;  // a path of 1,023 characters and the rest
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The record is kept up to date also while the shell holds no icon, for when
+// it is added again.
+void SetTrayTip(const char* path) {
+    NOTIFYICONDATAA& icon = app.trayIcon;
+    if (icon.cbSize == 0) return;
+    FormatWindowTitle(path, icon.szTip, sizeof icon.szTip);
+    if (!app.trayIconShown) return;
+    NOTIFYICONDATAA tip = icon;
+    tip.uFlags = NIF_TIP;
+    app.shellNotifyIcon(NIM_MODIFY, &tip);
+}
+
+}  // namespace
+
+void FormatWindowTitle(const char* scannedPath, char* text, size_t size) {
+    if (size == 0) return;
+    if (scannedPath == nullptr || scannedPath[0] == '\0') {
+        std::snprintf(text, size, "%s", kMainWindowTitle);
+        return;
+    }
+    const size_t length = std::strlen(scannedPath);
+    const size_t fixed = std::strlen(kTitleSuffix) + std::strlen(kMainWindowTitle);
+    if (length + fixed < size) {
+        std::snprintf(text, size, "%s%s%s", scannedPath, kTitleSuffix, kMainWindowTitle);
+        return;
+    }
+    const size_t markLength = std::strlen(kCutMark);
+    if (size <= fixed + markLength + 1) {
+        std::snprintf(text, size, "%s", kMainWindowTitle);
+        return;
+    }
+    const char* tail = scannedPath + length - (size - 1 - fixed - markLength);
+    // A character is kept whole or not at all.
+    while (*tail != '\0' && IsContinuationByte(*tail)) ++tail;
+    std::snprintf(text, size, "%s%s%s%s", kCutMark, tail, kTitleSuffix, kMainWindowTitle);
+}
+
+void ShowScannedPath() {
+    if (!app.document) return;
+    TextString path;
+    {
+        const TreeLock tree = app.document->TryTakeTree();
+        if (!tree) return;
+        const FolderNode* root = app.document->Root();
+        if (root != nullptr && app.document->IsComplete()) path.Assign(root->path.Text());
+    }
+    char title[kTitleBytes];
+    FormatWindowTitle(path.Text(), title, sizeof title);
+    if (app.mainWindow) SetWindowTextA(app.mainWindow, title);
+    SetTrayTip(path.Text());
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Files by type: for each extension (the text after the last "." of a name,
+// lower-cased ASCII) the count of files and their bytes. Every type is kept
+// while the scan runs, so that parts of a scan merge into exactly the whole;
+// the cut to the kept count comes only when the summary is taken, by bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TypeTotal {
+    std::string extension;  // empty for names without one
+    int64_t files = 0;
+    uint64_t bytes = 0;
+};
+
+struct TypeSummary {
+    // Most bytes first; equal bytes by extension, in byte order.
+    std::vector<TypeTotal> kept;
+    // The types past the kept count, summed (extension empty); otherTypes of them.
+    TypeTotal other;
+    int64_t otherTypes = 0;
+};
+
+// The extension a name has, lower-cased; empty without one.
+std::string ExtensionOf(const char* name);
+
+class FileTypes {
+public:
+    static constexpr size_t kKeptTypes = 4096;
+
+    void Add(const char* name, uint64_t bytes);
+    // A type's figures as a whole (a saved scan's line, another part's); the
+    // extension is lower-cased here.
+    void AddTotal(const char* extension, size_t length, int64_t files, uint64_t bytes);
+    // Types already summed past a cut (a saved scan's remainder): they stay
+    // in the summary's other.
+    void AddOthers(int64_t types, int64_t files, uint64_t bytes);
+    void Merge(const FileTypes& other);
+
+    TypeSummary Summary(size_t keptTypes = kKeptTypes) const;
+    size_t TypeCount() const { return used; }
+    void Clear();
+
+private:
+    struct Slot {
+        size_t hash;
+        uint32_t offset;  // of the extension in names
+        uint32_t length;
+        int64_t files;  // 0 marks a free slot
+        uint64_t bytes;
+    };
+
+    // The slot of the extension, compared lower-cased, or the free slot where it goes.
+    Slot* Find(const char* extension, uint32_t length, size_t hash);
+    void Grow();
+
+    // Open addressing over one block, and the extensions' texts in another:
+    // a name is looked up without allocating, once per file of the scan.
+    std::vector<Slot> slots;
+    std::string names;
+    size_t used = 0;
+    TypeTotal summedOthers;
+    int64_t summedOtherTypes = 0;
+};

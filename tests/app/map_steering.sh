@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# Vellumap.exe steered as a user steers it, on this script's X display, with
+# the real pointer, wheel and scroll bar: a fixture folder linked as drive T:
+# is scanned and fitted (the scroll bar has nothing to scroll); wheel steps
+# zoom about the pointer (the frame below it stays on its row) and name what
+# is under the pointer without a mouse move; the down arrow, the track and
+# the thumb dragged past either end all stop at the tree's ends, live; a
+# fitted map fits the window again when it grows.
+# Usage: map_steering.sh Vellumap.exe vellumap_probe.exe   (WINEPREFIX, DISPLAY set)
+set -euo pipefail
+
+program=$1
+probe_exe=$2
+root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/tests/app/program_session.sh"
+shots=$(mktemp -d "${TMPDIR:-/tmp}/vellumap-steering.XXXXXX")
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  rm -f "${drives[@]}"
+  rm -rf "$work"
+  [ "$failures" -eq 0 ] && rm -rf "$shots"
+}
+trap cleanup EXIT
+
+# 1,050,000 bytes: big (900,000 with inner) over small (100,000), then the
+# root's own file.
+fixture=$work/fixture
+mkdir -p "$fixture/big/inner" "$fixture/small"
+truncate -s 600000 "$fixture/big/a.bin"
+truncate -s 200000 "$fixture/big/b.bin"
+truncate -s 100000 "$fixture/big/inner/c.bin"
+truncate -s 100000 "$fixture/small/d.bin"
+truncate -s 50000 "$fixture/top.bin"
+ln -sfn "$fixture" "${drives[0]}"
+
+start_pinned_wineserver
+pinned wine "$program" &
+probe wait-ready 30000 >/dev/null || {
+  fail "the main window did not come up"
+  exit 1
+}
+probe command "$(probe drive-command T:)"
+probe wait-done 20000 >/dev/null || fail "the scan of T: did not complete"
+
+read -r ox oy < <(probe view-origin)
+read -r _ rows < <(probe view-size)
+frame="#6E5046"
+shot=0
+screenshot() {
+  shot=$((shot + 1))
+  sleep 0.3
+  import -window root "$shots/$shot-$1.png"
+  echo "$shots/$shot-$1.png"
+}
+# The colours of one column of the map, a line per row from row 0.
+map_column() {
+  convert "$1" -crop "1x${rows}+$((ox + $2))+$oy" -depth 8 txt:- | tail -n +2 |
+    grep -o '#[0-9A-F]\{6\}'
+}
+# The first row from FROM on whose colour differs from that row's.
+change_after() { map_column "$1" "$2" | awk -v from="$3" 'NR - 1 == from { c = $0 } NR - 1 > from && $0 != c { print NR - 1; exit }'; }
+# The tree fills the first column from row 0 to the last, where its frame is.
+expect_tree_on_every_row() {
+  local column
+  column=$(map_column "$1" 110)
+  local black
+  black=$(echo "$column" | head -n $((rows - 1)) | grep -c '^#000000$' || true)
+  [ "$black" -eq 0 ] || fail "$2: $black black rows in the root's column"
+  [ "$(map_column "$1" 60 | tail -n 1)" = "$frame" ] || fail "$2: the root's column does not reach the last row"
+}
+read -r bar_x bar_top bar_bottom arrow < <(probe scroll-bar)
+track_top=$((bar_top + arrow))
+track_end=$((bar_bottom - arrow))
+track_colour=""
+# The thumb's first and last screen rows in a picture; nothing without one.
+thumb() {
+  convert "$1" -crop "1x$((track_end - track_top))+$bar_x+$track_top" -depth 8 txt:- |
+    tail -n +2 | grep -o '#[0-9A-F]\{6\}' |
+    awk -v top="$track_top" -v track="$track_colour" '
+      $0 != track { if (first == "") first = NR - 1; last = NR - 1 }
+      END { if (first != "") print top + first, top + last }'
+}
+near() { (($1 >= $2 - $3 && $1 <= $2 + $3)); }
+
+# Fitted: nothing to scroll, so no thumb; its track is one colour.
+fitted=$(screenshot fitted)
+track_colour=$(convert "$fitted" -crop "1x$((track_end - track_top))+$bar_x+$track_top" -depth 8 txt:- |
+  tail -n +2 | grep -o '#[0-9A-F]\{6\}' | sort | uniq -c | sort -rn | head -n 1 | awk '{ print $2 }')
+[ -z "$(thumb "$fitted")" ] || fail "fitted, the scroll bar shows a thumb at $(thumb "$fitted")"
+
+# Ten rows above big's end, the wheel: that frame moves away from the pointer
+# by 1.5 for each step in, and the status names big, written anew. Rows are
+# read left in the column, clear of the label right of the pointer.
+big_end=$(change_after "$fitted" 125 40)
+pointer=$((big_end - 10))
+xdotool mousemove $((ox + 180)) $((oy + pointer))
+probe wait-status 1 'T:\big' 5000 >/dev/null || fail "no hover over big"
+probe write-status 1 stale
+xdotool click 4 click 4
+sleep 0.5
+hovered=$(probe status 1)
+[ "$hovered" = 'T:\big' ] || fail "after two wheel steps part 1 is \"$hovered\""
+zoomed=$(screenshot zoomed)
+zoomed_end=$(change_after "$zoomed" 125 "$pointer")
+# Ten whole rows and what the end's row had of a row more, times 2.25.
+((zoomed_end >= pointer + 22 && zoomed_end <= pointer + 25)) ||
+  fail "big ends on row $zoomed_end after two steps about row $pointer, not 22 to 25 rows below"
+# The thumb is to the track as the view to the tree, 2.25 views tall.
+read -r thumb_top thumb_bottom < <(thumb "$zoomed") || fail "zoomed in, no thumb"
+near $((thumb_bottom - thumb_top + 1)) $(((track_end - track_top) * 4 / 9)) 2 ||
+  fail "zoomed in, the thumb is $((thumb_bottom - thumb_top + 1)) rows of a $((track_end - track_top))-row track"
+
+# Fifteen clicks on the down arrow stop at the end.
+xdotool mousemove "$bar_x" $((bar_bottom - arrow / 2))
+for _ in $(seq 15); do xdotool click 1; done
+arrows=$(screenshot arrows)
+expect_tree_on_every_row "$arrows" "after fifteen down arrows"
+read -r thumb_top thumb_bottom < <(thumb "$arrows") || fail "no thumb after the arrows"
+near "$thumb_bottom" $((track_end - 1)) 1 || fail "after the down arrow the thumb ends on $thumb_bottom"
+
+# Clicks on the track above the thumb page up to the start, and no further.
+xdotool mousemove "$bar_x" $((track_top + 2))
+for _ in $(seq 6); do xdotool click 1; done
+paged=$(screenshot paged-up)
+expect_tree_on_every_row "$paged" "after paging up"
+read -r thumb_top thumb_bottom < <(thumb "$paged") || fail "no thumb after paging up"
+near "$thumb_top" "$track_top" 1 || fail "after paging up the thumb starts on $thumb_top"
+
+# The thumb dragged past the bottom: the map follows while the button is
+# held, and stops at the tree's end. (Far from the bar a drag snaps back, so
+# past the end is just past the arrow.)
+xdotool mousemove "$bar_x" $(((thumb_top + thumb_bottom) / 2)) mousedown 1
+xdotool mousemove "$bar_x" $((bar_bottom + 10))
+dragging=$(screenshot dragging-down)
+expect_tree_on_every_row "$dragging" "dragging the thumb past the end"
+read -r thumb_top thumb_bottom < <(thumb "$dragging") || fail "no thumb while dragging"
+near "$thumb_bottom" $((track_end - 1)) 1 || fail "dragged past the end, the thumb ends on $thumb_bottom"
+xdotool mouseup 1
+# And to 60 % of the track, then past the top.
+xdotool mousemove "$bar_x" $(((thumb_top + thumb_bottom) / 2)) mousedown 1
+xdotool mousemove "$bar_x" $((track_top + (track_end - track_top) * 6 / 10))
+expect_tree_on_every_row "$(screenshot dragging-60)" "the thumb at 60 % of the track"
+xdotool mousemove "$bar_x" $((bar_top - 10))
+dragging=$(screenshot dragging-up)
+read -r thumb_top thumb_bottom < <(thumb "$dragging") || fail "no thumb dragged up"
+near "$thumb_top" "$track_top" 1 || fail "dragged past the top, the thumb starts on $thumb_top"
+xdotool mouseup 1
+
+# Fitted again by a click on the background, the map fits a larger window.
+xdotool mousemove $((ox + 600)) $((oy + 20)) click 1
+probe resize 1000 600
+read -r _ rows < <(probe view-size)
+expect_tree_on_every_row "$(screenshot grown)" "fitted, after the window grew"
+
+wineserver -k 2>/dev/null || true
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed; the screenshots are in $shots"
+  exit 1
+fi
+echo "map steering: all checks passed"
