@@ -4,6 +4,7 @@
 
 #include "foundation/folder_listing.h"
 #include "foundation/path_ops.h"
+#include "model/node_array.h"
 
 namespace {
 
@@ -71,10 +72,20 @@ __attribute__((noinline)) void ListingWorker::ListFolder(FolderNode* node) {
         }
         if (!listing.IsFolder()) {
             double size = listing.Size();
+            bool counted = true;
+            bool named = false;  // left to the settling of linked files
             FileIdentity file;
             if (listing.IsLinkedFile(&file.device, &file.inode)) {
-                size = linkedFiles->Count(file, node, size, &tally.laterSightings);
+                LinkedName name;
+                if (keepFiles)
+                    name = LinkedName{TextString(listing.Name()), listing.LastWriteTime()};
+                size = linkedFiles->Count(file, node, size, &tally.laterSightings,
+                                          keepFiles ? &name : nullptr, &named);
+                // A name not kept is a file without an identity, which counts,
+                // or a later name in the folder that counted the file.
+                counted = file.device == 0 && file.inode == 0;
             }
+            if (keepFiles && !named) tally.scanFiles.Add(listing, node->path, size, counted);
             node->filesSize += size;
             node->fileCount += 1;
         } else if (!listing.IsSelfOrParent()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/folder_node.h"
+#include "model/scan_files.h"
 #include "model/shared_linked_files.h"
 #include "model/work_pool.h"
 
@@ -18,12 +19,13 @@ struct WorkerTally {
     std::atomic<int32_t> folders{0};
     std::atomic<double> bytes{0.0};  // counted so far: linked files once
     std::vector<LaterSighting> laterSightings;
+    ScanFiles scanFiles;  // its files' part of the largest files and types, linked files aside
 };
 
 class ListingWorker {
 public:
-    ListingWorker(WorkPool* pool, SharedLinkedFiles* linkedFiles)
-        : pool(pool), linkedFiles(linkedFiles) {}
+    ListingWorker(WorkPool* pool, SharedLinkedFiles* linkedFiles, bool keepFiles)
+        : pool(pool), linkedFiles(linkedFiles), keepFiles(keepFiles) {}
 
     // Takes folders from the pool and enumerates each one's subtree until the
     // pool has none left or the scan is cancelled.
@@ -53,6 +55,7 @@ private:
 
     WorkPool* pool;
     SharedLinkedFiles* linkedFiles;
+    bool keepFiles;
     std::vector<Frame> frames;
     int32_t files = 0;
     int32_t folders = 0;

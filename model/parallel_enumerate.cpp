@@ -1,11 +1,13 @@
 // Enumeration of one folder's subtree by several listing threads.
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "model/enumeration.h"
 #include "model/layout.h"
 #include "model/listing_worker.h"
+#include "model/node_array.h"
 #include "model/progress.h"
 #include "model/work_pool.h"
 #include "platform/folder_search.h"
@@ -80,7 +82,7 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal,
     SharedLinkedFiles linkedFiles;
     std::vector<std::unique_ptr<ListingWorker>> workers;
     for (int i = 0; i < threads; ++i) {
-        workers.push_back(std::make_unique<ListingWorker>(&pool, &linkedFiles));
+        workers.push_back(std::make_unique<ListingWorker>(&pool, &linkedFiles, totals->keepFiles));
     }
     // The root starts a descent of its own, as the scan on one thread does.
     pool.Give(SharedWork{root, 0, 0, nullptr});
@@ -115,13 +117,16 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal,
     for (const auto& worker : workers) {
         totals->totalFiles += worker->tally.files.load(std::memory_order_relaxed);
         totals->totalFolders += worker->tally.folders.load(std::memory_order_relaxed);
-        const std::vector<LaterSighting>& own = worker->tally.laterSightings;
-        later.insert(later.end(), own.begin(), own.end());
+        std::vector<LaterSighting>& own = worker->tally.laterSightings;
+        later.insert(later.end(), std::make_move_iterator(own.begin()),
+                     std::make_move_iterator(own.end()));
+        if (totals->keepFiles) totals->files.Merge(worker->tally.scanFiles);
     }
     // A cancelled scan keeps each linked file where it was counted: a folder
     // dropped half-listed may have counted one, and has no bytes to give.
     const bool cancelled = cancelScan;
-    if (!cancelled) linkedFiles.Settle(root, later);
+    if (!cancelled) linkedFiles.Settle(root, &later);
+    if (totals->keepFiles) linkedFiles.AddFiles(later, &totals->files);
     SumSubtree(root);
     root->Walk(PlaceChildren, nullptr, 0, nullptr, nullptr, false);
     *runningTotal += root->Size();

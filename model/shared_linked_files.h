@@ -8,8 +8,17 @@
 #include <mutex>
 #include <vector>
 
+#include "foundation/text_string.h"
 #include "model/folder_node.h"
 #include "model/linked_files.h"
+#include "model/scan_files.h"
+
+// A name of a linked file as the scan's largest files and types need it;
+// kept only by scans that keep their files.
+struct LinkedName {
+    TextString name;
+    int64_t modified = 0;
+};
 
 // A name of an already counted file, met in a folder other than the one that
 // counted it.
@@ -17,26 +26,36 @@ struct LaterSighting {
     FileIdentity file;
     FolderNode* folder;
     double size;  // as this name's listing gave it
+    LinkedName named;
 };
 
 class SharedLinkedFiles {
 public:
     // The bytes this name adds now: size the first time the file is met,
     // else 0, noting the name in later when it lies in another folder.
+    // With named, the name is taken and kept for AddFiles where it may yet count the
+    // bytes (*kept true); a name that cannot is left to the caller.
     // Folders must not move until Settle.
     double Count(const FileIdentity& file, FolderNode* folder, double size,
-                 std::vector<LaterSighting>* later);
+                 std::vector<LaterSighting>* later, LinkedName* named = nullptr,
+                 bool* kept = nullptr);
 
     // Moves each noted file's bytes to the folder met first in the order of
     // a scan on one thread: a folder's own files, then its subfolders in
-    // listing order, children blocks not yet sorted.
-    void Settle(FolderNode* root, const std::vector<LaterSighting>& later);
+    // listing order, children blocks not yet sorted. A name displaced from
+    // the count takes the place of the one that displaced it in later.
+    void Settle(FolderNode* root, std::vector<LaterSighting>* later);
+
+    // The kept names into files: the one that counts each file's bytes with
+    // them, the others as files of their type without bytes.
+    void AddFiles(const std::vector<LaterSighting>& later, ScanFiles* files) const;
 
 private:
     struct Sighting {
         FileIdentity file;  // {0, 0}: a free slot
         FolderNode* folder;
         double size;
+        LinkedName named;
     };
     // Open addressing, as LinkedFiles; one lock per shard, so threads that
     // list different files seldom meet.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/folder_listing.h"
+#include "foundation/path_ops.h"
 #include "model/enumeration.h"
 #include "model/shared_linked_files.h"
 #include "model_test_support.h"
@@ -99,6 +100,39 @@ testing::AssertionResult SameScan(const Scan& serial, const Scan& parallel) {
     return SameTree(serial.root, parallel.root);
 }
 
+// The largest files and the types, entry by entry.
+testing::AssertionResult SameFiles(const ScanFiles& serial, const ScanFiles& parallel) {
+    const std::vector<LargeFile> a = serial.largest.Sorted();
+    const std::vector<LargeFile> b = parallel.largest.Sorted();
+    if (a.size() != b.size()) {
+        return testing::AssertionFailure() << "largest files " << a.size() << "/" << b.size();
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].bytes != b[i].bytes || a[i].modified != b[i].modified ||
+            a[i].path.Compare(b[i].path) != 0) {
+            return testing::AssertionFailure()
+                   << "largest file " << i << ": " << a[i].path.Text() << " " << a[i].bytes << "/"
+                   << b[i].path.Text() << " " << b[i].bytes;
+        }
+    }
+    const TypeSummary x = serial.types.Summary();
+    const TypeSummary y = parallel.types.Summary();
+    if (x.kept.size() != y.kept.size() || x.other.files != y.other.files ||
+        x.other.bytes != y.other.bytes || x.otherTypes != y.otherTypes) {
+        return testing::AssertionFailure() << "types " << x.kept.size() << "/" << y.kept.size();
+    }
+    for (size_t i = 0; i < x.kept.size(); ++i) {
+        if (x.kept[i].extension != y.kept[i].extension || x.kept[i].files != y.kept[i].files ||
+            x.kept[i].bytes != y.kept[i].bytes) {
+            return testing::AssertionFailure()
+                   << "type ." << x.kept[i].extension << " " << x.kept[i].files << " files "
+                   << x.kept[i].bytes << " bytes/." << y.kept[i].extension << " " << y.kept[i].files
+                   << " files " << y.kept[i].bytes << " bytes";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
 // Scans the folder on one thread and on each count of threads: the same tree
 // as enumerated, and again once sorted and laid out for the map.
 testing::AssertionResult ParallelScansMatch(const std::string& path) {
@@ -112,13 +146,24 @@ testing::AssertionResult ParallelScansMatch(const std::string& path) {
         Scan parallel;
         ScanWith(path, threads, &parallel);
         testing::AssertionResult same = SameScan(serial, parallel);
+        if (same) same = SameFiles(serial.totals.files, parallel.totals.files);
         if (same) {
             parallel.root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
             same = SameScan(sortedSerial, parallel);
         }
         if (!same) return same << " (" << threads << " threads)";
     }
-    return testing::AssertionSuccess();
+    if (serial.totals.files.largest.Count() == 0) {
+        return testing::AssertionFailure() << "no largest files kept";
+    }
+    // A scan that keeps no files keeps none on any thread, and the same tree.
+    Scan bare;
+    bare.totals.keepFiles = false;
+    ScanWith(path, kThreadCounts[0], &bare);
+    if (bare.totals.files.largest.Count() != 0 || bare.totals.files.types.TypeCount() != 0) {
+        return testing::AssertionFailure() << "files kept by a scan told not to keep them";
+    }
+    return SameScan(serial, bare);
 }
 
 // The trees. Each is built below a fresh fixture root.
@@ -176,7 +221,9 @@ void HardLinks(FixtureTree* tree) {
         tree->AddFile(order[t] + "/own", 7 * t);
         for (int f = 0; f < kLinked; ++f) {
             const std::string name = "/f" + std::to_string(f);
-            tree->AddHardLink(bottom + name, order[t] + name);
+            // A type of its own in each folder: the name that counts the
+            // bytes decides the type that has them.
+            tree->AddHardLink(bottom + name, order[t] + name + ".t" + std::to_string(t));
         }
     }
 }
@@ -385,12 +432,64 @@ TEST_F(ModelTest, LinkedFileBytesSettleInTheOneThreadOrder) {
     EXPECT_EQ(later.size(), 3u);
     cInner->filesSize = 509.0;
 
-    files.Settle(&root, later);
+    files.Settle(&root, &later);
     // A folder's own files come before its subfolders'.
     EXPECT_EQ(a->filesSize, 500.0);
     EXPECT_EQ(aInner->filesSize, 0.0);
     EXPECT_EQ(c->filesSize, 0.0);
     EXPECT_EQ(cInner->filesSize, 9.0);
+}
+
+// The name that ends up counting a linked file's bytes is the one the largest
+// files list and whose type has the bytes; every other name still counts as a
+// file of its type. Same worst order as above, each name of its own type.
+TEST_F(ModelTest, LinkedFileNamesSettleWithTheirBytes) {
+    FolderNode root;
+    for (const char* name : {"a", "c"}) {
+        FolderNode* child = root.AddChild(folderTemplate);
+        child->path.Assign(name);
+    }
+    root.TrimChildren();
+    FolderNode* a = root.ChildAt(0);
+    FolderNode* c = root.ChildAt(1);
+
+    SharedLinkedFiles linked;
+    std::vector<LaterSighting> later;
+    const FileIdentity file{3, 77};
+    const struct {
+        FolderNode* folder;
+        const char* name;
+        bool kept;  // left to the settling, else the caller's to count
+    } sightings[] = {
+        {c, "late.c1", true}, {c, "late.c2", false}, {a, "first.a1", true}, {a, "first.a2", true}};
+    for (const auto& s : sightings) {
+        LinkedName named{TextString(s.name), 42};
+        bool kept = !s.kept;
+        linked.Count(file, s.folder, 500.0, &later, &named, &kept);
+        EXPECT_EQ(kept, s.kept) << s.name;
+    }
+    linked.Settle(&root, &later);
+    ScanFiles files;
+    files.types.Add("late.c2", 0);  // the name the caller counts
+    linked.AddFiles(later, &files);
+
+    const std::vector<LargeFile> largest = files.largest.Sorted();
+    ASSERT_EQ(largest.size(), 1u);
+    FilePath expected;
+    JoinChildPath(&expected, a->path, "first.a1");
+    EXPECT_STREQ(largest[0].path.Text(), expected.Text());
+    EXPECT_EQ(largest[0].bytes, 500u);
+    EXPECT_EQ(largest[0].modified, 42);
+    const TypeSummary types = files.types.Summary();
+    ASSERT_EQ(types.kept.size(), 4u);
+    EXPECT_EQ(types.kept[0].extension, "a1");
+    EXPECT_EQ(types.kept[0].bytes, 500u);
+    for (size_t i = 0; i < types.kept.size(); ++i) {
+        EXPECT_EQ(types.kept[i].files, 1) << types.kept[i].extension;
+        if (i > 0) {
+            EXPECT_EQ(types.kept[i].bytes, 0u) << types.kept[i].extension;
+        }
+    }
 }
 
 // A cancel at any moment stops every thread and leaves what a cancel on one
