@@ -146,25 +146,28 @@ if [ $? -ne 0 ] || ! grep -q '^grew=[0-9]* shrank=[0-9]* new=2 gone=5$' <<<"$out
 fi
 rm "$fixture/tree/back"
 
-# Any number of listing threads gives the report of one, byte for byte: a
-# tree of many folders and files of several names, and a real one.
+# Any number of listing threads gives the reports of one, byte for byte, the
+# largest files and types too: a tree of many folders and files of several
+# names, each name of its own type, and a real one.
 mkdir -p "$fixture/threads"
 for t in 0 1 2 3 4 5 6 7; do
   for i in 0 1 2 3 4 5 6 7; do
     mkdir -p "$fixture/threads/t$t/i$i/deep/er"
-    head -c $((t * 97 + i)) /dev/zero >"$fixture/threads/t$t/i$i/own"
+    head -c $((t * 97 + i)) /dev/zero >"$fixture/threads/t$t/i$i/own.x$i"
     head -c $((i * 13)) /dev/zero >"$fixture/threads/t$t/i$i/deep/er/low"
   done
 done
 head -c 4000 /dev/zero >"$fixture/threads/t7/i7/deep/er/shared"
-for t in 0 3 5; do ln "$fixture/threads/t7/i7/deep/er/shared" "$fixture/threads/t$t/linked"; done
+for t in 0 3 5; do ln "$fixture/threads/t7/i7/deep/er/shared" "$fixture/threads/t$t/linked.t$t"; done
 for root in "$fixture/threads" /usr/share; do
   [ -d "$root" ] || continue
-  one=$("$scan" --threads 1 --depth 100 "$root" | md5sum)
-  for n in 2 3 8; do
-    if [ "$("$scan" --threads $n --depth 100 "$root" | md5sum)" != "$one" ]; then
-      echo "FAIL: the report of $root on $n threads differs from one thread's"; failures=$((failures + 1))
-    fi
+  for report in "--depth 100" "--bytes --top-files 1000" "--bytes --types"; do
+    one=$("$scan" --threads 1 $report "$root" | md5sum)
+    for n in 2 3 8; do
+      if [ "$("$scan" --threads $n $report "$root" | md5sum)" != "$one" ]; then
+        echo "FAIL: $report of $root on $n threads differs from one thread's"; failures=$((failures + 1))
+      fi
+    done
   done
 done
 rm -rf "$fixture/threads"

@@ -125,8 +125,8 @@ TEST_F(ParallelDocumentTest, SameTreeAndRisingProgressAtTheWindowsPace) {
     EXPECT_EQ(last.percent, 100);
     EXPECT_EQ(last.files, static_cast<long>(generated->Files().size()));
     EXPECT_EQ(last.folders, static_cast<long>(generated->Folders().size()));
-    // Ten a second, the last progress line and the completion.
-    EXPECT_LE(texts.size(), static_cast<size_t>(seconds * 10.0) + 2);
+    // The path, ten a second, the last progress line and the completion.
+    EXPECT_LE(texts.size(), static_cast<size_t>(seconds * 10.0) + 3);
 }
 
 // Cancels at random moments: each ends with the cancel text, leaves a tree
