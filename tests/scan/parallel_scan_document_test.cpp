@@ -2,9 +2,11 @@
 // progress that only rises at the window's pace, cancels at any moment and a
 // refresh of a tree that threads built. The ThreadSanitizer build runs it.
 #include <gtest/gtest.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <thread>
@@ -43,12 +45,39 @@ Progress ReadProgress(const std::string& text) {
     return progress;
 }
 
+// The bytes a line without a percentage shows ("950 mb", "1.4 gb"), which a
+// folder without a known size counts up in.
+double ShownBytes(const std::string& text) {
+    std::string plain;
+    for (char c : text) {
+        if (c != ',') plain += c;
+    }
+    double amount = 0.0;
+    char unit[3] = {};
+    if (std::sscanf(plain.c_str(), " %lf %2[a-zA-Z]", &amount, unit) != 2) return -1.0;
+    double scale = 1.0;
+    for (const char* step : {"kb", "mb", "gb", "tb"}) {
+        scale *= 1024.0;
+        if (strcasecmp(unit, step) == 0) return amount * scale;
+    }
+    return amount;
+}
+
 // Each figure of each scan line at least the one before it.
 testing::AssertionResult RisesOnly(const std::vector<std::string>& texts) {
     Progress last{0, 0, 0};
+    double lastBytes = 0.0;
     for (const std::string& text : texts) {
         if (!IsScanLine(text)) continue;
-        const Progress now = ReadProgress(text);
+        Progress now = ReadProgress(text);
+        if (text.find('%') == std::string::npos) {
+            const double bytes = ShownBytes(text);
+            if (bytes < lastBytes) {
+                return testing::AssertionFailure() << "\"" << text << "\" after more bytes";
+            }
+            lastBytes = bytes;
+            now.percent = last.percent;
+        }
         if (now.percent < last.percent || now.files < last.files || now.folders < last.folders) {
             return testing::AssertionFailure() << "\"" << text << "\" after a larger line";
         }
