@@ -11,13 +11,6 @@ program=$1
 probe_exe=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tests/app/program_session.sh"
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
-  rm -f "${drives[@]}"
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 mkdir -p "$work/fixture/sub"
 truncate -s 300000 "$work/fixture/sub/a.bin"

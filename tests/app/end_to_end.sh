@@ -15,14 +15,6 @@ probe_exe=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tests/app/program_session.sh"
 shots=$(mktemp -d "${TMPDIR:-/tmp}/vellumap-end-to-end.XXXXXX")
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
-  rm -f "${drives[@]}"
-  rm -rf "$work"
-  [ "$failures" -eq 0 ] && rm -rf "$shots"
-}
-trap cleanup EXIT
 
 # Sizes chosen so that every folder is many rows tall in the 270-row map.
 # The small folder's name has no form in a legacy code page: the program's

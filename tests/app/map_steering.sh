@@ -14,25 +14,8 @@ probe_exe=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tests/app/program_session.sh"
 shots=$(mktemp -d "${TMPDIR:-/tmp}/vellumap-steering.XXXXXX")
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
-  rm -f "${drives[@]}"
-  rm -rf "$work"
-  [ "$failures" -eq 0 ] && rm -rf "$shots"
-}
-trap cleanup EXIT
 
-# 1,050,000 bytes: big (900,000 with inner) over small (100,000), then the
-# root's own file.
-fixture=$work/fixture
-mkdir -p "$fixture/big/inner" "$fixture/small"
-truncate -s 600000 "$fixture/big/a.bin"
-truncate -s 200000 "$fixture/big/b.bin"
-truncate -s 100000 "$fixture/big/inner/c.bin"
-truncate -s 100000 "$fixture/small/d.bin"
-truncate -s 50000 "$fixture/top.bin"
-ln -sfn "$fixture" "${drives[0]}"
+link_two_folder_fixture
 
 start_pinned_wineserver
 pinned wine "$program" &

@@ -15,24 +15,8 @@ program=$1
 probe_exe=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tests/app/program_session.sh"
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
-  rm -f "${drives[@]}"
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
-# The map's layout, larger first: big (with inner) over small, then the
-# root's own file.
-fixture=$work/fixture
-mkdir -p "$fixture/big/inner" "$fixture/small"
-truncate -s 600000 "$fixture/big/a.bin"
-truncate -s 200000 "$fixture/big/b.bin"
-truncate -s 100000 "$fixture/big/inner/c.bin"
-truncate -s 100000 "$fixture/small/d.bin"
-truncate -s 50000 "$fixture/top.bin"
-ln -sfn "$fixture" "${drives[0]}"
+link_two_folder_fixture
 ln -sfn /usr "${drives[1]}"
 odd="$work/my 100% folder"
 mkdir -p "$odd/sub"

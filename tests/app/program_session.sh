@@ -11,6 +11,16 @@ export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 work=$(mktemp -d)
 failures=0
 drives=("$WINEPREFIX/dosdevices/t:" "$WINEPREFIX/dosdevices/u:")
+shots=""  # a folder of screenshots, kept only when a check failed
+
+end_session() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  rm -f "${drives[@]}"
+  rm -rf "$work"
+  if [ -n "$shots" ] && [ "$failures" -eq 0 ]; then rm -rf "$shots"; fi
+}
+trap end_session EXIT
 
 fail() {
   echo "FAIL: $*"
@@ -24,4 +34,17 @@ start_pinned_wineserver() {
   wineserver -k 2>/dev/null || true
   wineserver -w
   pinned wineserver -p
+}
+
+# The layout the steering and key tests read, larger first: big (900,000
+# bytes with inner) over small (100,000), then the root's own file; as T:.
+link_two_folder_fixture() {
+  local fixture=$work/fixture
+  mkdir -p "$fixture/big/inner" "$fixture/small"
+  truncate -s 600000 "$fixture/big/a.bin"
+  truncate -s 200000 "$fixture/big/b.bin"
+  truncate -s 100000 "$fixture/big/inner/c.bin"
+  truncate -s 100000 "$fixture/small/d.bin"
+  truncate -s 50000 "$fixture/top.bin"
+  ln -sfn "$fixture" "${drives[0]}"
 }

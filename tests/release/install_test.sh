@@ -18,13 +18,6 @@ rm -rf "$WINEPREFIX"
 source "$root/tests/app/program_session.sh"
 # No desktop menu entries outside the prefix for the shortcut.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
-  rm -f "${drives[@]}"
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 setup=$(ls "$dist"/Vellumap-*-setup.exe)
 zip_file=$(ls "$dist"/Vellumap-*-win32.zip)
