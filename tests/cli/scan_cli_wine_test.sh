@@ -108,7 +108,7 @@ for t in 0 3; do ln "$many/t5/i4/deep/er/shared" "$many/t$t/linked.t$t"; done
 # And one folder of 200,000 entries, made here: Wine makes each new name in a
 # folder that wide slower than the one before.
 mkdir -p "$many/wide"
-(cd "$many/wide" && seq -f "e%06g" 200000 | xargs touch && seq -f "d%03g" 200 | xargs mkdir)
+(cd "$many/wide" && seq -f "e%06g" 200000 | xargs touch && seq -f "d%03g" 0 199 | xargs mkdir)
 for d in 000 050 150; do head -c 7 /dev/zero >"$many/wide/d$d/f"; done
 for report in "--depth 100" "--bytes --top-files 1000" "--bytes --types"; do
   one=$(run --threads 1 $report "$(windows "$many")" | md5sum)
