@@ -223,3 +223,6 @@ printf '%-44s %10s %10s %8s %s\n' "--load bytes per folder vs scan" "$load_bpf" 
   "$(ratio "$load_bpf" "$host_bpf")" "<= 1.00x"
 printf '%-44s %10s %10s %8s %s\n' "--diff bytes per folder vs scan" "$diff_bpf" "$host_bpf" \
   "$(ratio "$diff_bpf" "$host_bpf")" "<= 1.00x"
+
+# The scan on several listing threads (its own table; it also runs alone).
+bash "$root/bench/parallel_scan.sh" "$build" "$tree"

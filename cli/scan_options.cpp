@@ -5,9 +5,9 @@
 #include "model/largest_files.h"
 
 const char kScanUsage[] =
-    "vellumap-scan [--depth N | --top N | --top-files N | --types] [--bytes] [--stats] [--save "
-    "FILE] ([--] PATH | --load FILE) or vellumap-scan --diff OLD NEW [--top N] [--bytes] "
-    "[--stats]";
+    "vellumap-scan [--depth N | --top N | --top-files N | --types] [--bytes] [--stats] [--threads "
+    "N] [--save FILE] ([--] PATH | --load FILE) or vellumap-scan --diff OLD NEW [--top N] "
+    "[--bytes] [--stats] [--threads N]";
 
 namespace {
 
@@ -30,7 +30,7 @@ bool Is(const char* argument, const char* option) { return strcmp(argument, opti
 
 // The options a command line may give, each at most once.
 const char* const kOptions[] = {"--depth", "--top",  "--top-files", "--types", "--bytes",
-                                "--stats", "--save", "--load",      "--diff"};
+                                "--stats", "--save", "--load",      "--diff",  "--threads"};
 constexpr int kOptionCount = sizeof kOptions / sizeof kOptions[0];
 
 int OptionIndex(const char* argument) {
@@ -42,7 +42,7 @@ int OptionIndex(const char* argument) {
 
 bool TakesValue(const char* option) {
     return Is(option, "--depth") || Is(option, "--top") || Is(option, "--top-files") ||
-           Is(option, "--load") || Is(option, "--save");
+           Is(option, "--load") || Is(option, "--save") || Is(option, "--threads");
 }
 
 // Empty when the option's value is sound, else what is wrong with it.
@@ -55,6 +55,11 @@ std::string TakeValue(const char* option, const char* value, ScanOptions* option
     }
     if (Is(option, "--top") && !ParseCount(value, 1, 1000000000, &options->top)) {
         return std::string("--top: '") + value + "' is not a count from 1";
+    }
+    if (Is(option, "--threads") &&
+        !ParseCount(value, 1, kMostScanThreadsAsked, &options->threads)) {
+        return std::string("--threads: '") + value + "' is not a count from 1 to " +
+               std::to_string(kMostScanThreadsAsked);
     }
     if (Is(option, "--top-files") &&
         !ParseCount(value, 1, static_cast<long>(LargestFiles::kKept), &options->topFiles)) {

@@ -11,12 +11,16 @@ struct ScanOptions {
     bool types = false;       // --types
     bool stats = false;
     bool bytes = false;
+    int threads = 0;               // --threads N; 0: the program's default
     const char* path = nullptr;    // the folder to scan
     const char* load = nullptr;    // --load FILE
     const char* save = nullptr;    // --save FILE
     const char* before = nullptr;  // --diff OLD NEW
     const char* after = nullptr;
 };
+
+// The most listing threads --threads takes.
+constexpr int kMostScanThreadsAsked = 64;
 
 // Folders a diff lists without --top.
 constexpr int kDefaultDiffCount = 20;

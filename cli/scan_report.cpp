@@ -62,12 +62,14 @@ double MonotonicSeconds() {
 }
 
 void ReportScanStats(const FolderNode& root, const ScanTotals& totals, HeapMark before,
-                     double seconds) {
+                     double seconds, int threads) {
+    char threadsText[24] = "";
+    if (threads > 0) snprintf(threadsText, sizeof threadsText, " threads=%d", threads);
     if (!HeapIsMeasured()) {
         // The sanitizer's allocator keeps its own books, which the C library's
         // figures do not see: no heap figure rather than a wrong one.
-        fprintf(stderr, "seconds=%.3f folders=%" PRId64 " files=%" PRId32 " heap=unmeasured\n",
-                seconds, FolderCount(root), totals.totalFiles);
+        fprintf(stderr, "seconds=%.3f folders=%" PRId64 " files=%" PRId32 " heap=unmeasured%s\n",
+                seconds, FolderCount(root), totals.totalFiles, threadsText);
         return;
     }
     const HeapMark after = MarkHeap();
@@ -77,7 +79,8 @@ void ReportScanStats(const FolderNode& root, const ScanTotals& totals, HeapMark 
     fprintf(
         stderr,
         "seconds=%.3f folders=%" PRId64 " files=%" PRId32 " heap_bytes=%" PRId64
-        " path_bytes=%" PRIu64 " bytes_per_folder=%.1f\n",
+        " path_bytes=%" PRIu64 " bytes_per_folder=%.1f%s\n",
         seconds, folders, totals.totalFiles, kept, pathBytes,
-        folders > 0 ? static_cast<double>(kept - static_cast<int64_t>(pathBytes)) / folders : 0.0);
+        folders > 0 ? static_cast<double>(kept - static_cast<int64_t>(pathBytes)) / folders : 0.0,
+        threadsText);
 }

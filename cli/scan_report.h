@@ -17,6 +17,7 @@ double MonotonicSeconds();
 
 // Writes seconds, folders, heap kept, path bytes and bytes per folder (heap
 // kept minus path characters, over the folders) to the standard error stream;
-// "heap=unmeasured" instead of the heap figures where they cannot be had.
+// "heap=unmeasured" instead of the heap figures where they cannot be had;
+// then the listing threads of a scan (none for a tree read back, threads 0).
 void ReportScanStats(const FolderNode& root, const ScanTotals& totals, HeapMark before,
-                     double seconds);
+                     double seconds, int threads = 0);

@@ -3,6 +3,7 @@
 #include "cli/scan_output.h"
 #include "foundation/folder_listing.h"
 #include "model/drives.h"
+#include "model/enumeration.h"
 #include "model/layout.h"
 #include "model/saved_scan.h"
 #include "platform/folder_search.h"
@@ -33,7 +34,7 @@ bool Fail(int status, const std::string& message, SourceError* error) {
 
 }  // namespace
 
-bool ScanFolder(const char* path, ScannedTree* tree, SourceError* error) {
+bool ScanFolder(const char* path, int threads, ScannedTree* tree, SourceError* error) {
     // Each side of a diff is a scan of its own, even one below the other.
     StartNewDescent();
     const std::string pathError = CheckRoot(path);
@@ -41,7 +42,8 @@ bool ScanFolder(const char* path, ScannedTree* tree, SourceError* error) {
     tree->root.path.Assign(path);
     tree->totals.referenceSize = UsedSpace(tree->root.path);
     double runningTotal = 0.0;
-    tree->root.Enumerate(&runningTotal, &tree->totals);
+    EnumerateInParallel(&tree->root, threads > 0 ? threads : DefaultScanThreads(), &runningTotal,
+                        &tree->totals);
     tree->totals.linkedFiles.Clear();  // kept only while scanning
     tree->root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
     return true;
@@ -58,7 +60,7 @@ bool LoadSavedScan(const char* file, ScannedTree* tree, SourceError* error) {
                 Escaped(file) + ":" + std::to_string(failure.line) + ": " + failure.reason, error);
 }
 
-bool ObtainScan(const char* path, ScannedTree* tree, SourceError* error) {
-    return IsExistingFolder(path) ? ScanFolder(path, tree, error)
+bool ObtainScan(const char* path, int threads, ScannedTree* tree, SourceError* error) {
+    return IsExistingFolder(path) ? ScanFolder(path, threads, tree, error)
                                   : LoadSavedScan(path, tree, error);
 }

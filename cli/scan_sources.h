@@ -22,11 +22,12 @@ struct SourceError {
     std::string message;  // one line, paths escaped
 };
 
-// Scans a folder as the program does: enumerate, then sort and lay out.
-bool ScanFolder(const char* path, ScannedTree* tree, SourceError* error);
+// Scans a folder as the program does: enumerate with that many listing
+// threads (0: the program's default), then sort and lay out.
+bool ScanFolder(const char* path, int threads, ScannedTree* tree, SourceError* error);
 
 // Reads a saved scan whole; a refused file is named with the line at fault.
 bool LoadSavedScan(const char* file, ScannedTree* tree, SourceError* error);
 
 // For --diff: a folder is scanned now, anything else read as a saved scan.
-bool ObtainScan(const char* path, ScannedTree* tree, SourceError* error);
+bool ObtainScan(const char* path, int threads, ScannedTree* tree, SourceError* error);

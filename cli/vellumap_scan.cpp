@@ -2,8 +2,8 @@
 // saves a scan, reads one back, and compares two.
 //
 //   vellumap-scan [--depth N | --top N | --top-files N | --types] [--bytes] [--stats]
-//                 [--save FILE] ([--] PATH | --load FILE)
-//   vellumap-scan --diff OLD NEW [--top N] [--bytes] [--stats]
+//                 [--threads N] [--save FILE] ([--] PATH | --load FILE)
+//   vellumap-scan --diff OLD NEW [--top N] [--bytes] [--stats] [--threads N]
 //
 // Each option at most once; --depth, --top, --top-files and --types choose
 // one report, and the diff takes none but --top.
@@ -13,11 +13,13 @@
 // size and path, tab-separated; control characters in paths are escaped so
 // that every folder is one line. --top N lists the N largest folders instead,
 // --top-files N the N largest files, --types the files by type.
-// --save writes the scan to FILE; --load prints the report of the scan that
-// made FILE, reading only FILE. --diff compares two scans, each a saved file
-// or a folder scanned now (see README.md, "Saved scans and diff"). --stats
-// adds the time and the heap a tree kept to the standard error stream, for
-// the benchmarks. Errors give one line on the standard error stream and a
+// --threads N lists folders on N threads (default: one per processor, at most
+// eight; 1 lists on one). --save writes the scan to FILE; --load prints the
+// report of the scan that made FILE, reading only FILE. --diff compares two
+// scans, each a saved file or a folder scanned now (see README.md, "Saved
+// scans and diff"). --stats adds the time and the heap a tree kept (and the
+// listing threads of a scan) to the standard error stream, for the
+// benchmarks. Errors give one line on the standard error stream and a
 // non-zero status: 2 for the arguments and for a refused saved scan, 1 for a
 // path and for a report that could not be written whole (a full disk, a
 // closed pipe).
@@ -32,6 +34,7 @@
 #include "cli/scan_output.h"
 #include "cli/scan_report.h"
 #include "cli/scan_sources.h"
+#include "model/enumeration.h"
 #include "model/saved_scan.h"
 #include "model/scan_diff.h"
 
@@ -49,14 +52,16 @@ int Report(const ScanOptions& options) {
     ScannedTree tree;
     SourceError error;
     const bool obtained = options.load ? LoadSavedScan(options.load, &tree, &error)
-                                       : ScanFolder(options.path, &tree, &error);
+                                       : ScanFolder(options.path, options.threads, &tree, &error);
     if (!obtained) return Fail(error);
     std::string reason;
     if (options.save && !SaveScan(tree.root, tree.totals.files, options.save, &reason)) {
         return Fail({kPathError, Escaped(options.save) + ": " + reason});
     }
     if (options.stats) {
-        ReportScanStats(tree.root, tree.totals, before, MonotonicSeconds() - started);
+        const int threads = options.threads > 0 ? options.threads : DefaultScanThreads();
+        ReportScanStats(tree.root, tree.totals, before, MonotonicSeconds() - started,
+                        options.load ? 0 : threads);
     }
 
     PrintTotals(tree.root, tree.totals);
@@ -80,14 +85,14 @@ int Diff(const ScanOptions& options) {
     SourceError error;
     const HeapMark start = MarkHeap();
     const double started = MonotonicSeconds();
-    if (!ObtainScan(options.before, &before, &error)) return Fail(error);
+    if (!ObtainScan(options.before, options.threads, &before, &error)) return Fail(error);
     if (options.stats) {
         ReportScanStats(before.root, before.totals, start, MonotonicSeconds() - started);
     }
 
     const HeapMark middle = MarkHeap();
     const double halfway = MonotonicSeconds();
-    if (!ObtainScan(options.after, &after, &error)) return Fail(error);
+    if (!ObtainScan(options.after, options.threads, &after, &error)) return Fail(error);
     const int count = options.top > 0 ? options.top : kDefaultDiffCount;
     const ScanDiff diff = DiffScans(before.root, after.root, static_cast<size_t>(count));
     if (options.stats) {

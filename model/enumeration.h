@@ -5,6 +5,14 @@
 #include "model/folder_node.h"
 
 double EnumerateFolder(FolderNode* node, double* runningTotal, ScanTotals* totals);
+// Listing threads a scan uses unless told: one per processor this process
+// may run on, at most eight; under Windows at least two.
+int DefaultScanThreads();
+// The node's subtree as Enumerate gives it, listed by that many threads;
+// one thread is Enumerate itself. Reports progress from the calling thread
+// at most ten times a second.
+double EnumerateInParallel(FolderNode* node, int threads, double* runningTotal, ScanTotals* totals);
+
 // One folder child per drive of the machine, each fully enumerated.
 double EnumerateDrives(FolderNode* computer, double* runningTotal, ScanTotals* totals);
 // The same over the given drive names.

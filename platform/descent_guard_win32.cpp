@@ -114,3 +114,25 @@ bool DescentGuard::Identify(const FolderIdentity& identity) {
     last.identified = true;
     return true;
 }
+
+bool DescentGuard::CopyDownTo(const std::string& folder, DescentGuard* copy) const {
+    const uint64_t hash = Hash(folder, folder.size());
+    for (int i = depth - 1; i >= 0; --i) {
+        if (levels[i].length != folder.size() || levels[i].hash != hash) continue;
+        std::copy(levels, levels + i + 1, copy->levels);
+        const uint32_t linkEnd = levels[i].firstLink + levels[i].linkCount;
+        std::copy(links, links + linkEnd, copy->links);
+        copy->depth = i + 1;
+        return true;
+    }
+    return false;
+}
+
+void DescentGuard::TakeUp(const DescentGuard& copy) {
+    // Only the levels and links in use: a copy is taken up for every piece of work.
+    depth = copy.depth;
+    if (depth == 0) return;
+    std::copy(copy.levels, copy.levels + depth, levels);
+    const Level& last = levels[depth - 1];
+    std::copy(copy.links, copy.links + last.firstLink + last.linkCount, links);
+}

@@ -40,6 +40,11 @@ public:
     bool Identify(const FolderIdentity& identity);
     // Leaves every level: the next folder entered starts a new descent.
     void Leave() { depth = 0; }
+    // Copies the levels from the root down to the folder's, with their links,
+    // into copy: false when the folder is not one of this descent's levels.
+    bool CopyDownTo(const std::string& folder, DescentGuard* copy) const;
+    // Continues a copied descent: its levels and links and nothing of this one.
+    void TakeUp(const DescentGuard& copy);
 
     static DescentGuard& ThisThread();
 

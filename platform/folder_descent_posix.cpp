@@ -1,6 +1,8 @@
 #include "platform/folder_descent_posix.h"
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <unordered_set>
 
 namespace {
@@ -27,10 +29,22 @@ struct FolderIdHash {
     }
 };
 
-// The folders of shared file systems that this thread's descent has entered.
-thread_local std::unordered_set<FolderId, FolderIdHash> enteredShared;
+std::atomic<unsigned long> foldersMetAgain{0};
 
 }  // namespace
+
+unsigned long FolderDescent::MetAgain() { return foldersMetAgain.load(); }
+
+struct EnteredFolders {
+    std::mutex lock;
+    std::unordered_set<FolderId, FolderIdHash> ids;
+
+    // True the first time the folder is entered.
+    bool Enter(const FolderId& id) {
+        std::lock_guard<std::mutex> guard(lock);
+        return ids.insert(id).second;
+    }
+};
 
 FolderDescent& FolderDescent::ThisThread() {
     thread_local FolderDescent descent;  // zero-filled: no descent yet
@@ -52,7 +66,7 @@ bool FolderDescent::Enter(const char* folder) {
     }
     const bool root = depth == 0;
     if (root) {
-        std::unordered_set<FolderId, FolderIdHash>().swap(enteredShared);
+        entered = std::make_shared<EnteredFolders>();
         ReadSharedDevices("/proc/self/mountinfo", &shared);
     }
     unwatched = depth == kMaxLevels;  // deeper than any pattern
@@ -70,7 +84,8 @@ bool FolderDescent::Identify(uint64_t device, uint64_t inode) {
             return false;
         }
     }
-    if (shared.Holds(device) && !enteredShared.insert(FolderId{device, inode}).second) {
+    if (shared.Holds(device) && !entered->Enter(FolderId{device, inode})) {
+        foldersMetAgain.fetch_add(1);
         --depth;
         return false;
     }
@@ -79,4 +94,28 @@ bool FolderDescent::Identify(uint64_t device, uint64_t inode) {
     last.inode = inode;
     last.identified = true;
     return true;
+}
+
+bool FolderDescent::CopyDownTo(const char* folder, FolderDescent* copy) const {
+    const size_t size = strlen(folder);
+    const uint64_t hash = Hash(folder, size);
+    for (int i = depth - 1; i >= 0; --i) {
+        if (levels[i].length != size || levels[i].hash != hash) continue;
+        std::memcpy(copy->levels, levels, sizeof(Level) * static_cast<size_t>(i + 1));
+        copy->depth = i + 1;
+        copy->unwatched = false;
+        copy->shared = shared;
+        copy->entered = entered;
+        return true;
+    }
+    return false;
+}
+
+void FolderDescent::TakeUp(const FolderDescent& copy) {
+    // Only the levels in use: a copy is taken up for every piece of work.
+    std::memcpy(levels, copy.levels, sizeof(Level) * static_cast<size_t>(copy.depth));
+    depth = copy.depth;
+    unwatched = copy.unwatched;
+    shared = copy.shared;
+    entered = copy.entered;
 }

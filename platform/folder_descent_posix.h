@@ -17,8 +17,13 @@
 // descent starts; other file systems cost nothing.
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/shared_devices_posix.h"
+
+// The folders of shared file systems that one descent has entered, shared by
+// the threads that take the descent up, so that each is entered once.
+struct EnteredFolders;
 
 class FolderDescent {
 public:
@@ -31,8 +36,16 @@ public:
     bool Identify(uint64_t device, uint64_t inode);
     // Leaves every level: the next folder entered starts a new descent.
     void Leave() { depth = 0; }
+    // Copies the levels from the start down to the host folder's into copy:
+    // false when the folder is not one of this descent's levels.
+    bool CopyDownTo(const char* folder, FolderDescent* copy) const;
+    // Continues a copied descent: its levels and nothing of this one.
+    void TakeUp(const FolderDescent& copy);
 
     static FolderDescent& ThisThread();
+    // Folders refused by any thread's descent as entered already through
+    // another mount, since the process began.
+    static unsigned long MetAgain();
 
 private:
     // Searches take patterns of at most 1,024 bytes (see FolderListing), so a
@@ -49,4 +62,5 @@ private:
     int depth;
     bool unwatched;        // the folder entered last lies below the deepest level
     SharedDevices shared;  // as the mount table was when the descent started
+    std::shared_ptr<EnteredFolders> entered;
 };

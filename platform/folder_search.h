@@ -34,6 +34,23 @@ HANDLE FindFirstEntry(const char* pattern, WIN32_FIND_DATAA* entry);
 // that an earlier scan entered.
 void StartNewDescent();
 BOOL FindNextEntry(HANDLE search, WIN32_FIND_DATAA* entry);
+
+// The part of this thread's descent from its start down to a folder it has
+// entered and not left (a folder is named as the scan names it), for another
+// thread to take up: a subfolder of that folder then lists on the other
+// thread as it would here, below the same folders, its parent's links known.
+// This is how a scan's listing threads share out one descent. Null when the
+// folder is not on this thread's descent (too deep to be watched, say).
+struct DescentCopy;
+DescentCopy* CopyDescent(const char* folder);
+// Continues the copied descent on this thread; null starts a new one.
+void TakeUpDescent(const DescentCopy* copy);
+void FreeDescentCopy(DescentCopy* copy);
+// How many folders the descents of this process have refused since it began
+// because a descent had entered them already through another mount (a bind
+// mount beside them, on the host). Which of the two a scan enters depends on
+// the order its folders are listed in.
+unsigned long FoldersMetAgain();
 BOOL FindEntryClose(HANDLE search);
 
 #ifdef _WIN32

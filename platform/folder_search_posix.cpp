@@ -1,5 +1,12 @@
+#include <climits>
+
 #include "platform/folder_descent_posix.h"
 #include "platform/folder_search.h"
+#include "platform/host_path.h"
+
+struct DescentCopy {
+    FolderDescent descent;
+};
 
 HANDLE FindFirstEntry(const char* pattern, WIN32_FIND_DATAA* entry) {
     return FindFirstFileA(pattern, entry);
@@ -10,3 +17,26 @@ BOOL FindNextEntry(HANDLE search, WIN32_FIND_DATAA* entry) { return FindNextFile
 BOOL FindEntryClose(HANDLE search) { return FindClose(search); }
 
 void StartNewDescent() { FolderDescent::ThisThread().Leave(); }
+
+DescentCopy* CopyDescent(const char* folder) {
+    // The host path that the folder's own search entered ("\*" alone is "/").
+    char hostFolder[PATH_MAX] = "/";
+    if (folder[0] != '\0' && !HostPath(folder, hostFolder, sizeof hostFolder)) return nullptr;
+    auto* copy = new DescentCopy{};
+    if (FolderDescent::ThisThread().CopyDownTo(hostFolder, &copy->descent)) return copy;
+    delete copy;
+    return nullptr;
+}
+
+void TakeUpDescent(const DescentCopy* copy) {
+    FolderDescent& descent = FolderDescent::ThisThread();
+    if (copy == nullptr) {
+        descent.Leave();
+    } else {
+        descent.TakeUp(copy->descent);
+    }
+}
+
+void FreeDescentCopy(DescentCopy* copy) { delete copy; }
+
+unsigned long FoldersMetAgain() { return FolderDescent::MetAgain(); }

@@ -311,6 +311,34 @@ BOOL FindEntryClose(HANDLE handle) {
 
 void StartNewDescent() { DescentGuard::ThisThread().Leave(); }
 
+struct DescentCopy {
+    DescentGuard guard;
+};
+
+DescentCopy* CopyDescent(const char* folder) {
+    // The folder as its own search named it (see FindFirstEntry).
+    std::string path = folder;
+    for (char& c : path) c = c == '/' ? '\\' : c;
+    if (path.empty()) path = "\\";
+    auto copy = std::make_unique<DescentCopy>();
+    if (!DescentGuard::ThisThread().CopyDownTo(path, &copy->guard)) return nullptr;
+    return copy.release();
+}
+
+void TakeUpDescent(const DescentCopy* copy) {
+    DescentGuard& guard = DescentGuard::ThisThread();
+    if (copy == nullptr) {
+        guard.Leave();
+    } else {
+        guard.TakeUp(copy->guard);
+    }
+}
+
+void FreeDescentCopy(DescentCopy* copy) { delete copy; }
+
+// The guard knows folders by the descent above them alone.
+unsigned long FoldersMetAgain() { return 0; }
+
 bool FindEntryIdentity(HANDLE handle, uint64_t* device, uint64_t* inode) {
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
     const auto* search = static_cast<const FolderSearch*>(handle);

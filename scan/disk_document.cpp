@@ -1,6 +1,7 @@
 #include "scan/disk_document.h"
 
 #include "foundation/status_output.h"
+#include "model/enumeration.h"
 #include "platform/thread.h"
 
 std::mutex scanLock;
@@ -16,7 +17,7 @@ TextString ScanRequest::Path() const {
     return path;
 }
 
-DiskDocument::DiskDocument() {
+DiskDocument::DiskDocument() : scanThreads(DefaultScanThreads()) {
     request.document = this;
     // Children are byte copies of the templates, which must therefore own no
     // character block.

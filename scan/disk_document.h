@@ -61,6 +61,9 @@ public:
     void AttachView(std::unique_ptr<DocumentView> newView) { view = std::move(newView); }
     DocumentView* View() const { return view.get(); }
     void SetScanListener(ScanListener* listener) { scanListener = listener; }
+    // Listing threads of the scans started from now on (a refresh lists on
+    // the scan thread alone); DefaultScanThreads() unless set.
+    void SetScanThreads(int threads) { scanThreads = threads; }
     // Replaces the root (start-up gives a blank "C:" folder); takes ownership.
     void SetRoot(FolderNode* newRoot);
 
@@ -115,6 +118,7 @@ private:
     bool complete = false;
     bool viewStale = false;     // a scan ended and the view has not shown its tree yet
     KnownSizes completedSizes;  // held by the scan thread, under scanLock
+    std::atomic<int> scanThreads;
 
     ScanListener* scanListener = nullptr;
     ScanRequest request;

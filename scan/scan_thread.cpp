@@ -43,7 +43,7 @@ void DiskDocument::ScanLocked(const TextString& path) {
         root = new FolderNode;
         root->path.Assign(path.Text());
         referenceSize = ReferenceSizeFor(path);
-        root->Enumerate(&runningTotal, this);
+        EnumerateInParallel(root, scanThreads, &runningTotal, this);
     }
     if (cancelScan) root->Walk(SettleSums, nullptr, 0, nullptr, nullptr, true);
     root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);

@@ -11,14 +11,14 @@ bash "$root/scripts/configure.sh" "$build" || exit 1
 
 # The ThreadSanitizer tree builds and runs only the tests of the threads.
 cmake --build "$build/host" || exit 1
-cmake --build "$build/host-tsan" --target scan_tests || exit 1
+cmake --build "$build/host-tsan" --target scan_tests parallel_scan_tests || exit 1
 cmake --build "$build/win32" || exit 1
 
 status=0
 echo "== host tests (AddressSanitizer, UBSan)"
 ctest --test-dir "$build/host" --output-on-failure -j2 || status=1
 echo "== host tests (ThreadSanitizer)"
-ctest --test-dir "$build/host-tsan" --output-on-failure -R '^scan_tests$' || status=1
+ctest --test-dir "$build/host-tsan" --output-on-failure -R '^(scan_tests|parallel_scan_tests)$' || status=1
 echo "== win32 tests (Wine)"
 ctest --test-dir "$build/win32" --output-on-failure -j2 || status=1
 exit $status

@@ -2,7 +2,8 @@
 # vellumap-scan.exe where the Windows build's code differs from the host's: a
 # drive's name alone scans the drive's root, what is no regular file is
 # refused unread, a report that cannot be written whole is an error, and
-# saves over one file that is being read meanwhile all succeed.
+# saves over one file that is being read meanwhile all succeed; listing threads
+# change nothing in a report.
 #   scan_cli_wine_test.sh path/to/vellumap-scan.exe   (VELLUMAP_BUILD_DIR or WINEPREFIX set)
 set -uo pipefail
 
@@ -88,6 +89,33 @@ for root in "$(windows "$long")" "$(windows "$long")\\c<0001>d"; do
   out=$(run "$root" 2>"$work/err" | tr -d '\r'); code=$?
   [ "$code" -eq 0 ] && [ "$(head -1 <<<"$out")" = "bytes=82 files=2 folders=$([ "${root: -1}" = d ] && echo 1 || echo 2)" ] ||
     fail "scan of the ${#root}-character root $root gave $code, '$(cat "$work/err")': $(head -1 <<<"$out")"
+done
+
+# Any number of listing threads gives the reports of one, byte for byte, the
+# largest files and types too: many folders, files of several names (each of
+# its own type), names that only an escape or a short name reopens.
+many=$work/many
+for t in 0 1 2 3 4 5; do
+  for i in 0 1 2 3 4; do
+    mkdir -p "$many/t$t/i$i/deep/er"
+    head -c $((t * 97 + i)) /dev/zero >"$many/t$t/i$i/own.x$i"
+    head -c $((i * 13)) /dev/zero >"$many/t$t/i$i/deep/er/low"
+  done
+done
+mkdir -p "$many/t2/c"$'\001'"d" "$many/t4/a:b" "$many/t5/$(printf 'n%.0s' $(seq 200))"
+head -c 4000 /dev/zero >"$many/t5/i4/deep/er/shared"
+for t in 0 3; do ln "$many/t5/i4/deep/er/shared" "$many/t$t/linked.t$t"; done
+# And one folder of 200,000 entries, made here: Wine makes each new name in a
+# folder that wide slower than the one before.
+mkdir -p "$many/wide"
+(cd "$many/wide" && seq -f "e%06g" 200000 | xargs touch && seq -f "d%03g" 0 199 | xargs mkdir)
+for d in 000 050 150; do head -c 7 /dev/zero >"$many/wide/d$d/f"; done
+for report in "--depth 100" "--bytes --top-files 1000" "--bytes --types"; do
+  one=$(run --threads 1 $report "$(windows "$many")" | md5sum)
+  for n in 2 4; do
+    [ "$(run --threads $n $report "$(windows "$many")" | md5sum)" = "$one" ] ||
+      fail "$report on $n threads differs from one thread's"
+  done
 done
 
 # The largest files and the types as the Windows listing gives them: ties by

@@ -46,6 +46,8 @@ T=$fixture/tree S=$fixture/saved.jsonl
 accepted=(
   "$T" "--depth|0|$T" "--depth|05|$T" "--top|2|$T" "--top|2|--bytes|--stats|$T" "--bytes|$T"
   "--stats|--depth|1|--|$T" "--load|$S" "--depth|9|--load|$S" "--top|1|--load|$S|--save|$fixture/copy.jsonl"
+  "--diff|$S|$T" "--diff|$S|$S|--top|2|--bytes|--stats"
+  "--threads|1|$T" "--threads|64|--top|2|$T" "--diff|$S|$T|--threads|3"
   "--diff|$S|$T" "--diff|$S|$S|--top|2|--bytes|--stats" "--top-files|3|$T" "--top-files|1000|--bytes|$T"
   "--types|$T" "--types|--bytes|--load|$S" "--top-files|2|--load|$S|--save|$fixture/copy2.jsonl"
 )
@@ -56,6 +58,7 @@ refused=(
   "--depth|100001|$T" "--top|+1|$T" "--top|99999999999999999999|$T" "--top|0|$T"
   "--depth|1|--top|1|$T" "--top|1|--depth|1|--load|$S" "--diff|$S|$T|--depth|1"
   "--diff|$S|$T|--load|$S" "--diff|$S|$T|--save|$fixture/c" "--diff|$S|$T|$T" "--load|$S|$T" "$T|$T"
+  "--threads|0|$T" "--threads|65|$T" "--threads|+2|$T" "--threads|1|--threads|2|$T" "--threads|$T"
   "--top-files|0|$T" "--top-files|1001|$T" "--top-files|$T" "--types|--types|$T" "--types|3|$T"
   "--top-files|1|--types|$T" "--top|1|--top-files|1|$T" "--depth|1|--types|$T" "--diff|$S|$T|--types"
   "--diff|$S|$T|--top-files|2"
@@ -142,6 +145,32 @@ if [ $? -ne 0 ] || ! grep -q '^grew=[0-9]* shrank=[0-9]* new=2 gone=5$' <<<"$out
   failures=$((failures + 1))
 fi
 rm "$fixture/tree/back"
+
+# Any number of listing threads gives the reports of one, byte for byte, the
+# largest files and types too: a tree of many folders and files of several
+# names, each name of its own type, and a real one.
+mkdir -p "$fixture/threads"
+for t in 0 1 2 3 4 5 6 7; do
+  for i in 0 1 2 3 4 5 6 7; do
+    mkdir -p "$fixture/threads/t$t/i$i/deep/er"
+    head -c $((t * 97 + i)) /dev/zero >"$fixture/threads/t$t/i$i/own.x$i"
+    head -c $((i * 13)) /dev/zero >"$fixture/threads/t$t/i$i/deep/er/low"
+  done
+done
+head -c 4000 /dev/zero >"$fixture/threads/t7/i7/deep/er/shared"
+for t in 0 3 5; do ln "$fixture/threads/t7/i7/deep/er/shared" "$fixture/threads/t$t/linked.t$t"; done
+for root in "$fixture/threads" /usr/share; do
+  [ -d "$root" ] || continue
+  for report in "--depth 100" "--bytes --top-files 1000" "--bytes --types"; do
+    one=$("$scan" --threads 1 $report "$root" | md5sum)
+    for n in 2 3 8; do
+      if [ "$("$scan" --threads $n $report "$root" | md5sum)" != "$one" ]; then
+        echo "FAIL: $report of $root on $n threads differs from one thread's"; failures=$((failures + 1))
+      fi
+    done
+  done
+done
+rm -rf "$fixture/threads"
 
 [ "$failures" -eq 0 ] && echo "all vellumap-scan cases passed"
 exit $((failures > 0))

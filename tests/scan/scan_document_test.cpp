@@ -279,6 +279,9 @@ TEST_F(ScanStateTest, ProgressMeasuresAgainstTheBestKnownSize) {
     RecordingSink sink;
     ScopedSink installed(&sink);
     DiskDocument document;
+    // One listing thread reports after every folder, so even this small tree
+    // shows a line before its totals; more threads report ten times a second.
+    document.SetScanThreads(1);
     const std::string root = tree.Root();
     const std::string keep = tree.Path("Keep");
     const struct {

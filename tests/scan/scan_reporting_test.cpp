@@ -16,6 +16,11 @@ namespace {
 
 using namespace scan_test;
 
+// The progress lines below are those of a scan on one listing thread, one
+// per folder; several threads report at the window's pace instead (see
+// parallel_scan_document_test.cpp).
+void OneListingThread(DiskDocument* document) { document->SetScanThreads(1); }
+
 // A folder with two subfolders and one file in each of the three.
 class ScanReportingTest : public ScanTest {
 protected:
@@ -55,6 +60,7 @@ protected:
 TEST_F(ScanReportingTest, FullScanAndRefreshReportEachFolderThenTheTotals) {
     CountingListener listener;
     DiskDocument document;
+    OneListingThread(&document);
     document.SetScanListener(&listener);
 
     // One line per folder as it is finished, the root last; the root's
@@ -87,6 +93,7 @@ TEST_F(ScanReportingTest, FullScanAndRefreshReportEachFolderThenTheTotals) {
 TEST_F(ScanReportingTest, CancelledScanEndsWithTheCancelText) {
     CountingListener listener;
     DiskDocument document;
+    OneListingThread(&document);
     auto* view = new RecordingView;
     document.AttachView(std::unique_ptr<DocumentView>(view));
     document.SetScanListener(&listener);
@@ -120,6 +127,7 @@ TEST_F(ScanReportingTest, CancelledScanEndsWithTheCancelText) {
 TEST_F(ScanReportingTest, CancelTextStaysLastWhenAProgressLineIsOnItsWay) {
     CountingListener listener;
     DiskDocument document;
+    OneListingThread(&document);
     document.SetScanListener(&listener);
 
     sink.ArmHold(RecordingSink::HoldAt::BeforeRecording);

@@ -63,6 +63,9 @@ TEST_F(ScanRequestTest, RunningScanStopsAndTheLatestPathIsScannedThenRefreshed) 
         ScopedSink installed(&sink);
         CountingListener listener;
         DiskDocument document;
+        // The lines counted below are one per folder, as one listing thread
+        // reports them.
+        document.SetScanThreads(1);
         auto* view = new RecordingView;
         document.AttachView(std::unique_ptr<DocumentView>(view));
         document.SetScanListener(&listener);

@@ -21,6 +21,8 @@ public:
     void AddFolder(const std::string& relative);
     // A file of exactly size bytes; sparse, so large sizes cost no disk.
     void AddFile(const std::string& relative, uint64_t size);
+    // Another name of an existing file (a hard link).
+    void AddHardLink(const std::string& existing, const std::string& relative);
     // Removes a file, or a folder with everything in it.
     void Remove(const std::string& relative);
 

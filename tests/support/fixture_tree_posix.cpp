@@ -58,6 +58,10 @@ void FixtureTree::AddFile(const std::string& relative, uint64_t size) {
     Check(sized, "ftruncate " + relative);
 }
 
+void FixtureTree::AddHardLink(const std::string& existing, const std::string& relative) {
+    Check(link(Path(existing).c_str(), Path(relative).c_str()) == 0, "link " + relative);
+}
+
 void FixtureTree::Remove(const std::string& relative) {
     Check(RemoveTree(Path(relative)), "remove " + relative);
 }

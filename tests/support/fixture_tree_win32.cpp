@@ -75,6 +75,11 @@ void FixtureTree::AddFile(const std::string& relative, uint64_t size) {
     Check(sized, "SetEndOfFile " + relative);
 }
 
+void FixtureTree::AddHardLink(const std::string& existing, const std::string& relative) {
+    Check(CreateHardLinkA(Path(relative).c_str(), Path(existing).c_str(), nullptr) != 0,
+          "CreateHardLinkA " + relative);
+}
+
 void FixtureTree::Remove(const std::string& relative) {
     Check(RemoveTree(Path(relative)), "remove " + relative);
 }

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The scan on several listing threads, against the bare single-thread walk,
+# gdu, the scan on one thread and, under Wine, the bare FindFirstFileA walk;
+# ratios measured in this run, warm cache unless a row says cold.
+#   bench/parallel_scan.sh BUILD_DIR TREE
+# BUILD_DIR holds the bench and win32 build trees; TREE is the generated tree
+# of 1,000,000 files in 100,000 folders. run.sh calls it; it also runs alone.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$1
+tree=$2
+runs=${BENCH_RUNS:-3}
+
+# Debian's gdu, run as a black box for its wall time only.
+if ! command -v gdu >/dev/null; then
+  if [ "$(id -u)" -eq 0 ]; then apt-get install -y gdu >/dev/null; else sudo apt-get install -y gdu >/dev/null; fi
+fi
+
+scan=$build/bench/cli/vellumap-scan
+bare=$build/bench/bench/bare-walk
+
+# wall_of CMD...: the smallest wall time of a whole process over the runs.
+wall_of() {
+  local best=""
+  for _ in $(seq "$runs"); do
+    local t0 t1
+    t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N)
+    best=$(awk -v a="$best" -v t0="$t0" -v t1="$t1" 'BEGIN { b = t1 - t0; print (a == "" || b < a) ? b : a }')
+  done
+  echo "$best"
+}
+# best_of CMD...: the smallest "seconds=" a program reports over the runs.
+best_of() {
+  local best=""
+  for _ in $(seq "$runs"); do
+    local s
+    s=$("$@" 2>&1 >/dev/null | sed -n 's/.*seconds=\([0-9.]*\).*/\1/p')
+    best=$(awk -v a="$best" -v b="$s" 'BEGIN { print (a == "" || b < a) ? b : a }')
+  done
+  echo "$best"
+}
+# peak_of CMD...: the largest resident size of the process, in kilobytes.
+peak_of() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { r = a / b; printf (r < 0.01 ? "%.2gx" : "%.2fx"), r }'; }
+row() { printf '%-52s %10s %10s %8s %s\n' "$1" "$2" "$3" "$(ratio "$2" "$3")" "$4"; }
+
+# Every way of counting agrees on the tree, and the cache is warm.
+one=$("$scan" --threads 1 --depth 100 "$tree" | md5sum)
+default=$("$scan" --depth 100 "$tree" | md5sum)
+[ "$one" = "$default" ] || { echo "the reports of one thread and the default differ" >&2; exit 1; }
+"$bare" "$tree" 2>/dev/null
+gdu -n -p -s "$tree" >/dev/null
+
+threads2=$(wall_of "$scan" --threads 2 --depth 0 "$tree")
+threads1=$(wall_of "$scan" --threads 1 --depth 0 "$tree")
+default_s=$(wall_of "$scan" --depth 0 "$tree")
+bare_s=$(wall_of "$bare" "$tree")
+gdu_s=$(wall_of gdu -n -p -s "$tree")
+peak1=$(peak_of "$scan" --threads 1 --depth 0 "$tree")
+peak_default=$(peak_of "$scan" --depth 0 "$tree")
+
+# Under Wine, as the README runs the program: Wine and its server on one CPU.
+export WINEPREFIX=$build/win32/wineprefix VELLUMAP_BUILD_DIR=$build/win32
+wine_tree="Z:$(echo "$tree" | tr / '\\')"
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+# Started apart, so that it holds none of the pipes that read the runs.
+taskset -c 0 wineserver -p 30 >/dev/null 2>&1 </dev/null
+pin=(taskset -c 0 "$root/scripts/wine-run.sh")
+# The session's services start here, holding none of the pipes either.
+"${pin[@]}" wineboot >/dev/null 2>&1 </dev/null
+"${pin[@]}" "$build/win32/cli/vellumap-scan.exe" --depth 0 "$wine_tree" >/dev/null
+wine_default=$(best_of "${pin[@]}" "$build/win32/cli/vellumap-scan.exe" --stats --depth 0 "$wine_tree")
+wine_bare=$(best_of "${pin[@]}" "$build/win32/bench/bare-walk.exe" "$wine_tree")
+wineserver -k 2>/dev/null || true
+
+printf '\n%-52s %10s %10s %8s %s\n' "parallel scan, 1M files / 100k folders" "ours" "base" "ratio" "target"
+row "host --threads 2 vs bare single-thread walk (s)" "$threads2" "$bare_s" "<= 0.60x"
+row "host default vs gdu -n -p -s (s)" "$default_s" "$gdu_s" "<= 0.55x"
+row "host default vs --threads 1 (s)" "$default_s" "$threads1" "<= 0.60x"
+row "Wine default vs FindFirstFileA walk, pinned (s)" "$wine_default" "$wine_bare" "<= 1.00x"
+row "host peak memory, default vs --threads 1 (KB)" "$peak_default" "$peak1" "<= 1.10x"
+
+# Cold cache: only where this machine lets the page cache be dropped.
+if { echo 3 >/proc/sys/vm/drop_caches; } 2>/dev/null; then
+  cold() { sync; echo 3 >/proc/sys/vm/drop_caches; wall_of "$@"; }
+  runs=1
+  cold_default=$(cold "$scan" --depth 0 "$tree")
+  cold_one=$(cold "$scan" --threads 1 --depth 0 "$tree")
+  row "cold cache: host default vs --threads 1 (s)" "$cold_default" "$cold_one" "(no target)"
+else
+  printf '%-52s %s\n' "cold cache" "not measured: /proc/sys/vm/drop_caches is not writable here"
+fi

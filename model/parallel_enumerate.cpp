@@ -1,0 +1,136 @@
+// Enumeration of one folder's subtree by several listing threads.
+
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "model/enumeration.h"
+#include "model/layout.h"
+#include "model/listing_worker.h"
+#include "model/node_array.h"
+#include "model/progress.h"
+#include "model/work_pool.h"
+#include "platform/folder_search.h"
+#include "platform/processors.h"
+#include "platform/thread.h"
+
+namespace {
+
+constexpr int kMostDefaultThreads = 8;
+#ifdef _WIN32
+// Under Wine a listing thread waits for the server at every folder, and a
+// second thread lists meanwhile even on one CPU: two threads were the
+// fastest there, pinned to one CPU or not (see README.md).
+constexpr int kLeastDefaultThreads = 2;
+#else
+constexpr int kLeastDefaultThreads = 1;
+#endif
+// The window shows at most ten texts a second; more would only be dropped.
+constexpr int kProgressMilliseconds = 100;
+// A listing thread recurses once per folder level, as the scan thread does.
+constexpr size_t kListingThreadStackBytes = 1 << 20;
+
+// The sums and positions a scan on one thread leaves: each folder's children
+// summed in order, each child placed after the ones before it.
+void SumSubtree(FolderNode* node) {
+    double folders = 0.0;
+    for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) {
+        SumSubtree(child);
+        folders += child->Size();
+    }
+    node->foldersSize = folders;
+}
+
+bool PlaceChildren(FolderNode* node, FolderNode*, int32_t) {
+    LayOutChildren(node);
+    return false;
+}
+
+void ShowProgress(double runningTotal, const ScanTotals& totals,
+                  const std::vector<std::unique_ptr<ListingWorker>>& workers) {
+    ScanTotals shown;
+    shown.referenceSize = totals.referenceSize;
+    shown.totalFiles = totals.totalFiles;
+    shown.totalFolders = totals.totalFolders;
+    for (const auto& worker : workers) {
+        runningTotal += worker->tally.bytes.load(std::memory_order_relaxed);
+        shown.totalFiles += worker->tally.files.load(std::memory_order_relaxed);
+        shown.totalFolders += worker->tally.folders.load(std::memory_order_relaxed);
+    }
+    ReportProgress(runningTotal, shown);
+}
+
+}  // namespace
+
+int DefaultScanThreads() {
+    const int processors = ProcessorCount();
+    return processors < kLeastDefaultThreads  ? kLeastDefaultThreads
+           : processors < kMostDefaultThreads ? processors
+                                              : kMostDefaultThreads;
+}
+
+double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal,
+                           ScanTotals* totals) {
+    if (threads <= 1 || root->Kind() == NodeKind::Computer) {
+        return root->Enumerate(runningTotal, totals);
+    }
+    if (cancelScan) return 0.0;
+    root->position = *runningTotal;
+    const unsigned long metAgainBefore = FoldersMetAgain();
+
+    WorkPool pool(threads);
+    SharedLinkedFiles linkedFiles;
+    std::vector<std::unique_ptr<ListingWorker>> workers;
+    for (int i = 0; i < threads; ++i) {
+        workers.push_back(std::make_unique<ListingWorker>(&pool, &linkedFiles, totals->keepFiles));
+    }
+    // The root starts a descent of its own, as the scan on one thread does.
+    pool.Give(SharedWork{root, 0, 0, nullptr});
+    std::vector<ThreadHandle*> running;
+    for (const auto& worker : workers) {
+        ThreadHandle* thread = StartThread([](void* w) { static_cast<ListingWorker*>(w)->Run(); },
+                                           worker.get(), kListingThreadStackBytes);
+        if (thread == nullptr) {
+            pool.Withdraw();
+        } else {
+            running.push_back(thread);
+        }
+    }
+    if (running.empty()) return root->Enumerate(runningTotal, totals);
+
+    // A cancelled scan shows no more progress, as on one thread.
+    while (!pool.WaitDone(kProgressMilliseconds)) {
+        if (!cancelScan) ShowProgress(*runningTotal, *totals, workers);
+    }
+    for (ThreadHandle* thread : running) JoinThread(thread);
+
+    // A folder that mounts show twice counts where the order of a scan on one
+    // thread meets it first, which only that scan can tell: a tree of such
+    // folders is scanned again on one thread.
+    if (FoldersMetAgain() != metAgainBefore && !cancelScan) {
+        delete root->children;
+        root->children = nullptr;
+        StartNewDescent();
+        return root->Enumerate(runningTotal, totals);
+    }
+    std::vector<LaterSighting> later;
+    for (const auto& worker : workers) {
+        totals->totalFiles += worker->tally.files.load(std::memory_order_relaxed);
+        totals->totalFolders += worker->tally.folders.load(std::memory_order_relaxed);
+        std::vector<LaterSighting>& own = worker->tally.laterSightings;
+        later.insert(later.end(), std::make_move_iterator(own.begin()),
+                     std::make_move_iterator(own.end()));
+        if (totals->keepFiles) totals->files.Merge(worker->tally.scanFiles);
+    }
+    // A cancelled scan keeps each linked file where it was counted: a folder
+    // dropped half-listed may have counted one, and has no bytes to give.
+    const bool cancelled = cancelScan;
+    if (!cancelled) linkedFiles.Settle(root, &later);
+    if (totals->keepFiles) linkedFiles.AddFiles(later, &totals->files);
+    SumSubtree(root);
+    root->Walk(PlaceChildren, nullptr, 0, nullptr, nullptr, false);
+    *runningTotal += root->Size();
+    if (cancelled) return 0.0;
+    ReportProgress(*runningTotal, *totals);
+    return root->Size();
+}

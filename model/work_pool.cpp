@@ -1,0 +1,56 @@
+#include "model/work_pool.h"
+
+#include <chrono>
+
+#include "model/scan_state.h"
+
+namespace {
+
+// A thread waiting for work looks at the cancel flag this often: nothing
+// signals it when the flag is raised.
+constexpr auto kCancelLook = std::chrono::milliseconds(20);
+
+}  // namespace
+
+void WorkPool::Give(SharedWork work) {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        queue.push_back(std::move(work));
+        hungry.fetch_sub(1, std::memory_order_relaxed);
+    }
+    changed.notify_all();
+}
+
+bool WorkPool::Take(SharedWork* work) {
+    std::unique_lock<std::mutex> guard(lock);
+    --busy;
+    hungry.fetch_add(1, std::memory_order_relaxed);
+    for (;;) {
+        if (cancelScan || (queue.empty() && busy == 0)) {
+            done = true;
+            changed.notify_all();
+            return false;
+        }
+        if (!queue.empty()) break;
+        changed.wait_for(guard, kCancelLook);
+    }
+    *work = std::move(queue.front());
+    queue.pop_front();
+    ++busy;
+    return true;
+}
+
+void WorkPool::Withdraw() {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        --busy;
+        // Nobody else may be left to notice that the work is done.
+        if (busy == 0 && queue.empty()) done = true;
+    }
+    changed.notify_all();
+}
+
+bool WorkPool::WaitDone(int milliseconds) {
+    std::unique_lock<std::mutex> guard(lock);
+    return changed.wait_for(guard, std::chrono::milliseconds(milliseconds), [&] { return done; });
+}

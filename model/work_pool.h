@@ -1,0 +1,51 @@
+#pragma once
+// The work that a parallel scan's listing threads hand to each other: a run
+// of one folder's subfolders, each a whole subtree to enumerate, with the
+// descent they lie in.
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+#include "model/folder_node.h"
+#include "platform/folder_search.h"
+
+// A descent copy shared by the folders handed out below one folder.
+using SharedDescent = std::shared_ptr<DescentCopy>;
+
+struct SharedWork {
+    FolderNode* folder;
+    // The run of children [first, end); without a descent, the folder itself,
+    // which starts a descent of its own (the scan's root).
+    int32_t first;
+    int32_t end;
+    SharedDescent descent;
+};
+
+class WorkPool {
+public:
+    explicit WorkPool(int threads) : busy(threads) {}
+
+    // Adds work and wakes a waiting thread.
+    void Give(SharedWork work);
+    // Waits for work: false once no thread has work left, or the scan is
+    // cancelled. The caller's previous work is done.
+    bool Take(SharedWork* work);
+    // Threads waiting in Take; a busy thread shares out work while any do.
+    bool Hungry() const { return hungry.load(std::memory_order_relaxed) > 0; }
+    int HungryCount() const { return hungry.load(std::memory_order_relaxed); }
+    // A thread that could not be started: it will never take work.
+    void Withdraw();
+    // Waits up to the given time for every thread to be done; true when they are.
+    bool WaitDone(int milliseconds);
+
+private:
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<SharedWork> queue;
+    int busy;  // threads not waiting in Take
+    bool done = false;
+    std::atomic<int> hungry{0};
+};

@@ -1,0 +1,566 @@
+// Scans on several listing threads against the scan on one, over a table of
+// trees that make the threads meet: every node, figure and order the same,
+// before the map's sort and after it, and the same totals.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/folder_listing.h"
+#include "foundation/path_ops.h"
+#include "model/enumeration.h"
+#include "model/shared_linked_files.h"
+#include "model_test_support.h"
+#include "platform/folder_search.h"
+#include "platform/thread.h"
+#include "tests/support/fixture_tree.h"
+#include "tests/support/tree_generator.h"
+
+#ifndef _WIN32
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Threads of the scans compared with the scan on one: fewer threads than
+// top-level folders, more, and the default's most.
+constexpr int kThreadCounts[] = {2, 3, 8};
+
+// The stack a scan thread has: the scans below recurse as deep as the trees.
+constexpr size_t kScanStackBytes = 1 << 20;
+
+struct Scan {
+    FolderNode root;
+    ScanTotals totals;
+    double size = -1.0;
+    double runningTotal = 0.0;
+};
+
+struct ScanJob {
+    Scan* scan;
+    int threads;
+};
+
+// Enumerates on a thread with a scan thread's stack, as the program does.
+void RunScan(void* argument) {
+    const auto* job = static_cast<ScanJob*>(argument);
+    StartNewDescent();
+    job->scan->size = EnumerateInParallel(&job->scan->root, job->threads, &job->scan->runningTotal,
+                                          &job->scan->totals);
+}
+
+void ScanWith(const std::string& path, int threads, Scan* scan) {
+    scan->root.path.Assign(path.c_str());
+    ScanJob job{scan, threads};
+    ThreadHandle* thread = StartThread(RunScan, &job, kScanStackBytes);
+    ASSERT_NE(thread, nullptr);
+    JoinThread(thread);
+}
+
+// The first difference between two trees, named by path.
+testing::AssertionResult SameTree(const FolderNode& a, const FolderNode& b) {
+    const char* where = a.path.Text();
+    if (a.path.Compare(b.path) != 0) {
+        return testing::AssertionFailure() << "path " << where << " against " << b.path.Text();
+    }
+    if (a.Kind() != b.Kind() || a.fileCount != b.fileCount || a.filesSize != b.filesSize ||
+        a.foldersSize != b.foldersSize || a.position != b.position ||
+        a.ChildCount() != b.ChildCount()) {
+        return testing::AssertionFailure()
+               << where << ": files " << a.fileCount << "/" << b.fileCount << ", bytes "
+               << a.filesSize << "/" << b.filesSize << ", below " << a.foldersSize << "/"
+               << b.foldersSize << ", at " << a.position << "/" << b.position << ", children "
+               << a.ChildCount() << "/" << b.ChildCount();
+    }
+    for (int32_t i = 0; i < a.ChildCount(); ++i) {
+        testing::AssertionResult inner = SameTree(*a.ChildAt(i), *b.ChildAt(i));
+        if (!inner) return inner;
+    }
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult SameScan(const Scan& serial, const Scan& parallel) {
+    if (serial.size != parallel.size || serial.runningTotal != parallel.runningTotal ||
+        serial.totals.totalFiles != parallel.totals.totalFiles ||
+        serial.totals.totalFolders != parallel.totals.totalFolders) {
+        return testing::AssertionFailure()
+               << "size " << serial.size << "/" << parallel.size << ", files "
+               << serial.totals.totalFiles << "/" << parallel.totals.totalFiles << ", folders "
+               << serial.totals.totalFolders << "/" << parallel.totals.totalFolders;
+    }
+    return SameTree(serial.root, parallel.root);
+}
+
+// The largest files and the types, entry by entry.
+testing::AssertionResult SameFiles(const ScanFiles& serial, const ScanFiles& parallel) {
+    const std::vector<LargeFile> a = serial.largest.Sorted();
+    const std::vector<LargeFile> b = parallel.largest.Sorted();
+    if (a.size() != b.size()) {
+        return testing::AssertionFailure() << "largest files " << a.size() << "/" << b.size();
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].bytes != b[i].bytes || a[i].modified != b[i].modified ||
+            a[i].path.Compare(b[i].path) != 0) {
+            return testing::AssertionFailure()
+                   << "largest file " << i << ": " << a[i].path.Text() << " " << a[i].bytes << "/"
+                   << b[i].path.Text() << " " << b[i].bytes;
+        }
+    }
+    const TypeSummary x = serial.types.Summary();
+    const TypeSummary y = parallel.types.Summary();
+    if (x.kept.size() != y.kept.size() || x.other.files != y.other.files ||
+        x.other.bytes != y.other.bytes || x.otherTypes != y.otherTypes) {
+        return testing::AssertionFailure() << "types " << x.kept.size() << "/" << y.kept.size();
+    }
+    for (size_t i = 0; i < x.kept.size(); ++i) {
+        if (x.kept[i].extension != y.kept[i].extension || x.kept[i].files != y.kept[i].files ||
+            x.kept[i].bytes != y.kept[i].bytes) {
+            return testing::AssertionFailure()
+                   << "type ." << x.kept[i].extension << " " << x.kept[i].files << " files "
+                   << x.kept[i].bytes << " bytes/." << y.kept[i].extension << " " << y.kept[i].files
+                   << " files " << y.kept[i].bytes << " bytes";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// Scans the folder on one thread and on each count of threads: the same tree
+// as enumerated, and again once sorted and laid out for the map.
+testing::AssertionResult ParallelScansMatch(const std::string& path) {
+    Scan serial;
+    ScanWith(path, 1, &serial);
+    if (serial.totals.totalFolders == 0) return testing::AssertionFailure() << "nothing scanned";
+    Scan sortedSerial;
+    ScanWith(path, 1, &sortedSerial);
+    sortedSerial.root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    for (int threads : kThreadCounts) {
+        Scan parallel;
+        ScanWith(path, threads, &parallel);
+        testing::AssertionResult same = SameScan(serial, parallel);
+        if (same) same = SameFiles(serial.totals.files, parallel.totals.files);
+        if (same) {
+            parallel.root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+            same = SameScan(sortedSerial, parallel);
+        }
+        if (!same) return same << " (" << threads << " threads)";
+    }
+    if (serial.totals.files.largest.Count() == 0) {
+        return testing::AssertionFailure() << "no largest files kept";
+    }
+    // A scan that keeps no files keeps none on any thread, and the same tree.
+    Scan bare;
+    bare.totals.keepFiles = false;
+    ScanWith(path, kThreadCounts[0], &bare);
+    if (bare.totals.files.largest.Count() != 0 || bare.totals.files.types.TypeCount() != 0) {
+        return testing::AssertionFailure() << "files kept by a scan told not to keep them";
+    }
+    return SameScan(serial, bare);
+}
+
+// The trees. Each is built below a fresh fixture root.
+
+void AwkwardNames(FixtureTree* tree) {
+    const std::string names[] = {"with space", "100% done", "caf\xE9", " lead", "%s%n", "a.b.c"};
+    int size = 1;
+    for (const std::string& top : names) {
+        tree->AddFolder(top);
+        tree->AddFile(top + "/" + names[size % 6] + ".txt", 10 * size);
+        for (const std::string& inner : names) {
+            tree->AddFolder(top + "/" + inner);
+            tree->AddFile(top + "/" + inner + "/" + top, ++size);
+        }
+    }
+}
+
+void Generated(FixtureTree* tree) {
+    TreeShape shape;
+#ifdef _WIN32
+    shape.folders = 600;  // Wine writes slowly
+    shape.files = 4000;
+#endif
+    GeneratedTree(shape).WriteTo(tree);
+}
+
+// The folders a folder lists, in the listing's order.
+std::vector<std::string> ListedFolders(const std::string& folder) {
+    StartNewDescent();
+    std::vector<std::string> names;
+    FolderListing listing{TextString(folder.c_str())};
+    while (listing.Next()) {
+        if (listing.IsFolder() && !listing.IsSelfOrParent()) names.push_back(listing.Name());
+    }
+    return names;
+}
+
+// Files of several names. The scan on one thread meets each first at the
+// bottom of a long chain in the first folder it lists; every other top-level
+// folder holds a name of each directly, which the threads given those
+// folders meet long before the chain's bottom is listed.
+void HardLinks(FixtureTree* tree) {
+    constexpr int kTop = 8;
+    constexpr int kChain = 40;
+    constexpr int kLinked = 10;
+    for (int t = 0; t < kTop; ++t) tree->AddFolder("t" + std::to_string(t));
+    const std::vector<std::string> order = ListedFolders(tree->Root());
+    std::string bottom = order.front();
+    for (int depth = 0; depth < kChain; ++depth) {
+        bottom += "/c";
+        tree->AddFolder(bottom);
+    }
+    for (int f = 0; f < kLinked; ++f) tree->AddFile(bottom + "/f" + std::to_string(f), 1000 + f);
+    for (size_t t = 1; t < order.size(); ++t) {
+        tree->AddFile(order[t] + "/own", 7 * t);
+        for (int f = 0; f < kLinked; ++f) {
+            const std::string name = "/f" + std::to_string(f);
+            // A type of its own in each folder: the name that counts the
+            // bytes decides the type that has them.
+            tree->AddHardLink(bottom + name, order[t] + name + ".t" + std::to_string(t));
+        }
+    }
+}
+
+// One folder of 200,000 entries beside a small one: files, and a subfolder
+// in every hundred, each with a file (folders are slow to remove here). Wine
+// makes each new name slower than the one before in a folder this wide, so
+// the Windows build takes 5,000 here, and its report test the 200,000.
+void WideFolder(FixtureTree* tree) {
+#ifdef _WIN32
+    constexpr int kEntries = 5000;
+#else
+    constexpr int kEntries = 200000;
+#endif
+    tree->AddFolder("wide");
+    tree->AddFolder("small");
+    tree->AddFile("small/s", 5);
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string name = "wide/e" + std::to_string(i);
+        if (i % 100 == 0) {
+            tree->AddFolder(name);
+            tree->AddFile(name + "/f", static_cast<uint64_t>(i % 977));
+        } else {
+            tree->AddFile(name, static_cast<uint64_t>(i % 977));
+        }
+    }
+}
+
+// A chain of 500 folders (as deep as the fixture can make it under Wine),
+// each with a file and a short side branch, so that threads share out
+// folders deep in a descent; the deepest lie past the listing's path limit.
+void DeepChain(FixtureTree* tree) {
+    std::string path = "d";
+    for (int depth = 0; depth < 500; ++depth) {
+        try {
+            tree->AddFolder(path);
+            tree->AddFile(path + "/f", depth + 1);
+            tree->AddFolder(path + "/s");
+            tree->AddFile(path + "/s/g", 1000);
+        } catch (const std::exception&) {
+            break;  // the fixture's own calls stop at MAX_PATH under Wine
+        }
+        path += "/d";
+    }
+}
+
+#ifndef _WIN32
+// Links to files, to folders inside and outside the tree, to nothing and to
+// the root: each a file of its own size, never followed.
+void SymbolicLinks(FixtureTree* tree) {
+    for (const char* top : {"a", "b", "c"}) {
+        tree->AddFolder(top);
+        tree->AddFolder(std::string(top) + "/in");
+        tree->AddFile(std::string(top) + "/in/f", 100);
+    }
+    const struct {
+        const char* target;
+        const char* name;
+    } links[] = {{"../in/f", "a/in/to-file"}, {"../../b", "a/to-folder"}, {"/usr", "b/in/out"},
+                 {"missing", "c/dangling"},   {"..", "c/in/up"},          {"/", "c/root"}};
+    for (const auto& link : links) {
+        if (symlink(link.target, tree->Path(link.name).c_str()) != 0)
+            throw std::runtime_error("ln");
+    }
+}
+#endif
+
+struct TreeCase {
+    const char* name;
+    void (*build)(FixtureTree*);
+};
+
+const TreeCase kTrees[] = {
+    {"AwkwardNames", AwkwardNames},   {"Generated", Generated}, {"HardLinks", HardLinks},
+    {"WideFolder", WideFolder},       {"DeepChain", DeepChain},
+#ifndef _WIN32
+    {"SymbolicLinks", SymbolicLinks},
+#endif
+};
+
+class ParallelScanTest : public ModelTest, public testing::WithParamInterface<TreeCase> {};
+
+TEST_P(ParallelScanTest, SameTreeAsOneThread) {
+    FixtureTree tree;
+    GetParam().build(&tree);
+    EXPECT_TRUE(ParallelScansMatch(tree.Root()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, ParallelScanTest, testing::ValuesIn(kTrees),
+                         [](const testing::TestParamInfo<TreeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+#ifndef _WIN32
+// Root reads everything, so the scans run in a child process that has dropped
+// to an unprivileged user; the child reports through its exit code.
+TEST_F(ModelTest, ParallelScanOfUnreadableFoldersMatchesOneThread) {
+    FixtureTree tree;
+    for (const char* top : {"open", "locked", "mixed"}) {
+        tree.AddFolder(top);
+        tree.AddFolder(std::string(top) + "/inner");
+        tree.AddFile(std::string(top) + "/inner/x", 30);
+        tree.AddFile(std::string(top) + "/y", 4);
+    }
+    ASSERT_EQ(chmod(tree.Root().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(tree.Path("locked").c_str(), 0), 0);
+    ASSERT_EQ(chmod(tree.Path("mixed/inner").c_str(), 0), 0);
+
+    const pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(77);
+        if (access(tree.Path("locked").c_str(), R_OK) == 0) _exit(78);  // still privileged
+        const bool same = ParallelScansMatch(tree.Root());
+        Scan scan;
+        ScanWith(tree.Root(), 2, &scan);
+        _exit(!same ? 1 : scan.totals.totalFiles != 3 ? 2 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the scanning process died";
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop to an unprivileged user";
+    if (WEXITSTATUS(status) == 78) GTEST_SKIP() << "the unprivileged user can still read";
+    // 1: the trees differ; 2: the unreadable folders' files were counted.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Folders that mounts show a second time: the root bound inside each of its
+// folders, which a thread given one must know as an ancestor; and a folder
+// bound at the bottom of a long chain in the folder listed first and again in
+// the folder listed last, which counts where the scan on one thread meets it
+// first, while another thread meets the other one first. Needs a mount
+// namespace of its own.
+TEST_F(ModelTest, ParallelScanOfBindMountsMatchesOneThread) {
+    FixtureTree tree;
+    tree.AddFolder("R");
+    for (int t = 0; t < 8; ++t) {
+        const std::string top = "R/t" + std::to_string(t);
+        tree.AddFolder(top);
+        tree.AddFile(top + "/f", 10 + t);
+        tree.AddFolder(top + "/self");
+    }
+    const std::vector<std::string> order = ListedFolders(tree.Path("R"));
+    std::string bottom = "R/" + order.front();
+    for (int depth = 0; depth < 30; ++depth) {
+        bottom += "/c";
+        tree.AddFolder(bottom);
+    }
+    tree.AddFile(bottom + "/x", 300);
+    const std::string again = "R/" + order.back() + "/again";
+    tree.AddFolder(again);
+
+    const pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount(tree.Path(bottom).c_str(), tree.Path(again).c_str(), nullptr, MS_BIND, nullptr) !=
+                0) {
+            _exit(77);
+        }
+        for (const std::string& top : order) {
+            const std::string self = tree.Path("R/" + top + "/self");
+            if (mount(tree.Path("R").c_str(), self.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+                _exit(77);
+            }
+        }
+        _exit(ParallelScansMatch(tree.Path("R")) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the scanning process died";
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot make a mount namespace and bind mounts";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+#endif
+
+// The threads meet a linked file in whatever order they run; the bytes end
+// where the order of a scan on one thread puts them. Played here in the
+// worst order: the last folder first.
+TEST_F(ModelTest, LinkedFileBytesSettleInTheOneThreadOrder) {
+    FolderNode root;
+    for (const char* name : {"a", "b", "c"}) {
+        FolderNode* child = root.AddChild(folderTemplate);
+        child->path.Assign(name);
+        child->AddChild(folderTemplate)->path.Assign("inner");
+    }
+    root.TrimChildren();
+    FolderNode* a = root.ChildAt(0);
+    FolderNode* aInner = a->ChildAt(0);
+    FolderNode* c = root.ChildAt(2);
+    FolderNode* cInner = c->ChildAt(0);
+
+    SharedLinkedFiles files;
+    std::vector<LaterSighting> later;
+    const FileIdentity file{3, 77};
+    const FileIdentity other{3, 78};
+    // Met first in c/inner and c, then in a/inner, then in a (first in order).
+    EXPECT_EQ(files.Count(file, cInner, 500.0, &later), 500.0);
+    EXPECT_EQ(files.Count(file, c, 500.0, &later), 0.0);
+    EXPECT_EQ(files.Count(file, aInner, 500.0, &later), 0.0);
+    EXPECT_EQ(files.Count(file, a, 500.0, &later), 0.0);
+    // A second name in the folder that counted it is nothing to settle.
+    EXPECT_EQ(files.Count(other, cInner, 9.0, &later), 9.0);
+    EXPECT_EQ(files.Count(other, cInner, 9.0, &later), 0.0);
+    EXPECT_EQ(later.size(), 3u);
+    cInner->filesSize = 509.0;
+
+    files.Settle(&root, &later);
+    // A folder's own files come before its subfolders'.
+    EXPECT_EQ(a->filesSize, 500.0);
+    EXPECT_EQ(aInner->filesSize, 0.0);
+    EXPECT_EQ(c->filesSize, 0.0);
+    EXPECT_EQ(cInner->filesSize, 9.0);
+}
+
+// The name that ends up counting a linked file's bytes is the one the largest
+// files list and whose type has the bytes; every other name still counts as a
+// file of its type. Same worst order as above, each name of its own type.
+TEST_F(ModelTest, LinkedFileNamesSettleWithTheirBytes) {
+    FolderNode root;
+    for (const char* name : {"a", "c"}) {
+        FolderNode* child = root.AddChild(folderTemplate);
+        child->path.Assign(name);
+    }
+    root.TrimChildren();
+    FolderNode* a = root.ChildAt(0);
+    FolderNode* c = root.ChildAt(1);
+
+    SharedLinkedFiles linked;
+    std::vector<LaterSighting> later;
+    const FileIdentity file{3, 77};
+    const struct {
+        FolderNode* folder;
+        const char* name;
+        bool kept;  // left to the settling, else the caller's to count
+    } sightings[] = {
+        {c, "late.c1", true}, {c, "late.c2", false}, {a, "first.a1", true}, {a, "first.a2", true}};
+    for (const auto& s : sightings) {
+        LinkedName named{TextString(s.name), 42};
+        bool kept = !s.kept;
+        linked.Count(file, s.folder, 500.0, &later, &named, &kept);
+        EXPECT_EQ(kept, s.kept) << s.name;
+    }
+    linked.Settle(&root, &later);
+    ScanFiles files;
+    files.types.Add("late.c2", 0);  // the name the caller counts
+    linked.AddFiles(later, &files);
+
+    const std::vector<LargeFile> largest = files.largest.Sorted();
+    ASSERT_EQ(largest.size(), 1u);
+    FilePath expected;
+    JoinChildPath(&expected, a->path, "first.a1");
+    EXPECT_STREQ(largest[0].path.Text(), expected.Text());
+    EXPECT_EQ(largest[0].bytes, 500u);
+    EXPECT_EQ(largest[0].modified, 42);
+    const TypeSummary types = files.types.Summary();
+    ASSERT_EQ(types.kept.size(), 4u);
+    EXPECT_EQ(types.kept[0].extension, "a1");
+    EXPECT_EQ(types.kept[0].bytes, 500u);
+    for (size_t i = 0; i < types.kept.size(); ++i) {
+        EXPECT_EQ(types.kept[i].files, 1) << types.kept[i].extension;
+        if (i > 0) {
+            EXPECT_EQ(types.kept[i].bytes, 0u) << types.kept[i].extension;
+        }
+    }
+}
+
+// A cancel at any moment stops every thread and leaves what a cancel on one
+// thread leaves: each folder listed whole or not at all, the totals those of
+// the folders listed, sums that settle into a map.
+struct PartialCheck {
+    int listedFiles = 0;
+    int folders = 0;
+};
+
+testing::AssertionResult WholeOrBlank(const FolderNode& partial, const FolderNode& whole,
+                                      PartialCheck* check) {
+    const bool blank = partial.fileCount == 0 && partial.filesSize == 0.0 &&
+                       partial.ChildCount() == 0 && partial.foldersSize == 0.0;
+    if (!blank && (partial.fileCount != whole.fileCount || partial.filesSize != whole.filesSize ||
+                   partial.ChildCount() != whole.ChildCount())) {
+        return testing::AssertionFailure() << partial.path.Text() << " is listed in part";
+    }
+    check->listedFiles += partial.fileCount;
+    check->folders += partial.ChildCount();
+    for (int32_t i = 0; i < partial.ChildCount(); ++i) {
+        testing::AssertionResult inner =
+            WholeOrBlank(*partial.ChildAt(i), *whole.ChildAt(i), check);
+        if (!inner) return inner;
+    }
+    return testing::AssertionSuccess();
+}
+
+struct CancelJob {
+    ScanJob scan;
+    std::chrono::steady_clock::time_point ended;
+};
+
+TEST_F(ModelTest, CancelledParallelScanLeavesWholeFoldersOnly) {
+    FixtureTree tree;
+    Generated(&tree);
+    tree.AddFolder("wide");
+    for (int i = 0; i < 5000; ++i) tree.AddFile("wide/w" + std::to_string(i), 3);
+    Scan whole;
+    ScanWith(tree.Root(), 1, &whole);
+    std::mt19937 random(20261213);
+    double slowest = 0.0;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        Scan partial;
+        partial.root.path.Assign(tree.Root().c_str());
+        CancelJob job{{&partial, 4}, {}};
+        ThreadHandle* thread = StartThread(
+            [](void* j) {
+                auto* cancel = static_cast<CancelJob*>(j);
+                RunScan(&cancel->scan);
+                cancel->ended = std::chrono::steady_clock::now();
+            },
+            &job, kScanStackBytes);
+        ASSERT_NE(thread, nullptr);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
+        const auto raised = std::chrono::steady_clock::now();
+        cancelScan = true;
+        JoinThread(thread);
+        cancelScan = false;
+        slowest = std::max(slowest, std::chrono::duration<double>(job.ended - raised).count());
+
+        PartialCheck check;
+        EXPECT_TRUE(WholeOrBlank(partial.root, whole.root, &check));
+        EXPECT_EQ(partial.totals.totalFiles, check.listedFiles);
+        EXPECT_EQ(partial.totals.totalFolders, check.folders);
+        EXPECT_TRUE(ChildrenTile(partial.root, true));
+        partial.root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+        EXPECT_TRUE(ChildrenTile(partial.root, true));
+    }
+    std::printf("slowest stop after a cancel: %.1f ms\n", slowest * 1000.0);
+}
+
+}  // namespace
