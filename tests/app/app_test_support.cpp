@@ -4,6 +4,9 @@
 #include "app/init_instance.h"
 #include "app/shutdown.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 constexpr UINT kDriverTickMilliseconds = 30;
@@ -82,6 +85,16 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMilliseconds
         if (GetTickCount() >= deadline) return false;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
+}
+
+LONG OffCentre(HWND window) {
+    RECT own = {};
+    RECT main = {};
+    GetWindowRect(window, &own);
+    GetWindowRect(app.mainWindow, &main);
+    const LONG dx = (own.left + own.right) / 2 - (main.left + main.right) / 2;
+    const LONG dy = (own.top + own.bottom) / 2 - (main.top + main.bottom) / 2;
+    return std::max(std::abs(dx), std::abs(dy));
 }
 
 std::string StatusPart(HWND statusBar, int part) {

@@ -17,6 +17,10 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMilliseconds
 // The text of one part of a status bar.
 std::string StatusPart(HWND statusBar, int part);
 
+// How far the window's centre lies from the main window's, the larger of
+// the two distances.
+LONG OffCentre(HWND window);
+
 // A visible window of this thread with the class and, when given, the
 // caption; null when there is none.
 HWND FindThreadWindow(const char* className, const char* caption = nullptr);

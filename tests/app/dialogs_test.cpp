@@ -32,18 +32,6 @@ struct DialogView {
     LONG offCentre = -1;  // from the main window's centre, in pixels along x and y
 };
 
-// How far the window's centre lies from the main window's, the larger of
-// the two distances.
-LONG OffCentre(HWND window) {
-    RECT own = {};
-    RECT main = {};
-    GetWindowRect(window, &own);
-    GetWindowRect(app.mainWindow, &main);
-    const LONG dx = (own.left + own.right) / 2 - (main.left + main.right) / 2;
-    const LONG dy = (own.top + own.bottom) / 2 - (main.top + main.bottom) / 2;
-    return std::max(std::abs(dx), std::abs(dy));
-}
-
 // The main window away from the screen's centre, where a dialog centred on
 // the screen shows it.
 void MoveMainWindowOffCentre() {

@@ -91,18 +91,6 @@ RECT RectInClient(HWND child) {
 
 bool ScanEnded() { return !app.document->ScansRunning(); }
 
-// How far the window's centre lies from the main window's, the larger of
-// the two distances.
-LONG OffCentre(HWND window) {
-    RECT own = {};
-    RECT main = {};
-    GetWindowRect(window, &own);
-    GetWindowRect(app.mainWindow, &main);
-    const LONG dx = (own.left + own.right) / 2 - (main.left + main.right) / 2;
-    const LONG dy = (own.top + own.bottom) / 2 - (main.top + main.bottom) / 2;
-    return std::max(std::abs(dx), std::abs(dy));
-}
-
 std::string Title() {
     char text[1100] = {};
     GetWindowTextA(app.mainWindow, text, sizeof text);
