@@ -14,7 +14,9 @@
 #include "view/map_colours.h"
 
 constexpr Rgb kGrowthColour = {255, 0, 0};
-constexpr Rgb kShrinkColour = {0, 0, 255};
+// Lighter than pure blue, so that the dark label text still reads on a
+// folder that lost the most.
+constexpr Rgb kShrinkColour = {70, 110, 255};
 // Light on every fill, which has no channel below 127.
 constexpr Rgb kNewFolderOutline = {255, 255, 255};
 
