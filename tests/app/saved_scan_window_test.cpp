@@ -101,6 +101,12 @@ TEST_F(SavedScanWindowTest, SaveIsGreyedWithoutACompletedScanAndWritesWhatTheRea
     PumpFor(50);
     ASSERT_TRUE(FileEntryEnabled(IDM_SAVE_SCAN));
 
+    // A folder that is not there: nothing written, and the status says why.
+    const std::string nowhere = fixture.Path("missing\\saved.vscan");
+    EXPECT_FALSE(SaveCurrentScan(nowhere.c_str()));
+    EXPECT_EQ(Status(0).substr(0, 12 + nowhere.size() + 42),
+              "Cannot save " + nowhere + ": cannot create a temporary file beside it");
+
     const std::string file = fixture.Path("saved.vscan");
     ASSERT_TRUE(SaveCurrentScan(file.c_str()));
     EXPECT_EQ(Status(0), "Saved " + file);
