@@ -50,27 +50,6 @@ void MatchOneSide(const FolderNode& node, bool isNew, FolderMatchVisitor* visito
     }
 }
 
-// Walks both trees at once, matching each folder's subfolders by name.
-void MatchBoth(const FolderNode& before, const FolderNode& after, FolderMatchVisitor* visitor) {
-    visitor->Visit(&before, &after);
-    const std::vector<NamedFolder> old = FoldersByName(before);
-    const std::vector<NamedFolder> now = FoldersByName(after);
-    size_t i = 0;
-    size_t k = 0;
-    while (i < old.size() || k < now.size()) {
-        const int order = i == old.size()   ? 1
-                          : k == now.size() ? -1
-                                            : strcmp(old[i].name, now[k].name);
-        if (order < 0) {
-            MatchOneSide(*old[i++].node, false, visitor);
-        } else if (order > 0) {
-            MatchOneSide(*now[k++].node, true, visitor);
-        } else {
-            MatchBoth(*old[i++].node, *now[k++].node, visitor);
-        }
-    }
-}
-
 class Differ : public FolderMatchVisitor {
 public:
     explicit Differ(size_t count) : best(count, RanksBefore()) {}
@@ -105,10 +84,27 @@ private:
 
 ScanDiff DiffScans(const FolderNode& before, const FolderNode& after, size_t count) {
     Differ differ(count);
-    MatchBoth(before, after, &differ);
+    MatchFolders(before, after, &differ);
     return differ.Result();
 }
 
+// Both trees at once, each folder's subfolders matched by name.
 void MatchFolders(const FolderNode& before, const FolderNode& after, FolderMatchVisitor* visitor) {
-    MatchBoth(before, after, visitor);
+    visitor->Visit(&before, &after);
+    const std::vector<NamedFolder> old = FoldersByName(before);
+    const std::vector<NamedFolder> now = FoldersByName(after);
+    size_t i = 0;
+    size_t k = 0;
+    while (i < old.size() || k < now.size()) {
+        const int order = i == old.size()   ? 1
+                          : k == now.size() ? -1
+                                            : strcmp(old[i].name, now[k].name);
+        if (order < 0) {
+            MatchOneSide(*old[i++].node, false, visitor);
+        } else if (order > 0) {
+            MatchOneSide(*now[k++].node, true, visitor);
+        } else {
+            MatchFolders(*old[i++].node, *now[k++].node, visitor);
+        }
+    }
 }
