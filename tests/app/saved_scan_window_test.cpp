@@ -93,9 +93,15 @@ TEST_F(SavedScanWindowTest, SaveIsGreyedWithoutACompletedScanAndWritesWhatTheRea
     fixture.AddFile("sub/a.bin", 3000);
     fixture.AddFile("b.bin", 1000);
     app.document->StartScan(fixture.Root().c_str());
-    if (app.document->ScansRunning()) {
-        EXPECT_FALSE(FileEntryEnabled(IDM_SAVE_SCAN));
-        EXPECT_FALSE(SaveCurrentScan(fixture.Path("early.vscan").c_str()));
+    // Checked only when the scan ran before and after: it may end at once.
+    const bool runningBefore = app.document->ScansRunning();
+    const bool saveEnabled = FileEntryEnabled(IDM_SAVE_SCAN);
+    const bool compareEnabled = FileEntryEnabled(IDM_COMPARE_SAVED_SCAN);
+    const bool saved = SaveCurrentScan(fixture.Path("early.vscan").c_str());
+    if (runningBefore && app.document->ScansRunning()) {
+        EXPECT_FALSE(saveEnabled);
+        EXPECT_FALSE(compareEnabled);
+        EXPECT_FALSE(saved);
     }
     ASSERT_TRUE(PumpUntil(ScanEnded, 10000));
     PumpFor(50);
