@@ -20,6 +20,9 @@
 #define IDM_HELP 40019
 #define IDM_BROWSE 40021
 #define IDM_LARGEST_FILES 40022
+#define IDM_OPEN_SAVED_SCAN 40023
+#define IDM_SAVE_SCAN 40024
+#define IDM_COMPARE_SAVED_SCAN 40025
 
 // The File menu's drive entries: drive i of the drive list has id
 // IDM_FIRST_DRIVE + i and stands at position i.

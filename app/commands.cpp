@@ -7,6 +7,7 @@
 #include "app/drive_menu.h"
 #include "app/help_dialog.h"
 #include "app/largest_files_window.h"
+#include "app/saved_scan_commands.h"
 #include "app/version.h"
 #include "app/window_options.h"
 
@@ -49,6 +50,9 @@ constexpr Command kCommands[] = {
     {IDM_ALWAYS_ON_TOP, ToggleAlwaysOnTop},
     {IDM_MINIMIZED_MODE, ToggleMinimizedMode},
     {IDM_LARGEST_FILES, ShowLargestFilesWindow},
+    {IDM_OPEN_SAVED_SCAN, OpenSavedScanFromMenu},
+    {IDM_SAVE_SCAN, SaveScanFromMenu},
+    {IDM_COMPARE_SAVED_SCAN, CompareWithSavedScanFromMenu},
 };
 
 }  // namespace

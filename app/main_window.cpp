@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "app/largest_files_window.h"
 #include "app/open_path.h"
+#include "app/saved_scan_commands.h"
 #include "app/shutdown.h"
 #include "app/status_bar.h"
 #include "app/toolbar.h"
@@ -35,6 +36,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return OnDropFiles(reinterpret_cast<HDROP>(wParam));
         case WM_SETFOCUS:
             return OnSetFocus();
+        case WM_INITMENUPOPUP:
+            return OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
         case kTrayIconMessage:
             return OnTrayIcon(window, message, wParam, lParam);
         case kScanEndedMessage:
@@ -153,6 +156,11 @@ LRESULT OnDropFiles(HDROP drop) {
 LRESULT OnSetFocus() {
     // The map is what the keys steer.
     if (app.viewWindow) SetFocus(app.viewWindow);
+    return 0;
+}
+
+LRESULT OnInitMenuPopup(HMENU menu) {
+    UpdateSavedScanEntries(menu);
     return 0;
 }
 

@@ -32,6 +32,8 @@ LRESULT OnNotify(NMHDR* header);
 LRESULT OnMouseWheel(int delta, WORD keys, LPARAM screenPoint);
 LRESULT OnDropFiles(HDROP drop);
 LRESULT OnSetFocus();
+// A menu about to open: its entries that depend on the scan are set.
+LRESULT OnInitMenuPopup(HMENU menu);
 LRESULT OnTrayIcon(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // A (re)started shell's broadcast: its tray is empty.
 LRESULT OnTaskbarCreated(HWND window);

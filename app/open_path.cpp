@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/window_title.h"
 #include "foundation/number_format.h"
 #include "foundation/status_output.h"
 #include "model/layout.h"
@@ -33,21 +34,30 @@ void OpenPath(const char* path) {
 }
 
 void OpenSavedScan(const char* path) {
-    if (app.closing || !app.document) return;
+    LoadFailure failure;
+    if (!ShowSavedScan(path, &failure)) CannotOpen(path);
+}
+
+bool ShowSavedScan(const char* path, LoadFailure* failure) {
+    *failure = LoadFailure();
+    if (app.closing || !app.document) return false;
     // A running scan holds the tree until it ends, and the user-interface
     // thread never waits for it.
-    if (app.document->ScansRunning()) return CannotOpen(path);
+    if (app.document->ScansRunning()) {
+        CannotOpen(path);
+        return false;
+    }
     auto root = std::make_unique<FolderNode>();
     ScanTotals totals;
-    LoadFailure failure;
-    if (!LoadScan(path, root.get(), &totals, &failure)) return CannotOpen(path);
+    std::string time;
+    if (!LoadScan(path, root.get(), &totals, failure, &time)) return false;
     root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
     DiskDocument& document = *app.document;
     document.SetRoot(root.release());
     document.totalFiles = totals.totalFiles;
     document.totalFolders = totals.totalFolders;
     const TreeLock tree = document.TryTakeTree();
-    if (!tree) return;
+    if (!tree) return true;
     if (DocumentView* view = document.View()) {
         view->TreeTaken();
         view->Fit(document.Root());
@@ -55,6 +65,8 @@ void OpenSavedScan(const char* path) {
     SetStatusText(0, "Files: %s   Directories: %s", GroupThousands(document.totalFiles),
                   GroupThousands(document.totalFolders));
     SetStatusText(1, "%s", document.Root()->path.Text());
+    ShowSavedScanTitle(document.Root()->path.Text(), time);
+    return true;
 }
 
 void OpenDroppedItem(HDROP drop) {

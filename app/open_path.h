@@ -6,6 +6,8 @@
 // Built on the types of <windows.h>, so after it.
 #include <shellapi.h>
 
+#include "model/saved_scan.h"
+
 // A folder or drive ("D:", a "\\?\" or UNC path) is scanned, a file is opened
 // as a saved scan; anything else leaves the program as it was, with "Cannot
 // open PATH" in the status bar.
@@ -13,6 +15,10 @@ void OpenPath(const char* path);
 
 // Shows a saved scan as the map, in place of the current tree.
 void OpenSavedScan(const char* path);
+// The same, telling a refused file apart: false with failure's reason set
+// when the reader refused it, with the reason empty when nothing was read
+// (a scan runs: then "Cannot open PATH" is shown already).
+bool ShowSavedScan(const char* path, LoadFailure* failure);
 
 // The first item of a drop, as OpenPath; the drop is finished either way.
 void OpenDroppedItem(HDROP drop);

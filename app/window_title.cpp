@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/app_state.h"
 #include "app/main_window.h"
@@ -53,6 +54,34 @@ void FormatWindowTitle(const char* scannedPath, char* text, size_t size) {
     // A character is kept whole or not at all.
     while (*tail != '\0' && IsContinuationByte(*tail)) ++tail;
     std::snprintf(text, size, "%s%s%s%s", kCutMark, tail, kTitleSuffix, kMainWindowTitle);
+}
+
+namespace {
+
+// "PATH (saved scan of TIME)": what the title and the tip name.
+std::string SavedScanName(const char* savedPath, const std::string& time) {
+    // The file's own text, so bounded.
+    constexpr size_t kLongestTime = 64;
+    std::string shown = time.substr(0, kLongestTime);
+    if (shown.size() == 20 && shown[10] == 'T' && shown[19] == 'Z') {
+        shown = shown.substr(0, 10) + " " + shown.substr(11, 8) + " UTC";
+    }
+    return std::string(savedPath) + " (saved scan of " + shown + ")";
+}
+
+}  // namespace
+
+void FormatSavedScanTitle(const char* savedPath, const std::string& time, char* text, size_t size) {
+    FormatWindowTitle(SavedScanName(savedPath, time).c_str(), text, size);
+}
+
+void ShowSavedScanTitle(const char* savedPath, const std::string& time) {
+    const std::string name = SavedScanName(savedPath, time);
+    char title[kTitleBytes];
+    FormatWindowTitle(name.c_str(), title, sizeof title);
+    if (app.mainWindow) SetWindowTextA(app.mainWindow, title);
+    // The tip keeps the end, where the saved time is.
+    SetTrayTip(name.c_str());
 }
 
 void ShowScannedPath() {

@@ -3,11 +3,19 @@
 // completed scan the map shows: "PATH - Vellumap", or "Vellumap" alone.
 
 #include <cstddef>
+#include <string>
 
 // Writes the title into text (size bytes, terminator included). A title that
 // does not fit keeps the end of the path, where the folder's own name is,
 // behind "...".
 void FormatWindowTitle(const char* scannedPath, char* text, size_t size);
+
+// The title of a saved scan shown as the map: "PATH (saved scan of TIME)",
+// the time as its file gives it (the writer's "2026-06-11T08:00:00Z" shown
+// as "2026-06-11 08:00:00 UTC"), cut as above.
+void FormatSavedScanTitle(const char* savedPath, const std::string& time, char* text, size_t size);
+// Sets that title and the tray tip.
+void ShowSavedScanTitle(const char* savedPath, const std::string& time);
 
 // User-interface thread, after a scan has ended: the title and tip for the
 // tree the document now holds. Leaves both alone while a scan holds the tree.

@@ -52,12 +52,8 @@ bool ScanFolder(const char* path, int threads, ScannedTree* tree, SourceError* e
 bool LoadSavedScan(const char* file, ScannedTree* tree, SourceError* error) {
     LoadFailure failure;
     if (LoadScan(file, &tree->root, &tree->totals, &failure)) return true;
-    if (failure.unreadable) return Fail(kPathError, Escaped(file) + ": " + failure.reason, error);
-    if (failure.notRegular) {
-        return Fail(kRefusedFileError, Escaped(file) + ": " + failure.reason, error);
-    }
-    return Fail(kRefusedFileError,
-                Escaped(file) + ":" + std::to_string(failure.line) + ": " + failure.reason, error);
+    const std::string message = LoadFailureText(Escaped(file), failure);
+    return Fail(failure.unreadable ? kPathError : kRefusedFileError, message, error);
 }
 
 bool ObtainScan(const char* path, int threads, ScannedTree* tree, SourceError* error) {

@@ -55,4 +55,13 @@ struct LoadFailure {
 // Reads a saved scan into root, which must be blank, and the totals, all of
 // it before returning: on failure root is left blank and failure says why.
 // Only a regular file is read; the open never waits on a pipe or device.
-bool LoadScan(const char* file, FolderNode* root, ScanTotals* totals, LoadFailure* failure);
+// savedTime, when given, receives the header's time as the file gives it.
+bool LoadScan(const char* file, FolderNode* root, ScanTotals* totals, LoadFailure* failure,
+              std::string* savedTime = nullptr);
+
+// What a refusal says: "FILE:LINE: reason", or "FILE: reason" when no line
+// is at fault. The file's text is taken as given (a caller escapes it as its
+// output needs); one that would make the whole longer than limit bytes keeps
+// its end behind "...", so the line and the reason still show.
+std::string LoadFailureText(const std::string& file, const LoadFailure& failure,
+                            size_t limit = SIZE_MAX);

@@ -22,6 +22,7 @@ namespace {
 
 struct Header {
     std::string path;
+    std::string time;
     uint64_t bytes = 0;
     uint64_t files = 0;
     uint64_t folders = 0;
@@ -67,6 +68,8 @@ public:
         }
     }
 
+    const std::string& Time() const { return header.time; }
+
 private:
     // The next line parsed into fields; false at the end (ended) or at a
     // fault (failure filled in).
@@ -98,7 +101,6 @@ private:
 
     bool ReadHeader() {
         std::string format;
-        std::string time;
         uint64_t version = 0;
         if (!ReadText(fields, "format", &format, &reason) || format != kSavedScanFormat) {
             reason = "not a saved scan: no \"format\" of \"" + std::string(kSavedScanFormat) + "\"";
@@ -112,7 +114,7 @@ private:
         }
         withFiles = version >= 2;
         if (!ReadPathBytes(fields, "path", &header.path, &reason) ||
-            !ReadText(fields, "time", &time, &reason) ||
+            !ReadText(fields, "time", &header.time, &reason) ||
             !ReadCount(fields, "bytes", kLargestSavedSize, &header.bytes, &reason) ||
             !ReadCount(fields, "files", INT32_MAX, &header.files, &reason) ||
             !ReadCount(fields, "folders", INT32_MAX, &header.folders, &reason) ||
@@ -301,7 +303,8 @@ private:
 
 }  // namespace
 
-bool LoadScan(const char* file, FolderNode* root, ScanTotals* totals, LoadFailure* failure) {
+bool LoadScan(const char* file, FolderNode* root, ScanTotals* totals, LoadFailure* failure,
+              std::string* savedTime) {
     *failure = LoadFailure();
     FILE* in = nullptr;
     switch (OpenRegularFile(file, &in)) {
@@ -323,5 +326,6 @@ bool LoadScan(const char* file, FolderNode* root, ScanTotals* totals, LoadFailur
         root->Release();
         return false;
     }
+    if (savedTime) *savedTime = reader.Time();
     return true;
 }

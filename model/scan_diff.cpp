@@ -42,29 +42,26 @@ std::vector<NamedFolder> FoldersByName(const FolderNode& node) {
     return folders;
 }
 
-class Differ {
+// A folder and all below it exist on one side only.
+void MatchOneSide(const FolderNode& node, bool isNew, FolderMatchVisitor* visitor) {
+    visitor->Visit(isNew ? nullptr : &node, isNew ? &node : nullptr);
+    for (int32_t i = 0; const FolderNode* child = node.ChildAt(i); ++i) {
+        if (child->Kind() != NodeKind::File) MatchOneSide(*child, isNew, visitor);
+    }
+}
+
+class Differ : public FolderMatchVisitor {
 public:
     explicit Differ(size_t count) : best(count, RanksBefore()) {}
 
-    void Both(const FolderNode& before, const FolderNode& after) {
-        AddOwnChange(after.filesSize - before.filesSize);
-        Offer(&before, &after, after.Size() - before.Size());
-        const std::vector<NamedFolder> old = FoldersByName(before);
-        const std::vector<NamedFolder> now = FoldersByName(after);
-        size_t i = 0;
-        size_t k = 0;
-        while (i < old.size() || k < now.size()) {
-            const int order = i == old.size()   ? 1
-                              : k == now.size() ? -1
-                                                : strcmp(old[i].name, now[k].name);
-            if (order < 0) {
-                OneSide(*old[i++].node, false);
-            } else if (order > 0) {
-                OneSide(*now[k++].node, true);
-            } else {
-                Both(*old[i++].node, *now[k++].node);
-            }
-        }
+    void Visit(const FolderNode* before, const FolderNode* after) override {
+        if (before == nullptr) diff.newFolders += 1;
+        if (after == nullptr) diff.goneFolders += 1;
+        AddOwnChange((after ? after->filesSize : 0.0) - (before ? before->filesSize : 0.0));
+        // A folder on one side only changes by its whole subtree.
+        const double change = (after ? after->Size() : 0.0) - (before ? before->Size() : 0.0);
+        const uint64_t index = walkIndex++;
+        if (change != 0.0) best.Offer({{before, after, change}, index});
     }
 
     ScanDiff Result() {
@@ -73,24 +70,9 @@ public:
     }
 
 private:
-    // A folder and all below it exist on one side only.
-    void OneSide(const FolderNode& node, bool isNew) {
-        (isNew ? diff.newFolders : diff.goneFolders) += 1;
-        AddOwnChange(isNew ? node.filesSize : -node.filesSize);
-        Offer(isNew ? nullptr : &node, isNew ? &node : nullptr, isNew ? node.Size() : -node.Size());
-        for (int32_t i = 0; const FolderNode* child = node.ChildAt(i); ++i) {
-            if (child->Kind() != NodeKind::File) OneSide(*child, isNew);
-        }
-    }
-
     void AddOwnChange(double change) {
         if (change > 0.0) diff.grew += change;
         if (change < 0.0) diff.shrank -= change;
-    }
-
-    void Offer(const FolderNode* before, const FolderNode* after, double change) {
-        const uint64_t index = walkIndex++;
-        if (change != 0.0) best.Offer({{before, after, change}, index});
     }
 
     ScanDiff diff;
@@ -102,6 +84,27 @@ private:
 
 ScanDiff DiffScans(const FolderNode& before, const FolderNode& after, size_t count) {
     Differ differ(count);
-    differ.Both(before, after);
+    MatchFolders(before, after, &differ);
     return differ.Result();
+}
+
+// Both trees at once, each folder's subfolders matched by name.
+void MatchFolders(const FolderNode& before, const FolderNode& after, FolderMatchVisitor* visitor) {
+    visitor->Visit(&before, &after);
+    const std::vector<NamedFolder> old = FoldersByName(before);
+    const std::vector<NamedFolder> now = FoldersByName(after);
+    size_t i = 0;
+    size_t k = 0;
+    while (i < old.size() || k < now.size()) {
+        const int order = i == old.size()   ? 1
+                          : k == now.size() ? -1
+                                            : strcmp(old[i].name, now[k].name);
+        if (order < 0) {
+            MatchOneSide(*old[i++].node, false, visitor);
+        } else if (order > 0) {
+            MatchOneSide(*now[k++].node, true, visitor);
+        } else {
+            MatchFolders(*old[i++].node, *now[k++].node, visitor);
+        }
+    }
 }

@@ -29,3 +29,15 @@ struct ScanDiff {
 
 // Points into both trees, which must outlive the result.
 ScanDiff DiffScans(const FolderNode& before, const FolderNode& after, size_t count);
+
+// Told of every folder of either tree, in walk order (a parent before its
+// children): both sides for a folder matched by its names below the root, one
+// side null for a folder on the other side only.
+class FolderMatchVisitor {
+public:
+    virtual ~FolderMatchVisitor() = default;
+    virtual void Visit(const FolderNode* before, const FolderNode* after) = 0;
+};
+
+// The matching that DiffScans makes, folder by folder.
+void MatchFolders(const FolderNode& before, const FolderNode& after, FolderMatchVisitor* visitor);

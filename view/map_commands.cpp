@@ -1,6 +1,7 @@
 #include "view/map_commands.h"
 
 #include <memory>
+#include <string>
 
 #include "foundation/number_format.h"
 #include "foundation/path_ops.h"
@@ -45,9 +46,13 @@ void ShowNodeFigures(ZoomView& view, const FolderNode& node, int32_t x, int32_t 
     view.ShowLabel(node.DisplayName(), x, y);
     // A shown file is one file itself, and no folder.
     const bool file = node.Kind() == NodeKind::File;
-    SetStatusText(0, "Files=%d     Directories=%d    Size=%s ",
+    const FolderNode* root = view.document->Root();
+    const std::string change =
+        root ? view.growth.ChangeText(view.growth.GrowthOf(node, *root)) : std::string();
+    SetStatusText(0, "Files=%d     Directories=%d    Size=%s %s%s",
                   file ? 1 : static_cast<int>(node.fileCount),
-                  file ? 0 : static_cast<int>(FolderChildren(node)), SizeText(node.Size()));
+                  file ? 0 : static_cast<int>(FolderChildren(node)), SizeText(node.Size()),
+                  change.empty() ? "" : "   ", change.c_str());
     SetStatusText(1, "%s", node.path.Text());
 }
 

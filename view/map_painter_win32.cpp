@@ -73,11 +73,18 @@ bool MapPainter::PaintNode(FolderNode* node, FolderNode*, int32_t depth) {
     const RECT area = {left, std::max(top, 0), right, std::min(bottom, view->height)};
 
     const HBRUSH frame = node->Kind() == NodeKind::Folder ? folderFrameBrush : itemFrameBrush;
+    const GrowthTint& growth = view->growth;
+    const FolderNode* treeRoot = view->document->Root();
+    const FolderNode& root = treeRoot ? *treeRoot : *node;
     // The context's own brush in the node's colour: no brush made and deleted per node.
-    SetDCBrushColor(drawContext,
-                    ToColorRef(FillColour(PathHash(node->path.Text(), node->path.Length()))));
+    SetDCBrushColor(drawContext, ToColorRef(growth.Fill(*node, root)));
     FillRect(drawContext, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     if (frame) FrameRect(drawContext, &area, frame);
+    // Inside the frame, which stays as on every folder.
+    if (newFolderBrush && growth.IsShown() && growth.GrowthOf(*node, root).isNew) {
+        const RECT inside = {area.left + 1, area.top + 1, area.right - 1, area.bottom - 1};
+        FrameRect(drawContext, &inside, newFolderBrush);
+    }
 
     if (boxLabel) boxLabel->Write(area, node->DisplayName(), node->Size());
     return false;
@@ -88,6 +95,7 @@ void MapPainter::PaintMap(const OffscreenPictures& pictures, Walk walk) {
     BitBlt(context, 0, 0, pictures.Width(), pictures.Height(), nullptr, 0, 0, BLACKNESS);
     const OwnedBrush folderFrame = FrameBrush(kFolderFrame);
     const OwnedBrush itemFrame = FrameBrush(kItemFrame);
+    const OwnedBrush newFolderFrame = FrameBrush(kNewFolderOutline);
     SetBkMode(context, TRANSPARENT);
     if (pictures.LabelFont()) SelectObject(context, pictures.LabelFont());
     SetTextColor(context, ToColorRef(kNodeLabelText));
@@ -98,6 +106,7 @@ void MapPainter::PaintMap(const OffscreenPictures& pictures, Walk walk) {
     boxLabel = &labels;
     folderFrameBrush = folderFrame.Get();
     itemFrameBrush = itemFrame.Get();
+    newFolderBrush = newFolderFrame.Get();
     // A node too small or too far off to be drawn has no drawable descendant,
     // so visiting only the drawable nodes draws the same picture.
     if (FolderNode* root = view->document->Root()) {
@@ -109,6 +118,7 @@ void MapPainter::PaintMap(const OffscreenPictures& pictures, Walk walk) {
     }
     folderFrameBrush = nullptr;
     itemFrameBrush = nullptr;
+    newFolderBrush = nullptr;
     boxLabel = nullptr;
     drawContext = nullptr;
     if (view->guideShown) PaintGuide(context, view->width, view->height);

@@ -58,6 +58,7 @@ private:
     HDC drawContext = nullptr;
     HBRUSH folderFrameBrush = nullptr;
     HBRUSH itemFrameBrush = nullptr;
+    HBRUSH newFolderBrush = nullptr;  // the outline of a folder new since a saved scan
     const BoxLabel* boxLabel = nullptr;
     // Where the last compose put the label in the screen picture.
     RECT presentedLabel = {0, 0, 0, 0};

@@ -253,6 +253,7 @@ void ZoomView::ScanStarting() {
 }
 
 void ZoomView::TreeTaken() {
+    growth.Clear();
     selected = nullptr;
     hovered = nullptr;
     hoverFromKeys = false;

@@ -8,6 +8,7 @@
 
 #include "foundation/text_string.h"
 #include "scan/disk_document.h"
+#include "view/growth_tint.h"
 #include "view/pixel_scale.h"
 #include "view/view_surface.h"
 
@@ -143,6 +144,9 @@ public:
     int32_t labelY = kNoLabel;
     TextString hoverText;
     bool guideShown = false;
+    // The comparison with a saved scan; a tree taken by a scan or an open
+    // clears it.
+    GrowthTint growth;
 
 private:
     static constexpr int32_t kEdgeRows = 10;

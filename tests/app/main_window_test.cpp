@@ -172,6 +172,9 @@ TEST_F(MainWindowTest, MenusHoldEveryEntryInOrder) {
     }
     const std::vector<std::string> rest = {
         "  Browse ... 40021",
+        "  &Open saved scan... 40023",
+        "  &Save scan... 40024 greyed",
+        "  &Compare with saved scan... 40025",
         "  &Exit 40002",
         "Edit:",
         "  (spare 1) 40004",

@@ -187,7 +187,9 @@ TEST_F(SavedScanTest, SoundFileLoads) {
                         "{ \"bytes\" : 6, \"name\" : \"b\", \"files\" : 1, \"subfolders\" : 0, "
                         "\"depth\" : 2 }\r\n");
     LoadFailure failure;
-    ASSERT_TRUE(LoadScan(file.c_str(), &root, &totals, &failure)) << failure.reason;
+    std::string time;
+    ASSERT_TRUE(LoadScan(file.c_str(), &root, &totals, &failure, &time)) << failure.reason;
+    EXPECT_EQ(time, "t");
     EXPECT_EQ(std::string(root.path.Text()), "C:\\x");
     EXPECT_EQ(root.Size(), 15.0);
     EXPECT_EQ(totals.totalFiles, 3);
@@ -311,6 +313,40 @@ TEST_F(SavedScanTest, BadFilesAreRefusedWithTheirLine) {
         // Nothing of the file is kept.
         EXPECT_EQ(root.ChildCount(), 0);
         EXPECT_EQ(root.path.Length(), 0u);
+    }
+}
+
+TEST(LoadFailureTextTest, NamesTheFileAndTheLineAndCutsTheFileToFit) {
+    LoadFailure refused;
+    refused.line = 3;
+    refused.reason = "\"depth\" is not a whole number";
+    LoadFailure unreadable;
+    unreadable.unreadable = true;
+    unreadable.reason = "cannot be opened: No such file or directory";
+    // "é" is two bytes: a cut never keeps half of it.
+    const std::string file = "C:\\caf\xC3\xA9\\old.vscan";
+    const struct {
+        const char* what;
+        const LoadFailure& failure;
+        size_t limit;
+        std::string expected;
+    } cases[] = {
+        {"with its line", refused, SIZE_MAX, file + ":3: \"depth\" is not a whole number"},
+        {"no line when unreadable", unreadable, SIZE_MAX,
+         file + ": cannot be opened: No such file or directory"},
+        {"exactly fits", refused, 51, file + ":3: \"depth\" is not a whole number"},
+        {"the file's end kept", refused, 46, "...\\old.vscan:3: \"depth\" is not a whole number"},
+        {"a character whole or not at all", refused, 47,
+         "...\\old.vscan:3: \"depth\" is not a whole number"},
+        {"the character whole", refused, 48,
+         "...\xC3\xA9\\old.vscan:3: \"depth\" is not a whole number"},
+        {"the reason's start when not even it fits", refused, 10, file.substr(0, 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = LoadFailureText(file, c.failure, c.limit);
+        EXPECT_EQ(text, c.expected);
+        EXPECT_LE(text.size(), c.limit);
     }
 }
 

@@ -178,6 +178,38 @@ TEST(ScanDiffTest, NamesEveryChangeWithItsParents) {
     }
 }
 
+// "before|after" for each folder visited, "-" for a missing side.
+class RecordingMatch : public FolderMatchVisitor {
+public:
+    RecordingMatch(const FolderNode& beforeRoot, const FolderNode& afterRoot)
+        : beforeRoot(beforeRoot), afterRoot(afterRoot) {}
+    void Visit(const FolderNode* before, const FolderNode* after) override {
+        visits.push_back((before ? Relative(*before, beforeRoot) : "-") + "|" +
+                         (after ? Relative(*after, afterRoot) : "-"));
+    }
+    const FolderNode& beforeRoot;
+    const FolderNode& afterRoot;
+    std::vector<std::string> visits;
+};
+
+TEST(MatchFoldersTest, PairsByNamesBelowTheRootsInWalkOrder) {
+    FolderNode before;
+    FolderNode after;
+    BuildTree(&before, "C:\\r", kBefore);
+    // Another root path; c and a in the other order; d gone with e; n new with m.
+    BuildTree(&after, "D:\\elsewhere\\r",
+              {{0, "", 1, 10},
+               {1, "c", 1, 20},
+               {1, "n", 1, 3},
+               {2, "m", 1, 1},
+               {1, "a", 1, 100},
+               {2, "b", 1, 50}});
+    RecordingMatch match(before, after);
+    MatchFolders(before, after, &match);
+    EXPECT_EQ(match.visits, (std::vector<std::string>{".|.", "a|a", "a\\b|a\\b", "c|c", "d|-",
+                                                      "d\\e|-", "-|n", "-|n\\m"}));
+}
+
 TEST(LargestFoldersTest, LargestFirstThenInWalkOrder) {
     FolderNode root;
     // d and its only child e are both 6 bytes, and f ties with them too.

@@ -1,0 +1,130 @@
+#include "app/saved_scan_commands.h"
+
+#include <commdlg.h>
+
+#include "app/app_state.h"
+#include "app/command_ids.h"
+#include "app/open_path.h"
+#include "foundation/number_format.h"
+#include "foundation/status_output.h"
+#include "view/map_commands.h"
+#include "view/zoom_view.h"
+
+namespace {
+
+constexpr char kSavedScanFilter[] = "Saved scans (*.vscan)\0*.vscan\0All files (*.*)\0*.*\0";
+constexpr char kSavedScanExtension[] = "vscan";
+constexpr char kRefusalStart[] = "Cannot open ";
+// A path as long as the scan itself takes one.
+constexpr DWORD kFileNameBytes = 1024;
+
+// The common dialog's file; false when the user cancelled it, or the program
+// was closed meanwhile.
+bool AskForFile(bool forSaving, std::string* file) {
+    char name[kFileNameBytes] = "";
+    OPENFILENAMEA dialog = {};
+    dialog.lStructSize = sizeof dialog;
+    // Owned by the main window, so that it cannot be closed under the dialog.
+    dialog.hwndOwner = app.mainWindow;
+    dialog.lpstrFilter = kSavedScanFilter;
+    dialog.lpstrFile = name;
+    dialog.nMaxFile = sizeof name;
+    dialog.lpstrDefExt = kSavedScanExtension;
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR |
+                   (forSaving ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    const BOOL chosen = forSaving ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog);
+    if (!chosen || app.closing || !app.document) return false;
+    file->assign(name);
+    return true;
+}
+
+void ShowRefusal(const char* file, const LoadFailure& failure) {
+    SetStatusText(0, "%s", SavedScanRefusal(file, failure).c_str());
+}
+
+void ShowTotalsWithChange(const ZoomView& view, const FolderNode& root) {
+    const DiskDocument& document = *view.document;
+    SetStatusText(0, "Files: %s   Directories: %s   %s", GroupThousands(document.totalFiles),
+                  GroupThousands(document.totalFolders),
+                  view.growth.ChangeText(view.growth.GrowthOf(root, root)).c_str());
+    SetStatusText(1, "%s", root.path.Text());
+}
+
+}  // namespace
+
+void OpenSavedScanFromMenu() {
+    std::string file;
+    if (AskForFile(false, &file)) OpenSavedScanFile(file.c_str());
+}
+
+void SaveScanFromMenu() {
+    if (!CanSaveScan()) return;
+    std::string file;
+    if (AskForFile(true, &file)) SaveCurrentScan(file.c_str());
+}
+
+void CompareWithSavedScanFromMenu() {
+    std::string file;
+    if (AskForFile(false, &file)) CompareWithSavedScan(file.c_str());
+}
+
+void OpenSavedScanFile(const char* file) {
+    LoadFailure failure;
+    if (ShowSavedScan(file, &failure) || failure.reason.empty()) return;
+    ShowRefusal(file, failure);
+}
+
+bool CanSaveScan() {
+    return !app.closing && app.document && !app.document->ScansRunning() &&
+           app.document->IsComplete();
+}
+
+bool SaveCurrentScan(const char* file) {
+    if (!CanSaveScan()) return false;
+    DiskDocument& document = *app.document;
+    const TreeLock tree = document.TryTakeTree();
+    if (!tree || document.Root() == nullptr) return false;
+    std::string reason;
+    if (!SaveScan(*document.Root(), document.files, file, &reason)) {
+        SetStatusText(0, "Cannot save %s: %s", file, reason.c_str());
+        return false;
+    }
+    SetStatusText(0, "Saved %s", file);
+    return true;
+}
+
+bool CompareWithSavedScan(const char* file) {
+    if (app.closing || !app.document || !theView) return false;
+    DiskDocument& document = *app.document;
+    // A running scan holds the tree until it ends, and this thread never waits for it.
+    if (document.ScansRunning()) {
+        SetStatusText(0, "%s%s", kRefusalStart, file);
+        return false;
+    }
+    FolderNode saved;
+    ScanTotals totals;
+    LoadFailure failure;
+    std::string time;
+    if (!LoadScan(file, &saved, &totals, &failure, &time)) {
+        ShowRefusal(file, failure);
+        return false;
+    }
+    const TreeLock tree = document.TryTakeTree();
+    if (!tree || document.Root() == nullptr) return false;
+    theView->growth.Compare(saved, *document.Root(), time);
+    theView->RepaintAll();
+    ShowTotalsWithChange(*theView, *document.Root());
+    RefreshHover(*theView);
+    return true;
+}
+
+void UpdateSavedScanEntries(HMENU menu) {
+    const bool idle = app.document && !app.document->ScansRunning();
+    EnableMenuItem(menu, IDM_SAVE_SCAN, MF_BYCOMMAND | (CanSaveScan() ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(menu, IDM_COMPARE_SAVED_SCAN, MF_BYCOMMAND | (idle ? MF_ENABLED : MF_GRAYED));
+}
+
+std::string SavedScanRefusal(const char* file, const LoadFailure& failure) {
+    const size_t limit = kStatusTextBytes - 1 - (sizeof kRefusalStart - 1);
+    return kRefusalStart + LoadFailureText(file, failure, limit);
+}

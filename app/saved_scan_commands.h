@@ -1,0 +1,31 @@
+#pragma once
+// The File menu's saved scans: open one as the map, save the current scan,
+// and compare the map with one. The menu entries ask for a file through the
+// common dialogs; the functions that take a path are what they then run.
+
+#include <windows.h>
+
+#include <string>
+
+#include "model/saved_scan.h"
+
+void OpenSavedScanFromMenu();
+void SaveScanFromMenu();
+void CompareWithSavedScanFromMenu();
+
+// Shows the saved scan as the map, or says in the status bar why not.
+void OpenSavedScanFile(const char* file);
+// Writes the current scan to file (FILE.tmp, then renamed) and says so in
+// the status bar; false, with the reason there, when it could not.
+bool SaveCurrentScan(const char* file);
+// Tints the map by each folder's growth since the saved scan.
+bool CompareWithSavedScan(const char* file);
+
+// Whether there is a completed scan to save and no scan running.
+bool CanSaveScan();
+// Greys or enables the saved-scan entries of a menu that is about to open.
+void UpdateSavedScanEntries(HMENU menu);
+
+// The status text for a saved scan the reader refused: "Cannot open
+// FILE:LINE: reason", the file cut at its start to fit the status bar.
+std::string SavedScanRefusal(const char* file, const LoadFailure& failure);
