@@ -1,12 +1,15 @@
 #include "app/commands.h"
 
 #include "app/about_dialog.h"
+#include "app/app_log.h"
 #include "app/app_state.h"
 #include "app/browse_folder.h"
 #include "app/command_ids.h"
 #include "app/drive_menu.h"
 #include "app/help_dialog.h"
 #include "app/largest_files_window.h"
+#include "app/log_window.h"
+#include "app/settings_dialog.h"
 #include "app/version.h"
 #include "app/window_options.h"
 
@@ -49,6 +52,10 @@ constexpr Command kCommands[] = {
     {IDM_ALWAYS_ON_TOP, ToggleAlwaysOnTop},
     {IDM_MINIMIZED_MODE, ToggleMinimizedMode},
     {IDM_LARGEST_FILES, ShowLargestFilesWindow},
+    {IDM_SHOW_LOG, ShowLogWindow},
+    {IDM_CLEAR_LOG, ClearLog},
+    {IDM_WRITE_LOG, WriteLogWithDialog},
+    {IDM_SETTINGS, ShowSettingsDialog},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "foundation/log_output.h"
 #include "foundation/number_format.h"
 #include "foundation/status_output.h"
 #include "model/layout.h"
@@ -14,6 +15,33 @@ namespace {
 
 // The status text cuts a path too long for it, visibly.
 void CannotOpen(const char* path) { SetStatusText(0, "Cannot open %s", path); }
+
+// The longest path a refusal's status text shows whole; a longer one keeps its
+// start and its file name, so the line and the reason after it still show.
+constexpr size_t kMostShownPathBytes = 120;
+
+std::string ShownPath(const char* path) {
+    const std::string whole = path;
+    if (whole.size() <= kMostShownPathBytes) return whole;
+    const size_t tail = kMostShownPathBytes / 2;
+    return whole.substr(0, kMostShownPathBytes - tail - 3) + "..." +
+           whole.substr(whole.size() - tail);
+}
+
+// A saved scan that was refused: the file, the line at fault and why, in the
+// status bar and the log.
+void RefusedSavedScan(const char* path, const LoadFailure& failure) {
+    const std::string shown = ShownPath(path);
+    if (failure.line > 0) {
+        SetStatusText(0, "Cannot open %s, line %lld: %s", shown.c_str(),
+                      static_cast<long long>(failure.line), failure.reason.c_str());
+        LogLine("Saved scan %s refused at line %lld: %s", path,
+                static_cast<long long>(failure.line), failure.reason.c_str());
+    } else {
+        SetStatusText(0, "Cannot open %s: %s", shown.c_str(), failure.reason.c_str());
+        LogLine("Saved scan %s refused: %s", path, failure.reason.c_str());
+    }
+}
 
 }  // namespace
 
@@ -40,7 +68,7 @@ void OpenSavedScan(const char* path) {
     auto root = std::make_unique<FolderNode>();
     ScanTotals totals;
     LoadFailure failure;
-    if (!LoadScan(path, root.get(), &totals, &failure)) return CannotOpen(path);
+    if (!LoadScan(path, root.get(), &totals, &failure)) return RefusedSavedScan(path, failure);
     root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
     DiskDocument& document = *app.document;
     document.SetRoot(root.release());
