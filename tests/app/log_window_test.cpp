@@ -112,14 +112,17 @@ TEST_F(LogWindowTest, ScansAreLoggedFromTheirStartToHowTheyEnded) {
 }
 
 // Given by the test's wrapper, which runs the program without the right to
-// read everything: a folder whose owner may not read it.
+// read everything: a folder whose owner may not read it, and a link.
 TEST_F(LogWindowTest, AFolderThatCannotBeListedIsLoggedWithWhy) {
     const char* locked = std::getenv("VELLUMAP_LOCKED_FIXTURE");
     if (locked == nullptr) GTEST_SKIP() << "needs a scan without the right to read everything";
     ScanAndWait(locked);
     const std::vector<std::string> lines = Lines();
-    const std::string expected = "Cannot list " + std::string(locked) + "\\locked: access denied";
-    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+    for (const std::string& expected :
+         {"Cannot list " + std::string(locked) + "\\locked: access denied",
+          "Cannot list " + std::string(locked) + "\\link: a link, not entered"}) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+    }
 }
 
 TEST_F(LogWindowTest, ClearIsEnabledWhileTheLogHoldsLines) {
