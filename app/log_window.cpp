@@ -124,11 +124,24 @@ void ShowLogWindow() {
 
 void SyncLogWindow() {
     if (!logWindow.list || !app.log) return;
+    HWND list = logWindow.list;
+    // New lines scroll into view while the last line is in view; a reader who
+    // scrolled back keeps his place.
+    const LRESULT before = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    const LRESULT top = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+    const LRESULT rowHeight = SendMessageA(list, LB_GETITEMHEIGHT, 0, 0);
+    RECT client = {};
+    GetClientRect(list, &client);
+    const LRESULT rows = rowHeight > 0 ? client.bottom / rowHeight : 0;
+    const bool following = before <= 0 || top + rows >= before;
     const LRESULT count = static_cast<LRESULT>(app.log->Lines().LineCount());
-    SendMessageA(logWindow.list, LB_SETCOUNT, static_cast<WPARAM>(count), 0);
-    // The newest line in view, as a log is read.
-    if (count > 0) SendMessageA(logWindow.list, LB_SETTOPINDEX, static_cast<WPARAM>(count - 1), 0);
-    InvalidateRect(logWindow.list, nullptr, TRUE);
+    SendMessageA(list, LB_SETCOUNT, static_cast<WPARAM>(count), 0);
+    if (following && count > 0) {
+        SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(count - 1), 0);
+    } else if (!following) {
+        SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
+    }
+    InvalidateRect(list, nullptr, TRUE);
 }
 
 HWND LogWindow() { return logWindow.window; }

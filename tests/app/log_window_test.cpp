@@ -143,6 +143,36 @@ TEST_F(LogWindowTest, ClearIsEnabledWhileTheLogHoldsLines) {
     EXPECT_EQ(Lines(), std::vector<std::string>{"after clearing"});
 }
 
+// The list's last line in view, as GetTopIndex and the rows that fit tell.
+bool LastLineInView() {
+    HWND list = LogWindowList();
+    const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    const LRESULT top = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+    const LRESULT rowHeight = SendMessageA(list, LB_GETITEMHEIGHT, 0, 0);
+    RECT client = {};
+    GetClientRect(list, &client);
+    return rowHeight > 0 && top + client.bottom / rowHeight >= count;
+}
+
+TEST_F(LogWindowTest, TheWindowFollowsNewLinesUnlessScrolledBack) {
+    SendMessageA(app.mainWindow, WM_COMMAND, IDM_CLEAR_LOG, 0);
+    for (int i = 0; i < 200; ++i) LogLine("line %d", i);
+    SendMessageA(app.mainWindow, WM_COMMAND, IDM_SHOW_LOG, 0);
+    EXPECT_EQ(SendMessageA(LogWindowList(), LB_GETCOUNT, 0, 0), 200);
+    EXPECT_TRUE(LastLineInView());
+
+    SendMessageA(LogWindowList(), LB_SETTOPINDEX, 0, 0);
+    LogLine("while reading the start");
+    PumpFor(50);
+    EXPECT_EQ(SendMessageA(LogWindowList(), LB_GETCOUNT, 0, 0), 201);
+    EXPECT_EQ(SendMessageA(LogWindowList(), LB_GETTOPINDEX, 0, 0), 0);
+
+    SendMessageA(LogWindowList(), LB_SETTOPINDEX, 200, 0);
+    LogLine("while reading the end");
+    PumpFor(50);
+    EXPECT_TRUE(LastLineInView());
+}
+
 std::string savedAs;
 
 // The Save dialog as a user answers it: with the file the test chose.
