@@ -16,6 +16,8 @@ public:
     explicit RunLog(size_t mostLines = kMostLines) : mostLines(mostLines) {}
 
     void Add(std::string line);
+    // Lines lost before they reached the log (a full queue), counted as dropped.
+    void CountDropped(uint64_t lines) { dropped += lines; }
     void Clear();
 
     // Lines as shown: the drop notice first once any line was dropped.

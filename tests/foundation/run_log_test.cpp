@@ -52,6 +52,15 @@ TEST(RunLogTest, TheRealBoundIsAHundredThousandLines) {
     EXPECT_EQ(log.LineAt(RunLog::kMostLines + 1), "");  // past the end: nothing, no fault
 }
 
+// Lines a full queue lost never reach the log, but its notice counts them.
+TEST(RunLogTest, LinesLostOnTheWayCountAsDropped) {
+    RunLog log(3);
+    log.CountDropped(4);
+    log.Add("kept");
+    EXPECT_EQ(Shown(log), (std::vector<std::string>{
+                              "(4 earlier lines dropped: the log keeps the last 3)", "kept"}));
+}
+
 TEST(RunLogTest, ClearEmptiesLinesAndNotice) {
     RunLog log(2);
     for (int i = 0; i < 5; ++i) log.Add("x");
