@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include "app/app_log.h"
+#include "app/settings_dialog.h"
 #include "app/status_bar_sink.h"
 #include "app/toolbar.h"
 #include "scan/disk_document.h"
@@ -39,6 +41,10 @@ struct AppState {
     std::unique_ptr<ScanListener> scanListener;
     std::unique_ptr<StatusBarSink> statusSink;
     std::unique_ptr<DiskDocument> document;
+    // The run's log; made with the status bar, gone with the document.
+    std::unique_ptr<AppLog> log;
+    // Kept for the run only.
+    RunSettings settings;
     bool comStarted = false;
     // True while the About dialog is open; the tray icon then offers no menu.
     bool aboutOpen = false;

@@ -1,13 +1,16 @@
 #include "app/commands.h"
 
 #include "app/about_dialog.h"
+#include "app/app_log.h"
 #include "app/app_state.h"
 #include "app/browse_folder.h"
 #include "app/command_ids.h"
 #include "app/drive_menu.h"
 #include "app/help_dialog.h"
 #include "app/largest_files_window.h"
+#include "app/log_window.h"
 #include "app/saved_scan_commands.h"
+#include "app/settings_dialog.h"
 #include "app/version.h"
 #include "app/window_options.h"
 
@@ -53,6 +56,10 @@ constexpr Command kCommands[] = {
     {IDM_OPEN_SAVED_SCAN, OpenSavedScanFromMenu},
     {IDM_SAVE_SCAN, SaveScanFromMenu},
     {IDM_COMPARE_SAVED_SCAN, CompareWithSavedScanFromMenu},
+    {IDM_SHOW_LOG, ShowLogWindow},
+    {IDM_CLEAR_LOG, ClearLog},
+    {IDM_WRITE_LOG, WriteLogWithDialog},
+    {IDM_SETTINGS, ShowSettingsDialog},
 };
 
 }  // namespace

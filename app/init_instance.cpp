@@ -73,6 +73,9 @@ void CreateDocument(HWND window) {
     auto* root = new FolderNode;
     root->path.Assign(kFirstRoot);
     app.document->SetRoot(root);
+    // The parallel scan's own choice until the Settings dialog changes it.
+    if (app.settings.scanThreads == 0) app.settings.scanThreads = app.document->ScanThreads();
+    ApplyRunSettings();
 }
 
 HWND CreateMapView(HWND window) {
@@ -91,6 +94,7 @@ void CreateControls(HWND window) {
     app.statusBar = CreateStatusBar(window, app.pixels);
     app.statusSink = std::make_unique<StatusBarSink>(window, app.toolbar, app.statusBar);
     SetStatusSink(app.statusSink.get());
+    app.log = std::make_unique<AppLog>(window);
 }
 
 // The first size, 800 x 400 at 96 DPI, within the work area of the window's

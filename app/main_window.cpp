@@ -188,12 +188,16 @@ LRESULT OnTaskbarCreated(HWND window) {
 LRESULT OnScanEnded() {
     if (!app.document || app.closing) return 0;
     app.document->OnScanCompleted();
+    // The scan's last lines are queued by now.
+    if (app.log) app.log->TakeQueuedLines();
     ShowScannedPath();
     RefreshLargestFilesWindow();
     return 0;
 }
 
 LRESULT OnStatusText() {
+    // Log lines wake the window with the same message.
+    if (app.log) app.log->TakeQueuedLines();
     if (app.statusSink) app.statusSink->ShowPostedTexts();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/saved_scan_commands.h"
 #include "app/window_title.h"
 #include "foundation/number_format.h"
 #include "foundation/status_output.h"
@@ -35,7 +36,9 @@ void OpenPath(const char* path) {
 
 void OpenSavedScan(const char* path) {
     LoadFailure failure;
-    if (!ShowSavedScan(path, &failure)) CannotOpen(path);
+    // Without a reason the scan running said so already.
+    if (!ShowSavedScan(path, &failure) && !failure.reason.empty())
+        ReportSavedScanRefusal(path, failure);
 }
 
 bool ShowSavedScan(const char* path, LoadFailure* failure) {

@@ -10,10 +10,11 @@
 
 // A folder or drive ("D:", a "\\?\" or UNC path) is scanned, a file is opened
 // as a saved scan; anything else leaves the program as it was, with "Cannot
-// open PATH" in the status bar.
+// open PATH" in the status bar (and a refused saved scan's line and reason).
 void OpenPath(const char* path);
 
-// Shows a saved scan as the map, in place of the current tree.
+// Shows a saved scan as the map, in place of the current tree; a refused
+// one is reported in the status bar and the log.
 void OpenSavedScan(const char* path);
 // The same, telling a refused file apart: false with failure's reason set
 // when the reader refused it, with the reason empty when nothing was read

@@ -18,3 +18,9 @@
 
 #define IDC_TOOLBAR 998
 #define IDC_STATUS_BAR 999
+
+// The Settings dialog and its controls.
+#define IDD_SETTINGS 210
+#define IDC_SCAN_THREADS 1210
+#define IDC_SCAN_THREADS_SPIN 1211
+#define IDC_LIVE_MAP 1212

@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "app/command_ids.h"
 #include "app/open_path.h"
+#include "foundation/log_output.h"
 #include "foundation/number_format.h"
 #include "foundation/status_output.h"
 #include "view/map_commands.h"
@@ -38,10 +39,6 @@ bool AskForFile(bool forSaving, std::string* file) {
     return true;
 }
 
-void ShowRefusal(const char* file, const LoadFailure& failure) {
-    SetStatusText(0, "%s", SavedScanRefusal(file, failure).c_str());
-}
-
 void ShowTotalsWithChange(const ZoomView& view, const FolderNode& root) {
     const DiskDocument& document = *view.document;
     SetStatusText(0, "Files: %s   Directories: %s   %s", GroupThousands(document.totalFiles),
@@ -68,11 +65,7 @@ void CompareWithSavedScanFromMenu() {
     if (AskForFile(false, &file)) CompareWithSavedScan(file.c_str());
 }
 
-void OpenSavedScanFile(const char* file) {
-    LoadFailure failure;
-    if (ShowSavedScan(file, &failure) || failure.reason.empty()) return;
-    ShowRefusal(file, failure);
-}
+void OpenSavedScanFile(const char* file) { OpenSavedScan(file); }
 
 bool CanSaveScan() {
     return !app.closing && app.document && !app.document->ScansRunning() &&
@@ -106,7 +99,7 @@ bool CompareWithSavedScan(const char* file) {
     LoadFailure failure;
     std::string time;
     if (!LoadScan(file, &saved, &totals, &failure, &time)) {
-        ShowRefusal(file, failure);
+        ReportSavedScanRefusal(file, failure);
         return false;
     }
     const TreeLock tree = document.TryTakeTree();
@@ -122,6 +115,11 @@ void UpdateSavedScanEntries(HMENU menu) {
     const bool idle = app.document && !app.document->ScansRunning();
     EnableMenuItem(menu, IDM_SAVE_SCAN, MF_BYCOMMAND | (CanSaveScan() ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(menu, IDM_COMPARE_SAVED_SCAN, MF_BYCOMMAND | (idle ? MF_ENABLED : MF_GRAYED));
+}
+
+void ReportSavedScanRefusal(const char* file, const LoadFailure& failure) {
+    SetStatusText(0, "%s", SavedScanRefusal(file, failure).c_str());
+    LogLine("Saved scan refused: %s", LoadFailureText(file, failure).c_str());
 }
 
 std::string SavedScanRefusal(const char* file, const LoadFailure& failure) {

@@ -26,6 +26,9 @@ bool CanSaveScan();
 // Greys or enables the saved-scan entries of a menu that is about to open.
 void UpdateSavedScanEntries(HMENU menu);
 
+// A saved scan the reader refused: the file, line and reason in the status
+// bar and the log.
+void ReportSavedScanRefusal(const char* file, const LoadFailure& failure);
 // The status text for a saved scan the reader refused: "Cannot open
 // FILE:LINE: reason", the file cut at its start to fit the status bar.
 std::string SavedScanRefusal(const char* file, const LoadFailure& failure);

@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/largest_files_window.h"
+#include "app/log_window.h"
 #include "app/main_window.h"
 #include "app/toolbar.h"
 #include "app/tray_icon.h"
@@ -64,6 +65,7 @@ void FinishShutdown() {
 
 void ReleaseApplication(HWND window) {
     CloseLargestFilesWindow();
+    CloseLogWindow();
     DestroyViewWindow();
     app.viewWindow = nullptr;
     if (app.trayMenu) DestroyMenu(app.trayMenu);
@@ -79,6 +81,8 @@ void ReleaseApplication(HWND window) {
     SetStatusSink(nullptr);
     app.statusSink.reset();
     app.document.reset();
+    // After the document, whose end waits for any scan that could still log.
+    app.log.reset();
     app.scanListener.reset();
     if (app.comStarted) CoUninitialize();
     app.comStarted = false;

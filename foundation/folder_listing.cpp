@@ -2,6 +2,39 @@
 
 #include <cstdio>
 
+#include "foundation/log_output.h"
+
+namespace {
+
+const char* RefusalText(ListingRefusal refusal) {
+    switch (refusal) {
+        case ListingRefusal::None:
+            return "";
+        case ListingRefusal::AccessDenied:
+            return "access denied";
+        case ListingRefusal::Vanished:
+            return "it vanished during the scan";
+        case ListingRefusal::NoOpeningName:
+            return "its name has no form that opens it";
+        case ListingRefusal::LinkNotEntered:
+            return "a link, not entered";
+        case ListingRefusal::EnteredAbove:
+            return "already entered further up, not entered again";
+        case ListingRefusal::TooLong:
+            return "its path is too long";
+        case ListingRefusal::Other:
+            break;
+    }
+    return "it could not be read";
+}
+
+}  // namespace
+
+void LogRefusedFolder(const TextString& folder, ListingRefusal refusal) {
+    if (refusal == ListingRefusal::None) return;
+    LogLine("Cannot list %s: %s", folder.Text(), RefusalText(refusal));
+}
+
 bool BuildSearchPattern(const TextString& folder, char* pattern, int size) {
     const int written = snprintf(pattern, size, "%s\\*", folder.Text());
     return written >= 0 && written < size;
@@ -9,9 +42,12 @@ bool BuildSearchPattern(const TextString& folder, char* pattern, int size) {
 
 FolderListing::FolderListing(const TextString& folder) {
     char pattern[kPatternBytes];
-    if (BuildSearchPattern(folder, pattern, sizeof pattern)) {
-        search = FindFirstEntry(pattern, &entry);
+    if (!BuildSearchPattern(folder, pattern, sizeof pattern)) {
+        refusal = ListingRefusal::TooLong;
+        return;
     }
+    search = FindFirstEntry(pattern, &entry);
+    if (search == INVALID_HANDLE_VALUE) refusal = WhyNoSearch();
 }
 
 FolderListing::~FolderListing() {

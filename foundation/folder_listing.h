@@ -19,6 +19,8 @@ public:
     // Moves to the next entry, the first one included; false at the end or
     // when the folder could not be searched.
     bool Next();
+    // Why the folder could not be searched; None when it was.
+    ListingRefusal Refusal() const { return refusal; }
 
     const char* Name() const { return entry.cFileName; }
     bool IsFolder() const { return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
@@ -36,8 +38,12 @@ public:
 private:
     HANDLE search = INVALID_HANDLE_VALUE;
     bool started = false;
+    ListingRefusal refusal = ListingRefusal::None;
     WIN32_FIND_DATAA entry{};
 };
+
+// The run log's line for a folder that could not be listed; nothing for None.
+void LogRefusedFolder(const TextString& folder, ListingRefusal refusal);
 
 // Writes "folder\*" into pattern; false when it does not fit.
 bool BuildSearchPattern(const TextString& folder, char* pattern, int size);

@@ -31,6 +31,7 @@ double CountedSize(const FolderListing& listing, const TextString& folder, ScanT
 __attribute__((noinline)) void ListFolder(FolderNode* node, ScanTotals* totals) {
     FilePath full;
     FolderListing listing(node->path);
+    LogRefusedFolder(node->path, listing.Refusal());
     while (listing.Next()) {
         if (!listing.IsFolder()) {
             node->filesSize += CountedSize(listing, node->path, totals);
@@ -93,6 +94,7 @@ __attribute__((noinline)) int32_t RelistFolder(FolderNode* node, double* running
     const KnownFolders known(*node);
     FilePath full;
     FolderListing listing(node->path);
+    LogRefusedFolder(node->path, listing.Refusal());
     node->fileCount = 0;
     while (listing.Next()) {
         if (listing.IsSelfOrParent()) continue;

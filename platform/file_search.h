@@ -17,6 +17,9 @@
 //  - files also carry their link count and identity (device and inode), so
 //    that a file of several names can be counted once;
 //  - entries that vanish between listing and fstatat are left out;
+//  - a search that fails leaves errno saying why: EACCES, ENOENT or ENOTDIR
+//    (gone), ELOOP (a link below the descent's root), EXDEV (a folder the
+//    descent entered already), ENAMETOOLONG (the path does not fit);
 //  - only the directory attribute, the two size halves, the last write time
 //    (of files) and the name are set.
 

@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,15 +48,28 @@ DIR* OpenFolder(const char* folder) {
     FolderDescent& descent = FolderDescent::ThisThread();
     const bool root = descent.Enter(folder);
     const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (root ? 0 : O_NOFOLLOW));
-    if (fd < 0) return nullptr;
-    struct stat info;
-    if (fstat(fd, &info) != 0 ||
-        !descent.Identify(static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino))) {
-        close(fd);
+    if (fd < 0) {
+        // O_DIRECTORY answers a link in the folder's place as "not a folder".
+        struct stat link;
+        if (errno == ENOTDIR && !root && lstat(folder, &link) == 0 && S_ISLNK(link.st_mode)) {
+            errno = ELOOP;
+        }
         return nullptr;
     }
-    DIR* directory = fdopendir(fd);
-    if (directory == nullptr) close(fd);
+    struct stat info;
+    int error = 0;
+    if (fstat(fd, &info) != 0) {
+        error = errno;
+    } else if (!descent.Identify(static_cast<uint64_t>(info.st_dev),
+                                 static_cast<uint64_t>(info.st_ino))) {
+        error = EXDEV;
+    }
+    DIR* directory = error == 0 ? fdopendir(fd) : nullptr;
+    if (directory == nullptr) {
+        if (error == 0) error = errno;
+        close(fd);
+        errno = error;
+    }
     return directory;
 }
 
@@ -114,12 +128,16 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* entry) {
     char folder[PATH_MAX];
     if (pattern == nullptr || entry == nullptr ||
         !FolderOfPattern(pattern, folder, sizeof folder)) {
+        errno = ENAMETOOLONG;
         return INVALID_HANDLE_VALUE;
     }
     DIR* directory = OpenFolder(folder);
     if (directory == nullptr) return INVALID_HANDLE_VALUE;
+    errno = 0;
     if (!ReadEntry(directory, entry)) {
+        const int error = errno != 0 ? errno : EIO;
         closedir(directory);
+        errno = error;
         return INVALID_HANDLE_VALUE;
     }
     return new DirectorySearch{directory};

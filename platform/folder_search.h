@@ -35,6 +35,20 @@ HANDLE FindFirstEntry(const char* pattern, WIN32_FIND_DATAA* entry);
 void StartNewDescent();
 BOOL FindNextEntry(HANDLE search, WIN32_FIND_DATAA* entry);
 
+// Why a folder gave no search: what the run's log tells the user.
+enum class ListingRefusal {
+    None,  // it was listed, or it lists nothing at all
+    AccessDenied,
+    Vanished,        // gone (or no longer a folder) since its parent was listed
+    NoOpeningName,   // its name has no form in the code page that opens it again
+    LinkNotEntered,  // a link, junction or mount point below the scanned folder
+    EnteredAbove,    // the same folder already entered further up (a loop)
+    TooLong,         // its path does not fit
+    Other,
+};
+// Why this thread's last FindFirstEntry gave no search; asked right after it.
+ListingRefusal WhyNoSearch();
+
 // The part of this thread's descent from its start down to a folder it has
 // entered and not left (a folder is named as the scan names it), for another
 // thread to take up: a subfolder of that folder then lists on the other

@@ -1,3 +1,5 @@
+#include <errno.h>
+
 #include <climits>
 
 #include "platform/folder_descent_posix.h"
@@ -13,6 +15,25 @@ HANDLE FindFirstEntry(const char* pattern, WIN32_FIND_DATAA* entry) {
 }
 
 BOOL FindNextEntry(HANDLE search, WIN32_FIND_DATAA* entry) { return FindNextFileA(search, entry); }
+
+ListingRefusal WhyNoSearch() {
+    switch (errno) {
+        case EACCES:
+        case EPERM:
+            return ListingRefusal::AccessDenied;
+        case ENOENT:
+        case ENOTDIR:
+            return ListingRefusal::Vanished;
+        case ELOOP:
+            return ListingRefusal::LinkNotEntered;
+        case EXDEV:
+            return ListingRefusal::EnteredAbove;
+        case ENAMETOOLONG:
+            return ListingRefusal::TooLong;
+        default:
+            return ListingRefusal::Other;
+    }
+}
 
 BOOL FindEntryClose(HANDLE search) { return FindClose(search); }
 

@@ -275,7 +275,8 @@ HANDLE FindFirstEntry(const char* pattern, WIN32_FIND_DATAA* entry) {
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (search->folder == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
-    if (!StartListing(search.get())) return Fail(ERROR_FILE_NOT_FOUND);
+    // A folder that lists nothing is no refusal: told apart from one that vanished.
+    if (!StartListing(search.get())) return Fail(ERROR_NO_MORE_FILES);
 
     const uint32_t volume = guard.Volume() != 0 ? guard.Volume() : VolumeSerial(search->folder);
     search->volume = volume;
@@ -286,7 +287,7 @@ HANDLE FindFirstEntry(const char* pattern, WIN32_FIND_DATAA* entry) {
         guard.Identify(FolderIdentity{volume, 0, 0});
     }
     RawEntry first;
-    if (!TakeEntry(search.get(), &first)) return Fail(ERROR_FILE_NOT_FOUND);
+    if (!TakeEntry(search.get(), &first)) return Fail(ERROR_NO_MORE_FILES);
     Fill(search.get(), first, entry);
     return search.release();
 }
@@ -307,6 +308,30 @@ BOOL FindEntryClose(HANDLE handle) {
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return FALSE;
     delete static_cast<FolderSearch*>(handle);
     return TRUE;
+}
+
+ListingRefusal WhyNoSearch() {
+    switch (GetLastError()) {
+        case ERROR_NO_MORE_FILES:
+            return ListingRefusal::None;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+            return ListingRefusal::AccessDenied;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_DIRECTORY:
+            return ListingRefusal::Vanished;
+        case ERROR_INVALID_NAME:
+            return ListingRefusal::NoOpeningName;
+        case ERROR_CANT_ACCESS_FILE:
+            return ListingRefusal::LinkNotEntered;
+        case ERROR_CANT_RESOLVE_FILENAME:
+            return ListingRefusal::EnteredAbove;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return ListingRefusal::TooLong;
+        default:
+            return ListingRefusal::Other;
+    }
 }
 
 void StartNewDescent() { DescentGuard::ThisThread().Leave(); }

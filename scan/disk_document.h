@@ -64,6 +64,10 @@ public:
     // Listing threads of the scans started from now on (a refresh lists on
     // the scan thread alone); DefaultScanThreads() unless set.
     void SetScanThreads(int threads) { scanThreads = threads; }
+    int ScanThreads() const { return scanThreads; }
+    // Whether the scans started from now on offer a live map of their progress.
+    void SetLiveMapOffered(bool offered) { liveMapOffered = offered; }
+    bool LiveMapOffered() const { return liveMapOffered; }
     // Replaces the root (start-up gives a blank "C:" folder); takes ownership.
     void SetRoot(FolderNode* newRoot);
 
@@ -119,6 +123,7 @@ private:
     bool viewStale = false;     // a scan ended and the view has not shown its tree yet
     KnownSizes completedSizes;  // held by the scan thread, under scanLock
     std::atomic<int> scanThreads;
+    std::atomic<bool> liveMapOffered{true};
 
     ScanListener* scanListener = nullptr;
     ScanRequest request;

@@ -1,5 +1,8 @@
 // The scan thread: one per request, serialised by scanLock.
 
+#include <chrono>
+
+#include "foundation/log_output.h"
 #include "foundation/number_format.h"
 #include "foundation/status_output.h"
 #include "model/drives.h"
@@ -23,6 +26,14 @@ bool SettleSums(FolderNode* node, FolderNode*, int32_t) {
     return false;
 }
 
+// The log's last line of a scan: how it ended, how long it took and what it found.
+void LogScanEnd(const TextString& path, bool complete, double seconds, const ScanTotals& totals,
+                double bytes) {
+    LogLine("Scan of %s %s after %.1f s: %s files, %s folders, %s", path.Text(),
+            complete ? "completed" : "cancelled", seconds, GroupThousands(totals.totalFiles),
+            GroupThousands(totals.totalFolders), SizeText(bytes));
+}
+
 }  // namespace
 
 void DiskDocument::ScanLocked(const TextString& path) {
@@ -36,6 +47,7 @@ void DiskDocument::ScanLocked(const TextString& path) {
     totalFolders = 0;
     if (root != nullptr && complete && root->path.Compare(path) == 0) {
         referenceSize = root->Size();
+        LogLine("Scan of %s started (again, on 1 thread)", path.Text());
         root->Refresh(&runningTotal, 0.0, this);
         RecountTotals(*root, this);
     } else {
@@ -43,7 +55,9 @@ void DiskDocument::ScanLocked(const TextString& path) {
         root = new FolderNode;
         root->path.Assign(path.Text());
         referenceSize = ReferenceSizeFor(path);
-        EnumerateInParallel(root, scanThreads, &runningTotal, this);
+        const int threads = scanThreads;
+        LogLine("Scan of %s started on %d thread%s", path.Text(), threads, threads == 1 ? "" : "s");
+        EnumerateInParallel(root, threads, &runningTotal, this);
     }
     if (cancelScan) root->Walk(SettleSums, nullptr, 0, nullptr, nullptr, true);
     root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
@@ -80,7 +94,11 @@ void ScanThread(ScanRequest* request) {
         if (path.Length() > 0 && !d->closing) {
             SetScanControls(true);
             SetStatusText(1, "%s", path.Text());
+            const auto started = std::chrono::steady_clock::now();
             d->ScanLocked(path);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+            // The tree's size, as the scan left it in the reference size.
+            LogScanEnd(path, d->complete, took.count(), *d, d->referenceSize);
             if (d->complete) {
                 SetFinalStatusText(" 100%%   Files: %s   Directories: %s",
                                    GroupThousands(d->totalFiles), GroupThousands(d->totalFolders));

@@ -354,8 +354,7 @@ TEST_F(MainWindowTest, MinimizedModeUncheckedLeavesTheWindowOnTheTaskbar) {
 
 TEST_F(MainWindowTest, OtherCommandsDoNothing) {
     SendMessageA(app.statusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("before"));
-    const int others[] = {IDM_SETTINGS, IDM_DOWNLOAD_MANAGER, IDM_CLEAR_LOG,       IDM_WRITE_LOG,
-                          IDM_SHOW_LOG, IDM_LAST_DRIVE + 1,   IDM_FIRST_DRIVE - 1, 1};
+    const int others[] = {IDM_DOWNLOAD_MANAGER, IDM_LAST_DRIVE + 1, IDM_FIRST_DRIVE - 1, 1};
     for (int command : others) {
         SCOPED_TRACE(command);
         bool opened = false;
@@ -818,19 +817,32 @@ TEST_F(OpenPathTest, ASavedScanIsShownAsTheMap) {
 TEST_F(OpenPathTest, WhatIsNeitherFolderNorSavedScanLeavesEverythingAsItWas) {
     WriteFile("notes.txt", "not a saved scan\n");
     fixture.AddFolder("100% sure");
-    const std::string cases[] = {
-        fixture.Path("missing"),
-        fixture.Path("notes.txt"),
-        fixture.Path("100% sure") + "\\gone",
-        "",
+    // A file that is not a saved scan is refused at its first line.
+    const struct {
+        std::string path;
+        std::string status;
+        bool reasonFollows;
+    } cases[] = {
+        {fixture.Path("missing"), "Cannot open " + fixture.Path("missing"), false},
+        {fixture.Path("notes.txt"),
+         "Cannot open " + fixture.Path("notes.txt") + ":1: ", true},
+        {fixture.Path("100% sure") + "\\gone",
+         "Cannot open " + fixture.Path("100% sure") + "\\gone", false},
+        {"", "Cannot open ", false},
     };
     const FolderNode* root = app.document->Root();
-    for (const std::string& path : cases) {
+    for (const auto& c : cases) {
+        const std::string& path = c.path;
         SCOPED_TRACE(path);
         SendMessageA(app.statusBar, SB_SETTEXTA, 1, reinterpret_cast<LPARAM>("kept"));
         OpenPath(path.c_str());
         PumpFor(20);
-        EXPECT_EQ(Status(0), "Cannot open " + path);
+        const std::string status = Status(0);
+        if (c.reasonFollows) {
+            EXPECT_EQ(status.rfind(c.status, 0), 0u) << status;
+        } else {
+            EXPECT_EQ(status, c.status);
+        }
         EXPECT_EQ(Status(1), "kept");
         EXPECT_FALSE(app.document->ScansRunning());
         EXPECT_EQ(app.document->Root(), root);

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/folder_listing.h"
+#include "foundation/log_output.h"
 #include "foundation/path_ops.h"
 #include "model/enumeration.h"
 #include "model_test_support.h"
@@ -30,6 +33,20 @@ namespace {
 
 // The longest folder path whose search pattern ("path\*") fits.
 constexpr size_t kLongestListedPath = FolderListing::kPatternBytes - 3;
+
+// The run log's lines, as a scan writes them.
+class RecordingLog : public LogSink {
+public:
+    RecordingLog() { SetLogSink(this); }
+    ~RecordingLog() override { SetLogSink(nullptr); }
+    void AddLogLine(std::time_t, const char* text) override {
+        std::lock_guard<std::mutex> guard(lock);
+        lines.emplace_back(text);
+    }
+
+    std::mutex lock;
+    std::vector<std::string> lines;
+};
 
 class FailureCasesTest : public ModelTest {
 protected:
@@ -54,6 +71,7 @@ TEST_F(FailureCasesTest, FolderDeletedBetweenListingAndDescent) {
         tree.Remove(removed);
     };
     ScopedStatusSink sink(&status);
+    RecordingLog log;
 
     double runningTotal = 0.0;
     EXPECT_EQ(root.Enumerate(&runningTotal, &totals), 200.0);
@@ -61,6 +79,9 @@ TEST_F(FailureCasesTest, FolderDeletedBetweenListingAndDescent) {
     ASSERT_EQ(root.ChildCount(), 3);
     const FolderNode* gone = root.ChildAt(1);
     EXPECT_STREQ(gone->DisplayName(), removed.c_str());
+    // The log names the folder and why it has nothing in it.
+    EXPECT_EQ(log.lines, std::vector<std::string>{"Cannot list " + std::string(gone->path.Text()) +
+                                                  ": it vanished during the scan"});
     EXPECT_EQ(gone->Size(), 0.0);
     EXPECT_EQ(gone->fileCount, 0);
     EXPECT_EQ(gone->children, nullptr);
@@ -91,6 +112,7 @@ TEST_F(FailureCasesTest, UnreadableFolderCountsWithZeroSizes) {
         FolderNode scanned;
         ScanTotals counts;
         scanned.path.Assign(tree.Root().c_str());
+        RecordingLog log;
         ScanAndSort(&scanned, &counts);
         const FolderNode* locked = ChildNamed(scanned, "locked");
         const FolderNode* open = ChildNamed(scanned, "open");
@@ -101,6 +123,9 @@ TEST_F(FailureCasesTest, UnreadableFolderCountsWithZeroSizes) {
         if (counts.totalFolders != 2) failed |= 8;
         if (counts.totalFiles != 1 || open->Size() != 10.0) failed |= 16;
         if (scanned.Size() != 10.0 || !ChildrenTile(scanned, true)) failed |= 32;
+        const std::vector<std::string> denied{"Cannot list " + std::string(locked->path.Text()) +
+                                              ": access denied"};
+        if (log.lines != denied) failed |= 64;
         _exit(failed);
     }
     int status = 0;
@@ -109,7 +134,7 @@ TEST_F(FailureCasesTest, UnreadableFolderCountsWithZeroSizes) {
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop to an unprivileged user";
     if (WEXITSTATUS(status) == 78) GTEST_SKIP() << "the unprivileged user can still read";
     // Bits: 1 nodes missing, 2 locked has sizes, 4 locked has children,
-    // 8 folder count, 16 the readable folder, 32 root size or layout.
+    // 8 folder count, 16 the readable folder, 32 root size or layout, 64 the log.
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
@@ -219,6 +244,7 @@ TEST_F(FailureCasesTest, BindMountsCountEachFolderOnce) {
         FolderNode scanned;
         ScanTotals counts;
         scanned.path.Assign(tree.Root().c_str());
+        RecordingLog log;
         ScanAndSort(&scanned, &counts);
         if (scanned.Size() != 1307.0) failed |= 2;
         if (counts.totalFiles != 3) failed |= 4;
@@ -286,19 +312,24 @@ TEST_F(FailureCasesTest, FolderSwappedForALinkIsNotFollowed) {
     root.path.Assign(tree.Root().c_str());
     RecordingStatus status;
     bool swapped = false;
+    std::string swappedPath;
     // The first progress text ends the first folder: swap the second then.
     status.onText = [&](size_t, const std::string&) {
         if (swapped) return;
         swapped = true;
+        swappedPath = root.ChildAt(1)->path.Text();
         const std::string second = FileNamePart(root.ChildAt(1)->path);
         tree.Remove(second);
         ASSERT_EQ(symlink("/usr", tree.Path(second).c_str()), 0);
     };
     ScopedStatusSink sink(&status);
+    RecordingLog log;
 
     ScanAndSort(&root, &totals);
 
     ASSERT_TRUE(swapped);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "Cannot list " + swappedPath + ": a link, not entered");
     // The swapped folder reads as empty; nothing of /usr is counted.
     EXPECT_EQ(root.Size(), root.ChildAt(0)->Size() + root.ChildAt(1)->Size());
     EXPECT_LE(root.Size(), 20.0);

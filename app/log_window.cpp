@@ -1,0 +1,154 @@
+#include "app/log_window.h"
+
+#include <string>
+
+#include "app/app_log.h"
+#include "app/app_state.h"
+#include "app/dialog_placement.h"
+
+namespace {
+
+constexpr char kLogWindowClass[] = "VellumapLog";
+constexpr char kLogWindowTitle[] = "Vellumap log";
+constexpr int kLogListId = 1;
+// At 96 DPI.
+constexpr int kLogWindowWidth = 640;
+constexpr int kLogWindowHeight = 320;
+constexpr int kTextIndent = 4;
+
+struct LogWindowState {
+    HWND window = nullptr;
+    HWND list = nullptr;
+};
+LogWindowState logWindow;
+
+LRESULT CALLBACK LogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+void RegisterLogWindowClass() {
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    if (GetClassInfoExA(app.instance, kLogWindowClass, &windowClass)) return;
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = LogWindowProc;
+    windowClass.hInstance = app.instance;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kLogWindowClass;
+    RegisterClassExA(&windowClass);
+}
+
+HFONT ListFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+
+LRESULT OnLogCreate(HWND window) {
+    // The list holds no strings: it draws each line from the log, so 100,000
+    // lines cost no copy and dropping the oldest is only a new count.
+    logWindow.list = CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "",
+                                     WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT |
+                                         LBS_NODATA | LBS_OWNERDRAWFIXED | LBS_NOSEL,
+                                     0, 0, 0, 0, window, reinterpret_cast<HMENU>(kLogListId),
+                                     app.instance, nullptr);
+    if (!logWindow.list) return -1;
+    SendMessageA(logWindow.list, WM_SETFONT, reinterpret_cast<WPARAM>(ListFont()), FALSE);
+    return 0;
+}
+
+LRESULT OnLogSize(int width, int height) {
+    if (logWindow.list) MoveWindow(logWindow.list, 0, 0, width, height, TRUE);
+    return 0;
+}
+
+LRESULT OnLogMeasureItem(MEASUREITEMSTRUCT* item) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, ListFont());
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    item->itemHeight = static_cast<UINT>(metrics.tmHeight + 1);
+    return TRUE;
+}
+
+LRESULT OnLogDrawItem(const DRAWITEMSTRUCT* item) {
+    if (item->itemID == static_cast<UINT>(-1) || !app.log) return TRUE;
+    FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_WINDOW));
+    const std::string line = app.log->Lines().LineAt(item->itemID);
+    RECT text = item->rcItem;
+    text.left += app.pixels(kTextIndent);
+    SetBkMode(item->hDC, TRANSPARENT);
+    SetTextColor(item->hDC, GetSysColor(COLOR_WINDOWTEXT));
+    DrawTextA(item->hDC, line.c_str(), static_cast<int>(line.size()), &text,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    return TRUE;
+}
+
+LRESULT OnLogDestroy() {
+    logWindow = LogWindowState();
+    return 0;
+}
+
+LRESULT CALLBACK LogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            return OnLogCreate(window);
+        case WM_SIZE:
+            return OnLogSize(LOWORD(lParam), HIWORD(lParam));
+        case WM_MEASUREITEM:
+            return OnLogMeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+        case WM_DRAWITEM:
+            return OnLogDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        case WM_DESTROY:
+            return OnLogDestroy();
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+void ShowLogWindow() {
+    if (!logWindow.window) {
+        RegisterLogWindowClass();
+        // Owned by the main window: above it, and gone with it.
+        HWND window = CreateWindowExA(WS_EX_TOOLWINDOW, kLogWindowClass, kLogWindowTitle,
+                                      WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
+                                      app.pixels(kLogWindowWidth), app.pixels(kLogWindowHeight),
+                                      app.mainWindow, nullptr, app.instance, nullptr);
+        if (!window) return;
+        logWindow.window = window;
+        CentreOnOwner(window);
+        if (app.log) app.log->TakeQueuedLines();
+        SyncLogWindow();
+    }
+    ShowWindow(logWindow.window, SW_SHOWNORMAL);
+    SetForegroundWindow(logWindow.window);
+}
+
+void SyncLogWindow() {
+    if (!logWindow.list || !app.log) return;
+    HWND list = logWindow.list;
+    // New lines scroll into view while the last line is in view; a reader who
+    // scrolled back keeps his place.
+    const LRESULT before = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    const LRESULT top = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+    const LRESULT rowHeight = SendMessageA(list, LB_GETITEMHEIGHT, 0, 0);
+    RECT client = {};
+    GetClientRect(list, &client);
+    const LRESULT rows = rowHeight > 0 ? client.bottom / rowHeight : 0;
+    const bool following = before <= 0 || top + rows >= before;
+    const LRESULT count = static_cast<LRESULT>(app.log->Lines().LineCount());
+    SendMessageA(list, LB_SETCOUNT, static_cast<WPARAM>(count), 0);
+    if (following && count > 0) {
+        SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(count - 1), 0);
+    } else if (!following) {
+        SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
+    }
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+HWND LogWindow() { return logWindow.window; }
+
+HWND LogWindowList() { return logWindow.list; }
+
+void CloseLogWindow() {
+    if (logWindow.window && IsWindow(logWindow.window)) DestroyWindow(logWindow.window);
+    logWindow = LogWindowState();
+}

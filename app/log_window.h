@@ -1,0 +1,14 @@
+#pragma once
+// The log window: a modeless window listing the run's log, newest last.
+
+#include <windows.h>
+
+// Opens the window, or brings it to the front when it is open.
+void ShowLogWindow();
+// Shows the log's lines as they stand now; nothing when the window is closed.
+void SyncLogWindow();
+// The window and its list, or null when it is closed; for tests.
+HWND LogWindow();
+HWND LogWindowList();
+// Closes it (shutdown).
+void CloseLogWindow();

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The log of a scan that meets a folder it may not read and a link. Tests run as root,
+# who reads everything, so the program (and its own Wine server) runs without
+# the capabilities that override file permissions.
+# Usage: unreadable_folder_log.sh app_window_tests.exe
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+fixture=$(mktemp -d /tmp/vellumap-locked-XXXXXX)
+trap 'chmod 755 "$fixture/locked"; rm -rf "$fixture"' EXIT
+mkdir "$fixture/open" "$fixture/locked"
+echo data >"$fixture/open/a.txt"
+echo secret >"$fixture/locked/b.txt"
+chmod 000 "$fixture/locked"
+# A link to a folder: Wine lists it as a folder that is a reparse point.
+ln -s open "$fixture/link"
+export VELLUMAP_LOCKED_FIXTURE="Z:${fixture//\//\\}"
+setpriv --bounding-set=-dac_override,-dac_read_search \
+  "$here/../../scripts/with-xvfb.sh" "$here/../../scripts/wine-run.sh" --own-server "$1" \
+  --gtest_filter=LogWindowTest.AFolderThatCannotBeListedIsLoggedWithWhy
