@@ -14,6 +14,8 @@ chmod 000 "$fixture/locked"
 # A link to a folder: Wine lists it as a folder that is a reparse point.
 ln -s open "$fixture/link"
 export VELLUMAP_LOCKED_FIXTURE="Z:${fixture//\//\\}"
-setpriv --bounding-set=-dac_override,-dac_read_search \
-  "$here/../../scripts/with-xvfb.sh" "$here/../../scripts/wine-run.sh" --own-server "$1" \
+# Anyone else is refused the folder anyway (and may not change the bounding set).
+unprivileged=()
+[ "$(id -u)" -eq 0 ] && unprivileged=(setpriv --bounding-set=-dac_override,-dac_read_search)
+"${unprivileged[@]}" "$here/../../scripts/with-xvfb.sh" "$here/../../scripts/wine-run.sh" --own-server "$1" \
   --gtest_filter=LogWindowTest.AFolderThatCannotBeListedIsLoggedWithWhy
