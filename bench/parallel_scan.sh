@@ -10,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
 tree=$2
-runs=${BENCH_RUNS:-3}
+source "$root/bench/measures.sh"
 
 # Debian's gdu, run as a black box for its wall time only.
 if ! command -v gdu >/dev/null; then
@@ -20,29 +20,8 @@ fi
 scan=$build/bench/cli/vellumap-scan
 bare=$build/bench/bench/bare-walk
 
-# wall_of CMD...: the smallest wall time of a whole process over the runs.
-wall_of() {
-  local best=""
-  for _ in $(seq "$runs"); do
-    local t0 t1
-    t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N)
-    best=$(awk -v a="$best" -v t0="$t0" -v t1="$t1" 'BEGIN { b = t1 - t0; print (a == "" || b < a) ? b : a }')
-  done
-  echo "$best"
-}
-# best_of CMD...: the smallest "seconds=" a program reports over the runs.
-best_of() {
-  local best=""
-  for _ in $(seq "$runs"); do
-    local s
-    s=$("$@" 2>&1 >/dev/null | sed -n 's/.*seconds=\([0-9.]*\).*/\1/p')
-    best=$(awk -v a="$best" -v b="$s" 'BEGIN { print (a == "" || b < a) ? b : a }')
-  done
-  echo "$best"
-}
 # peak_of CMD...: the largest resident size of the process, in kilobytes.
 peak_of() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { r = a / b; printf (r < 0.01 ? "%.2gx" : "%.2fx"), r }'; }
 row() { printf '%-52s %10s %10s %8s %s\n' "$1" "$2" "$3" "$(ratio "$2" "$3")" "$4"; }
 
 # Every way of counting agrees on the tree, and the cache is warm.

@@ -6,7 +6,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(mkdir -p "${1:-$root/build}" && cd "${1:-$root/build}" && pwd)
-runs=${BENCH_RUNS:-3}
+source "$root/bench/measures.sh"
 
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/configure.sh" "$build"
@@ -32,28 +32,6 @@ wide_tree() {
 wide_50k=$(wide_tree 50000)
 wide_200k=$(wide_tree 200000)
 
-# best_of CMD...: the smallest "seconds=" a program reports over the runs.
-best_of() {
-  local best=""
-  for _ in $(seq "$runs"); do
-    local s
-    s=$("$@" 2>&1 >/dev/null | sed -n 's/.*seconds=\([0-9.]*\).*/\1/p')
-    best=$(awk -v a="$best" -v b="$s" 'BEGIN { print (a == "" || b < a) ? b : a }')
-  done
-  echo "$best"
-}
-# wall_of CMD...: the smallest wall time of a whole process over the runs.
-wall_of() {
-  local best=""
-  for _ in $(seq "$runs"); do
-    local t0 t1
-    t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N)
-    best=$(awk -v a="$best" -v t0="$t0" -v t1="$t1" 'BEGIN { b = t1 - t0; print (a == "" || b < a) ? b : a }')
-  done
-  echo "$best"
-}
-stat_of() { "$@" 2>&1 >/dev/null | tr ' ' '\n' | sed -n "s/^$STAT=//p"; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { r = a / b; printf (r < 0.01 ? "%.2gx" : "%.2fx"), r }'; }
 
 scan=$build/bench/cli/vellumap-scan
 bare=$build/bench/bench/bare-walk
