@@ -41,6 +41,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return OnScanEnded();
         case kStatusTextMessage:
             return OnStatusText();
+        case kTreeLentMessage:
+            return OnTreeLent();
         case WM_TIMER:
             return OnTimer(window, message, wParam, lParam);
         case WM_CLOSE:
@@ -182,6 +184,11 @@ LRESULT OnScanEnded() {
     app.document->OnScanCompleted();
     ShowScannedPath();
     RefreshLargestFilesWindow();
+    return 0;
+}
+
+LRESULT OnTreeLent() {
+    if (app.document && !app.closing) app.document->OnTreeLent();
     return 0;
 }
 

@@ -106,6 +106,15 @@ void DiskDocument::OnScanCompleted() {
     }
 }
 
+void DiskDocument::OnTreeLent() {
+    lending.MessageHandled();
+    TreeLock tree = TryTakeTree();
+    bool first = false;
+    if (!tree || !lending.TakeRenewal(&first)) return;
+    if (view && root) view->ShowPartial(root, first);
+    lending.Renewed();
+}
+
 bool DiskDocument::ScansRunning() const {
     std::lock_guard<std::mutex> guard(activityMutex);
     return runningScans > 0;

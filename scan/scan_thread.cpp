@@ -34,7 +34,10 @@ void DiskDocument::ScanLocked(const TextString& path) {
     StartNewDescent();
     totalFiles = 0;
     totalFolders = 0;
-    if (root != nullptr && complete && root->path.Compare(path) == 0) {
+    const bool sameRoot = root != nullptr && complete && root->path.Compare(path) == 0;
+    // A lent partial tree is never taken for a completed one.
+    complete = false;
+    if (sameRoot) {
         referenceSize = root->Size();
         root->Refresh(&runningTotal, 0.0, this);
         RecountTotals(*root, this);
@@ -43,7 +46,12 @@ void DiskDocument::ScanLocked(const TextString& path) {
         root = new FolderNode;
         root->path.Assign(path.Text());
         referenceSize = ReferenceSizeFor(path);
-        EnumerateInParallel(root, scanThreads, &runningTotal, this);
+        lending.BeginScan(&tree, scanListener);
+        EnumerateInParallel(root, scanThreads, &runningTotal, this, liveMap ? &lending : nullptr);
+        lending.EndScan();
+        // The lends may have left references into the tree, whose records
+        // the sort below moves.
+        if (view && lending.LentThisScan()) view->TreeTaken();
     }
     if (cancelScan) root->Walk(SettleSums, nullptr, 0, nullptr, nullptr, true);
     root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/layout.h"
+#include "view/map_commands.h"
+
 int lastThumb = -1;
 ZoomView* theView = nullptr;
 
@@ -258,6 +261,17 @@ void ZoomView::TreeTaken() {
     hoverFromKeys = false;
     fitted = false;
     HideLabel();
+}
+
+void ZoomView::ShowPartial(FolderNode* root, bool first) {
+    LayOutSubtree(root);
+    // A view fitted to the root follows it as it grows.
+    if (first || (fitted && fittedPosition == root->position)) {
+        Fit(root);
+    } else {
+        Redraw();
+    }
+    RefreshHover(*this);
 }
 
 double ZoomView::UnitsPerPixel() const {

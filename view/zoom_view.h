@@ -88,6 +88,7 @@ public:
     // Repaints the map and the label, and sets the scroll bar to match.
     void Redraw() override;
     void TreeTaken() override;
+    void ShowPartial(FolderNode* root, bool first) override;
     // The guide goes with the first scan asked for.
     void ScanStarting() override;
     // Until then the empty map tells the user how to start one.
