@@ -106,13 +106,14 @@ void DiskDocument::OnScanCompleted() {
     }
 }
 
-void DiskDocument::OnTreeLent() {
+bool DiskDocument::OnTreeLent() {
     lending.MessageHandled();
     TreeLock tree = TryTakeTree();
     bool first = false;
-    if (!tree || !lending.TakeRenewal(&first)) return;
+    if (!tree || !lending.TakeRenewal(&first)) return false;
     if (view && root) view->ShowPartial(root, first);
     lending.Renewed();
+    return true;
 }
 
 bool DiskDocument::ScansRunning() const {

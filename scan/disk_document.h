@@ -90,8 +90,9 @@ public:
     // when no scan ended since the last call or a newer scan holds the tree.
     void OnScanCompleted();
     // Runs on the user-interface thread when a scan has lent its tree: shows
-    // the partial tree, or nothing when the lend is already over.
-    void OnTreeLent();
+    // the partial tree, or nothing when the lend is already over; true when
+    // it showed it.
+    bool OnTreeLent();
 
     // User-interface side: the tree if no scan holds it, else an empty lock.
     TreeLock TryTakeTree() { return TreeLock(treeMutex, std::try_to_lock); }

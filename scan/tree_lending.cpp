@@ -5,10 +5,13 @@
 void TreeLending::BeginScan(TreeLock* scanTree, ScanListener* scanListener) {
     tree = scanTree;
     listener = scanListener;
-    lastLendEnd = Clock::now();
+    // The first lend comes at the scan's first progress report.
+    lastLendEnd = Clock::now() - kShortestInterval;
     interval = kShortestInterval;
     lends = 0;
     firstDone = false;
+    // A message the last scan posted may never have been handled.
+    posted.store(false, std::memory_order_release);
 }
 
 void TreeLending::EndScan() { tree = nullptr; }
