@@ -23,8 +23,8 @@ public:
     // A scan was asked for and is about to start. Called on the asking
     // thread, with the tree held.
     virtual void ScanStarting() {}
-    // A running scan lent its partial tree (see TreeLending): lay it out in
-    // its current order and repaint, fitting the root on the scan's first
+    // A running scan lent its partial tree (see TreeLending): lay out what
+    // is drawn in the tree's current order and repaint, fitting the root on the scan's first
     // renewal. Called on the user-interface thread with the tree held; the
     // tree may only be read and its positions written.
     virtual void ShowPartial(FolderNode* root, bool first) {

@@ -155,6 +155,8 @@ private:
     // Forgets the fit once the scale or the top has changed.
     void KeepFitIf(double oldScale, double oldTop);
 
+    // Lays out the children of the node and of every drawable node below it.
+    void LayOutDrawable(FolderNode* node);
     bool FindHit(FolderNode* node, FolderNode* parent, int32_t depth, FolderNode** found,
                  FolderNode** foundParent) const;
 
@@ -165,6 +167,9 @@ private:
     bool fitted = false;
     double fittedPosition = 0.0;
     double fittedSize = 0.0;
+    // The tree shown is a running scan's, laid out only where it is drawn;
+    // until the scan takes it back at its end.
+    bool partialTree = false;
 };
 
 // The scroll bar's last thumb-track position; -1 while no drag is under way.
