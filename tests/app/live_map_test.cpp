@@ -64,6 +64,8 @@ protected:
         PumpUntil(ScanEnded, 10000);
         listingSeam = nullptr;
         app.document->SetScanSettings(ScanSettings{});
+        // Off every window, where the next program's window would get a hover.
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     }
 };
 
