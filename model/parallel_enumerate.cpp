@@ -31,8 +31,11 @@ constexpr int kProgressMilliseconds = 100;
 constexpr size_t kListingThreadStackBytes = 1 << 20;
 
 // Longest wait for the listing threads to stop between folders before a
-// lend of the tree is given up for this time.
-constexpr int kPauseMilliseconds = 50;
+// lend of the tree is given up for this time; the threads already stopped
+// wait meanwhile, so a folder that lists slowly (a large one, a network
+// share) is given this many progress reports before the next try.
+constexpr int kPauseMilliseconds = 20;
+constexpr int kReportsAfterFailedPause = 5;
 
 void ShowProgress(double runningTotal, const ScanTotals& totals,
                   const std::vector<std::unique_ptr<ListingWorker>>& workers) {
@@ -87,14 +90,18 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal, 
     if (running.empty()) return root->Enumerate(runningTotal, totals);
 
     // A cancelled scan shows no more progress, as on one thread.
+    int reportsBeforeLend = 0;
     while (!pool.WaitDone(kProgressMilliseconds)) {
         if (cancelScan) continue;
         ShowProgress(*runningTotal, *totals, workers);
-        if (lender && lender->LendDue() && pool.Pause(kPauseMilliseconds)) {
-            SumSubtree(root);
-            lender->Lend();
-            pool.Resume();
+        if (!lender || reportsBeforeLend-- > 0 || !lender->LendDue()) continue;
+        if (!pool.Pause(kPauseMilliseconds)) {
+            reportsBeforeLend = kReportsAfterFailedPause;
+            continue;
         }
+        SumSubtree(root);
+        lender->Lend();
+        pool.Resume();
     }
     for (ThreadHandle* thread : running) JoinThread(thread);
 
