@@ -44,6 +44,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return OnScanEnded();
         case kStatusTextMessage:
             return OnStatusText();
+        case kTreeLentMessage:
+            return OnTreeLent();
         case WM_TIMER:
             return OnTimer(window, message, wParam, lParam);
         case WM_CLOSE:
@@ -192,6 +194,11 @@ LRESULT OnScanEnded() {
     if (app.log) app.log->TakeQueuedLines();
     ShowScannedPath();
     RefreshLargestFilesWindow();
+    return 0;
+}
+
+LRESULT OnTreeLent() {
+    if (app.document && !app.closing) app.document->OnTreeLent();
     return 0;
 }
 

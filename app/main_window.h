@@ -19,6 +19,8 @@ constexpr UINT kScanEndedMessage = WM_APP + 1;
 // and the timer that shows what came too soon after the last text shown.
 constexpr UINT kStatusTextMessage = WM_APP + 2;
 constexpr UINT_PTR kStatusTextTimer = 1;
+// Posted by a scan thread that has lent its partial tree (see TreeLending).
+constexpr UINT kTreeLentMessage = WM_APP + 3;
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -38,6 +40,7 @@ LRESULT OnTrayIcon(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // A (re)started shell's broadcast: its tray is empty.
 LRESULT OnTaskbarCreated(HWND window);
 LRESULT OnScanEnded();
+LRESULT OnTreeLent();
 LRESULT OnStatusText();
 LRESULT OnTimer(HWND window, UINT message, WPARAM timer, LPARAM lParam);
 LRESULT OnClose(HWND window);

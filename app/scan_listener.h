@@ -13,6 +13,7 @@ class PostingScanListener : public ScanListener {
 public:
     explicit PostingScanListener(HWND window) : window(window) {}
     void ScanEnded() override { PostMessageA(window, kScanEndedMessage, 0, 0); }
+    void TreeLent() override { PostMessageA(window, kTreeLentMessage, 0, 0); }
 
 private:
     HWND window;

@@ -58,7 +58,7 @@ void ShowSettingsDialog() {
 void ApplyRunSettings() {
     if (!app.document) return;
     app.document->SetScanThreads(app.settings.scanThreads);
-    app.document->SetLiveMapOffered(app.settings.liveMap);
+    app.document->SetScanSettings(ScanSettings{app.settings.liveMap});
 }
 
 INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

@@ -49,6 +49,10 @@ host_bpf=$(STAT=bytes_per_folder stat_of "$scan" --stats --depth 0 "$tree")
 # turns within one program so that both meet the same cache.
 files_stat() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
 host_files=$("$build/bench/bench/scan-files-bench" "$tree" "$runs")
+# The document's scan with the map drawn while it runs against one without,
+# in turns, and one renewal of a partial map of 100k and 1M folders.
+host_live=$("$build/bench/bench/live-map-bench" "$tree" "$runs" 100000 1000000)
+live_stat() { echo "$host_live" | grep "${3:-live_s}" | tr ' ' '\n' | sed -n "s/^$1=//p" | sed -n "${2:-1}p"; }
 
 # The map's pruned hit test and paint walk against full walks, over a million
 # folders in memory; the program fails when their results differ.
@@ -143,6 +147,14 @@ for side in host wine; do
   k=$(files_stat "$result" kept_cpu_s)
   w=$(files_stat "$result" without_cpu_s)
   printf '%-44s %10s %10s %8s %s\n' "  the same in processor time" "$k" "$w" "$(ratio "$k" "$w")" ""
+done
+live_s=$(live_stat live_s)
+plain_s=$(live_stat plain_s)
+printf '%-44s %10s %10s %8s %s\n' "host scan with live map vs without, 1M" "$live_s" "$plain_s" \
+  "$(ratio "$live_s" "$plain_s")" "<= 1.05x"
+for i in 1 2; do
+  printf '%-44s %10s %21s %s\n' "host renewal (ms), $(live_stat folders $i folders=) folders" \
+    "$(live_stat renewal_ms $i folders=)" "" "<= 30 ms with the paint below"
 done
 printf '%-44s %10s %10s %8s %s\n' "host NodeAt vs full hit walk, 1M folders" "$nodeat" "$fullhit" \
   "$(ratio "$nodeat" "$fullhit")" "< 1.00x"

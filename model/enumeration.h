@@ -4,6 +4,20 @@
 #include "foundation/ptr_array.h"
 #include "model/folder_node.h"
 
+// Offered a parallel scan's tree while no listing thread changes it: between
+// its progress reports the scan asks LendDue, and when true stops the threads
+// between folders, makes every folder's size what has been found below it,
+// and calls Lend, which may let others read the tree and write positions
+// until it returns.
+class TreeLender {
+public:
+    virtual bool LendDue() = 0;
+    virtual void Lend() = 0;
+
+protected:
+    ~TreeLender() = default;
+};
+
 double EnumerateFolder(FolderNode* node, double* runningTotal, ScanTotals* totals);
 // Listing threads a scan uses unless told: one per processor this process
 // may run on, at most eight; under Windows at least two.
@@ -11,7 +25,9 @@ int DefaultScanThreads();
 // The node's subtree as Enumerate gives it, listed by that many threads;
 // one thread is Enumerate itself. Reports progress from the calling thread
 // at most ten times a second.
-double EnumerateInParallel(FolderNode* node, int threads, double* runningTotal, ScanTotals* totals);
+// A lender, when given, is offered the tree as it grows.
+double EnumerateInParallel(FolderNode* node, int threads, double* runningTotal, ScanTotals* totals,
+                           TreeLender* lender = nullptr);
 
 // One folder child per drive of the machine, each fully enumerated.
 double EnumerateDrives(FolderNode* computer, double* runningTotal, ScanTotals* totals);

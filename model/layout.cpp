@@ -42,3 +42,17 @@ void SortChildRange(FolderNode* node, int32_t first) {
     if (first < 0 || first >= count) return;
     qsort(node->ChildAt(first), count - first, sizeof(FolderNode), CompareNodes);
 }
+
+void SumSubtree(FolderNode* node) {
+    double folders = 0.0;
+    for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) {
+        SumSubtree(child);
+        folders += child->Size();
+    }
+    node->foldersSize = folders;
+}
+
+void LayOutSubtree(FolderNode* node) {
+    LayOutChildren(node);
+    for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) LayOutSubtree(child);
+}

@@ -18,3 +18,11 @@ void SortChildRange(FolderNode* node, int32_t first);
 // Walk visitor: sorts the node's children and lays them out one after the
 // other from the node's position. Never stops the walk.
 bool SortChildren(FolderNode* node, FolderNode* parent, int32_t depth);
+
+// Each folder's size made the sum of what has been found below it: a partial
+// tree's sums, and a parallel scan's once its threads are done.
+void SumSubtree(FolderNode* node);
+
+// Positions every node of the subtree, children in their current order: the
+// layout of a tree whose order is not settled yet, which moves no record.
+void LayOutSubtree(FolderNode* node);

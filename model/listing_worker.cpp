@@ -14,6 +14,8 @@ constexpr uint32_t kEntriesBetweenCancelLooks = 1024;
 
 }  // namespace
 
+ListingSeam listingSeam = nullptr;
+
 void ListingWorker::Run() {
     SharedWork work;
     while (pool->Take(&work)) {
@@ -29,6 +31,9 @@ void ListingWorker::Run() {
 
 void ListingWorker::EnumerateSubtree(FolderNode* node) {
     if (cancelScan) return;
+    if (listingSeam) pool->WaitOutsideTree([&] { listingSeam(node->path.Text()); });
+    // Between folders: the tree may be lent to the user-interface thread.
+    pool->PausePoint();
     ListFolder(node);
     node->TrimChildren();
     if (node->ChildCount() > 0) EnumerateChildren(node, 0, node->ChildCount(), nullptr);

@@ -22,6 +22,12 @@ struct WorkerTally {
     ScanFiles scanFiles;  // its files' part of the largest files and types, linked files aside
 };
 
+// Tests set this to stand for a slow listing: every listing thread calls it
+// with a folder's path before listing it, outside the tree (a lend of the
+// tree does not wait for it).
+using ListingSeam = void (*)(const char* path);
+extern ListingSeam listingSeam;
+
 class ListingWorker {
 public:
     ListingWorker(WorkPool* pool, SharedLinkedFiles* linkedFiles, bool keepFiles)

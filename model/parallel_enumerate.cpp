@@ -30,21 +30,12 @@ constexpr int kProgressMilliseconds = 100;
 // A listing thread recurses once per folder level, as the scan thread does.
 constexpr size_t kListingThreadStackBytes = 1 << 20;
 
-// The sums and positions a scan on one thread leaves: each folder's children
-// summed in order, each child placed after the ones before it.
-void SumSubtree(FolderNode* node) {
-    double folders = 0.0;
-    for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) {
-        SumSubtree(child);
-        folders += child->Size();
-    }
-    node->foldersSize = folders;
-}
-
-bool PlaceChildren(FolderNode* node, FolderNode*, int32_t) {
-    LayOutChildren(node);
-    return false;
-}
+// Longest wait for the listing threads to stop between folders before a
+// lend of the tree is given up for this time; the threads already stopped
+// wait meanwhile, so a folder that lists slowly (a large one, a network
+// share) is given this many progress reports before the next try.
+constexpr int kPauseMilliseconds = 20;
+constexpr int kReportsAfterFailedPause = 5;
 
 void ShowProgress(double runningTotal, const ScanTotals& totals,
                   const std::vector<std::unique_ptr<ListingWorker>>& workers) {
@@ -69,8 +60,8 @@ int DefaultScanThreads() {
                                               : kMostDefaultThreads;
 }
 
-double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal,
-                           ScanTotals* totals) {
+double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal, ScanTotals* totals,
+                           TreeLender* lender) {
     if (threads <= 1 || root->Kind() == NodeKind::Computer) {
         return root->Enumerate(runningTotal, totals);
     }
@@ -99,8 +90,18 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal,
     if (running.empty()) return root->Enumerate(runningTotal, totals);
 
     // A cancelled scan shows no more progress, as on one thread.
+    int reportsBeforeLend = 0;
     while (!pool.WaitDone(kProgressMilliseconds)) {
-        if (!cancelScan) ShowProgress(*runningTotal, *totals, workers);
+        if (cancelScan) continue;
+        ShowProgress(*runningTotal, *totals, workers);
+        if (!lender || reportsBeforeLend-- > 0 || !lender->LendDue()) continue;
+        if (!pool.Pause(kPauseMilliseconds)) {
+            reportsBeforeLend = kReportsAfterFailedPause;
+            continue;
+        }
+        SumSubtree(root);
+        lender->Lend();
+        pool.Resume();
     }
     for (ThreadHandle* thread : running) JoinThread(thread);
 
@@ -127,8 +128,10 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal,
     const bool cancelled = cancelScan;
     if (!cancelled) linkedFiles.Settle(root, &later);
     if (totals->keepFiles) linkedFiles.AddFiles(later, &totals->files);
+    // The sums and positions a scan on one thread leaves: each folder's
+    // children summed in order, each child placed after the ones before it.
     SumSubtree(root);
-    root->Walk(PlaceChildren, nullptr, 0, nullptr, nullptr, false);
+    LayOutSubtree(root);
     *runningTotal += root->Size();
     if (cancelled) return 0.0;
     ReportProgress(*runningTotal, *totals);

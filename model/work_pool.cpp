@@ -31,7 +31,8 @@ bool WorkPool::Take(SharedWork* work) {
             changed.notify_all();
             return false;
         }
-        if (!queue.empty()) break;
+        // A paused pool hands nothing out: the taker would list a folder.
+        if (!queue.empty() && !pausing) break;
         changed.wait_for(guard, kCancelLook);
     }
     *work = std::move(queue.front());
@@ -53,4 +54,44 @@ void WorkPool::Withdraw() {
 bool WorkPool::WaitDone(int milliseconds) {
     std::unique_lock<std::mutex> guard(lock);
     return changed.wait_for(guard, std::chrono::milliseconds(milliseconds), [&] { return done; });
+}
+
+bool WorkPool::Pause(int milliseconds) {
+    std::unique_lock<std::mutex> guard(lock);
+    pausing = true;
+    pauseWanted.store(true, std::memory_order_relaxed);
+    const bool quiet = changed.wait_for(guard, std::chrono::milliseconds(milliseconds),
+                                        [&] { return done || stopped == busy; });
+    if (quiet && !done) return true;
+    pausing = false;
+    pauseWanted.store(false, std::memory_order_relaxed);
+    changed.notify_all();
+    return false;
+}
+
+void WorkPool::Resume() {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        pausing = false;
+        pauseWanted.store(false, std::memory_order_relaxed);
+    }
+    changed.notify_all();
+}
+
+void WorkPool::PausePoint() {
+    if (!pauseWanted.load(std::memory_order_relaxed)) return;
+    std::unique_lock<std::mutex> guard(lock);
+    if (!pausing) return;
+    ++stopped;
+    changed.notify_all();
+    changed.wait(guard, [&] { return !pausing; });
+    --stopped;
+}
+
+void WorkPool::SetOutside(int step) {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        stopped += step;
+    }
+    changed.notify_all();
 }

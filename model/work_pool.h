@@ -41,11 +41,34 @@ public:
     // Waits up to the given time for every thread to be done; true when they are.
     bool WaitDone(int milliseconds);
 
+    // Stopping the listing threads at folder boundaries, so that the tree can
+    // be lent while nothing in it changes. Pause waits up to the given time
+    // until every thread is stopped (or waits for work) and answers true; on
+    // a timeout, or once the work is done, it lets them go and answers false.
+    bool Pause(int milliseconds);
+    void Resume();
+    // A listing thread between folders: waits while the pool is paused.
+    void PausePoint();
+    // Runs the wait outside the tree, counted as stopped: a pause does not wait
+    // for it, and the thread stops after it when a pause is still on.
+    template <typename Wait>
+    void WaitOutsideTree(Wait wait) {
+        SetOutside(+1);
+        wait();
+        SetOutside(-1);
+        PausePoint();
+    }
+
 private:
+    void SetOutside(int step);
+
     std::mutex lock;
     std::condition_variable changed;
     std::deque<SharedWork> queue;
     int busy;  // threads not waiting in Take
     bool done = false;
     std::atomic<int> hungry{0};
+    bool pausing = false;                  // no work is handed out, and threads stop at PausePoint
+    std::atomic<bool> pauseWanted{false};  // read without the lock at every folder
+    int stopped = 0;                       // busy threads that change nothing in the tree
 };

@@ -106,6 +106,16 @@ void DiskDocument::OnScanCompleted() {
     }
 }
 
+bool DiskDocument::OnTreeLent() {
+    lending.MessageHandled();
+    TreeLock tree = TryTakeTree();
+    bool first = false;
+    if (!tree || !lending.TakeRenewal(&first)) return false;
+    if (view && root) view->ShowPartial(root, first);
+    lending.Renewed();
+    return true;
+}
+
 bool DiskDocument::ScansRunning() const {
     std::lock_guard<std::mutex> guard(activityMutex);
     return runningScans > 0;

@@ -20,6 +20,7 @@
 #include "model/scan_state.h"
 #include "scan/document_view.h"
 #include "scan/known_sizes.h"
+#include "scan/tree_lending.h"
 
 class DiskDocument;
 
@@ -48,7 +49,11 @@ private:
     TextString path;
 };
 
-using TreeLock = std::unique_lock<std::mutex>;
+// What the scans started from now on do besides listing the tree.
+struct ScanSettings {
+    // The map shows the tree as it grows (see TreeLending).
+    bool liveMap = true;
+};
 
 class DiskDocument : public ScanTotals {
 public:
@@ -65,9 +70,8 @@ public:
     // the scan thread alone); DefaultScanThreads() unless set.
     void SetScanThreads(int threads) { scanThreads = threads; }
     int ScanThreads() const { return scanThreads; }
-    // Whether the scans started from now on offer a live map of their progress.
-    void SetLiveMapOffered(bool offered) { liveMapOffered = offered; }
-    bool LiveMapOffered() const { return liveMapOffered; }
+    void SetScanSettings(const ScanSettings& settings) { liveMap = settings.liveMap; }
+    ScanSettings Settings() const { return ScanSettings{liveMap}; }
     // Replaces the root (start-up gives a blank "C:" folder); takes ownership.
     void SetRoot(FolderNode* newRoot);
 
@@ -86,6 +90,10 @@ public:
     // that was completed, or redraws what a cancelled scan left; does nothing
     // when no scan ended since the last call or a newer scan holds the tree.
     void OnScanCompleted();
+    // Runs on the user-interface thread when a scan has lent its tree: shows
+    // the partial tree, or nothing when the lend is already over; true when
+    // it showed it.
+    bool OnTreeLent();
 
     // User-interface side: the tree if no scan holds it, else an empty lock.
     TreeLock TryTakeTree() { return TreeLock(treeMutex, std::try_to_lock); }
@@ -95,6 +103,9 @@ public:
     // Read while holding the tree.
     FolderNode* Root() const { return root; }
     bool IsComplete() const { return complete; }
+    // Whether the tree held is a running scan's partial tree: it may be read,
+    // fitted and hit-tested, but no command may change it.
+    bool TreeIsPartial() const { return lending.Lent(); }
 
     bool ScansRunning() const;
     // Starts closing without waiting: raises the cancel flag, and every scan
@@ -123,7 +134,8 @@ private:
     bool viewStale = false;     // a scan ended and the view has not shown its tree yet
     KnownSizes completedSizes;  // held by the scan thread, under scanLock
     std::atomic<int> scanThreads;
-    std::atomic<bool> liveMapOffered{true};
+    std::atomic<bool> liveMap{true};
+    TreeLending lending;
 
     ScanListener* scanListener = nullptr;
     ScanRequest request;

@@ -23,6 +23,14 @@ public:
     // A scan was asked for and is about to start. Called on the asking
     // thread, with the tree held.
     virtual void ScanStarting() {}
+    // A running scan lent its partial tree (see TreeLending): lay out what
+    // is drawn in the tree's current order and repaint, fitting the root on the scan's first
+    // renewal. Called on the user-interface thread with the tree held; the
+    // tree may only be read and its positions written.
+    virtual void ShowPartial(FolderNode* root, bool first) {
+        (void)root;
+        (void)first;
+    }
 };
 
 // Told by every scan thread as its very last act, whether it scanned, was
@@ -35,4 +43,8 @@ class ScanListener {
 public:
     virtual ~ScanListener() = default;
     virtual void ScanEnded() = 0;
+    // A running scan has lent its tree: the program posts this to its
+    // user-interface thread, which then calls DiskDocument::OnTreeLent.
+    // Called on the scan thread, which waits a moment for that call.
+    virtual void TreeLent() {}
 };

@@ -45,7 +45,10 @@ void DiskDocument::ScanLocked(const TextString& path) {
     StartNewDescent();
     totalFiles = 0;
     totalFolders = 0;
-    if (root != nullptr && complete && root->path.Compare(path) == 0) {
+    const bool sameRoot = root != nullptr && complete && root->path.Compare(path) == 0;
+    // A lent partial tree is never taken for a completed one.
+    complete = false;
+    if (sameRoot) {
         referenceSize = root->Size();
         LogLine("Scan of %s started (again, on 1 thread)", path.Text());
         root->Refresh(&runningTotal, 0.0, this);
@@ -57,7 +60,12 @@ void DiskDocument::ScanLocked(const TextString& path) {
         referenceSize = ReferenceSizeFor(path);
         const int threads = scanThreads;
         LogLine("Scan of %s started on %d thread%s", path.Text(), threads, threads == 1 ? "" : "s");
-        EnumerateInParallel(root, threads, &runningTotal, this);
+        lending.BeginScan(&tree, scanListener);
+        EnumerateInParallel(root, threads, &runningTotal, this, liveMap ? &lending : nullptr);
+        lending.EndScan();
+        // The lends may have left references into the tree, whose records
+        // the sort below moves.
+        if (view && lending.LentThisScan()) view->TreeTaken();
     }
     if (cancelScan) root->Walk(SettleSums, nullptr, 0, nullptr, nullptr, true);
     root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);

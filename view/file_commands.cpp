@@ -32,7 +32,7 @@ void SetFilesChangedListener(FilesChangedListener listener) { filesChanged = lis
 
 bool RevealFile(ZoomView& view, const TextString& file) {
     const TreeLock tree = view.document->TryTakeTree();
-    if (!tree || view.document->Root() == nullptr) return false;
+    if (!tree || view.document->Root() == nullptr || view.document->TreeIsPartial()) return false;
     const std::vector<FolderNode*> chain = FolderChain(view.document->Root(), FolderOf(file));
     if (chain.empty()) return false;
     FolderNode* folder = chain.back();

@@ -187,7 +187,10 @@ bool SelectHovered(ZoomView& view, NodeKind* kind, TextString* path, int32_t* x,
     const TreeLock tree = view.document->TryTakeTree();
     FolderNode* root = view.document->Root();
     Chain chain;
-    if (!tree || !root || !view.hovered || !FindChain(root, view.hovered, 0, &chain)) return false;
+    if (!tree || !root || view.document->TreeIsPartial() || !view.hovered ||
+        !FindChain(root, view.hovered, 0, &chain)) {
+        return false;
+    }
     FolderNode* node = chain.back().node;
     if (IsFolder(node)) view.Select(node);
     *kind = node->Kind();

@@ -80,7 +80,8 @@ void OnLeftClick(ZoomView& view, int32_t x, int32_t y) {
 
 bool SelectAt(ZoomView& view, int32_t x, int32_t y, NodeKind* kind, TextString* path) {
     const TreeLock tree = view.document->TryTakeTree();
-    if (!tree) return false;
+    // A running scan's folders have nothing for the menus to act on yet.
+    if (!tree || view.document->TreeIsPartial()) return false;
     FolderNode* node = nullptr;
     if (!view.NodeAt(x, y, &node, nullptr)) return false;
     if (node->Kind() == NodeKind::Folder) view.Select(node);
@@ -116,7 +117,7 @@ void UpdateScrollBarCommand(ZoomView& view) {
 
 bool ContainingFolderTarget(ZoomView& view, ShellTarget* target) {
     const TreeLock tree = view.document->TryTakeTree();
-    if (!tree || !view.selected) return false;
+    if (!tree || !view.selected || view.document->TreeIsPartial()) return false;
     const FolderNode& node = *view.selected;
     const std::unique_ptr<FilePath> parent(ParentPath(node.path));
     target->path.Assign(parent ? parent->Text() : node.path.Text());
@@ -131,7 +132,7 @@ bool ContainingFolderTarget(ZoomView& view, ShellTarget* target) {
 
 bool OpenItemTarget(ZoomView& view, ShellTarget* target) {
     const TreeLock tree = view.document->TryTakeTree();
-    if (!tree || !view.selected) return false;
+    if (!tree || !view.selected || view.document->TreeIsPartial()) return false;
     target->path.Assign(view.selected->path.Text());
     target->explore = false;
     target->select.Release();
@@ -145,7 +146,7 @@ void FitSelected(ZoomView& view) {
 
 void ShowFilesCommand(ZoomView& view) {
     const TreeLock tree = view.document->TryTakeTree();
-    if (!tree || !view.selected) return;
+    if (!tree || !view.selected || view.document->TreeIsPartial()) return;
     // The folder's children move: the hover may be one of them.
     view.hovered = nullptr;
     view.selected->ShowFiles();
@@ -154,7 +155,7 @@ void ShowFilesCommand(ZoomView& view) {
 
 void CollapseFilesCommand(ZoomView& view) {
     const TreeLock tree = view.document->TryTakeTree();
-    if (!tree || !view.selected) return;
+    if (!tree || !view.selected || view.document->TreeIsPartial()) return;
     // The folder's children move: the hover may be one of them.
     view.hovered = nullptr;
     view.selected->CollapseFiles();

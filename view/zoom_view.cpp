@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/layout.h"
+#include "view/map_commands.h"
+
 int lastThumb = -1;
 ZoomView* theView = nullptr;
 
@@ -56,7 +59,8 @@ bool ZoomView::NodeAt(int32_t x, int32_t y, FolderNode** node, FolderNode** pare
 // descendant lies left of the next column.
 bool ZoomView::FindHit(FolderNode* node, FolderNode* parent, int32_t depth, FolderNode** found,
                        FolderNode** foundParent) const {
-    if (hoverX >= ColumnOf(depth + 1)) {
+    // Only a drawn node of a lent tree has its children laid out.
+    if (hoverX >= ColumnOf(depth + 1) && (!partialTree || IsDrawable(*node))) {
         for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) {
             if (RowOf(child->position) <= hoverY &&
                 hoverY <= RowOf(child->position + child->Size()) &&
@@ -254,11 +258,23 @@ void ZoomView::ScanStarting() {
 
 void ZoomView::TreeTaken() {
     growth.Clear();
+    partialTree = false;
     selected = nullptr;
     hovered = nullptr;
     hoverFromKeys = false;
     fitted = false;
     HideLabel();
+}
+
+void ZoomView::ShowPartial(FolderNode* root, bool first) {
+    partialTree = true;
+    // A view fitted to the root follows it as it grows.
+    if (first || (fitted && fittedPosition == root->position)) {
+        Fit(root);
+    } else {
+        Redraw();
+    }
+    RefreshHover(*this);
 }
 
 double ZoomView::UnitsPerPixel() const {
@@ -295,9 +311,21 @@ void ZoomView::UpdateScrollBar() {
     if (surface) surface->SetScrollBar(ScrollBar());
 }
 
+void ZoomView::LayOutDrawable(FolderNode* node) {
+    LayOutChildren(node);
+    for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) {
+        if (IsDrawable(*child)) LayOutDrawable(child);
+    }
+}
+
 void ZoomView::Redraw() {
     // A tree that changed since (a cancelled scan's) may end above the top.
     ClampTop();
+    // A lent tree is laid out only as far as it is drawn: a layout of every
+    // folder would take longer than a renewal may at a million folders.
+    if (FolderNode* root = document->Root(); root && partialTree) {
+        LayOutDrawable(root);
+    }
     if (surface) surface->RepaintAll();
     UpdateScrollBar();
 }

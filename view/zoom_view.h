@@ -89,6 +89,7 @@ public:
     // Repaints the map and the label, and sets the scroll bar to match.
     void Redraw() override;
     void TreeTaken() override;
+    void ShowPartial(FolderNode* root, bool first) override;
     // The guide goes with the first scan asked for.
     void ScanStarting() override;
     // Until then the empty map tells the user how to start one.
@@ -158,6 +159,8 @@ private:
     // Forgets the fit once the scale or the top has changed.
     void KeepFitIf(double oldScale, double oldTop);
 
+    // Lays out the children of the node and of every drawable node below it.
+    void LayOutDrawable(FolderNode* node);
     bool FindHit(FolderNode* node, FolderNode* parent, int32_t depth, FolderNode** found,
                  FolderNode** foundParent) const;
 
@@ -168,6 +171,9 @@ private:
     bool fitted = false;
     double fittedPosition = 0.0;
     double fittedSize = 0.0;
+    // The tree shown is a running scan's, laid out only where it is drawn;
+    // until the scan takes it back at its end.
+    bool partialTree = false;
 };
 
 // The scroll bar's last thumb-track position; -1 while no drag is under way.

@@ -294,14 +294,14 @@ TEST_F(LogWindowTest, SettingsSetTheThreadsOfTheNextScanForThisRunOnly) {
         EXPECT_EQ(answer.shownThreads, std::to_string(chosen));
         EXPECT_TRUE(answer.stayedOpen);
         EXPECT_EQ(app.document->ScanThreads(), chosen);
-        EXPECT_TRUE(app.document->LiveMapOffered());
+        EXPECT_TRUE(app.document->Settings().liveMap);
     }
 
     SettingsAnswer answer{"3", false};
     AnswerSettings(&answer);
     EXPECT_FALSE(answer.stayedOpen);
     EXPECT_EQ(app.document->ScanThreads(), 3);
-    EXPECT_FALSE(app.document->LiveMapOffered());
+    EXPECT_FALSE(app.document->Settings().liveMap);
     ScanAndWait(fixture.Path("a"));
     const std::vector<std::string> lines = Lines();
     ASSERT_GE(lines.size(), 2u);
@@ -311,7 +311,7 @@ TEST_F(LogWindowTest, SettingsSetTheThreadsOfTheNextScanForThisRunOnly) {
     AnswerSettings(&back);
     EXPECT_EQ(back.shownThreads, "3");
     EXPECT_EQ(app.document->ScanThreads(), 1);
-    EXPECT_TRUE(app.document->LiveMapOffered());
+    EXPECT_TRUE(app.document->Settings().liveMap);
     app.settings.scanThreads = chosen;
     ApplyRunSettings();
 }

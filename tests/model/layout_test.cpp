@@ -7,12 +7,15 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "memory_tree.h"
 #include "model/node_array.h"
 #include "model/progress.h"
 #include "model_test_support.h"
@@ -386,3 +389,91 @@ TEST(ProgressLineTest, PercentBelowTheEndOrBytesFound) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tree as a parallel scan leaves it while it runs: folders listed, their
+// own files counted, nothing summed, children in the order found (small
+// before large), and folders not listed yet.
+void BuildPartialTree(FolderNode* root) {
+    BuildTree(root, "r",
+              {{0, "", 1, 7},
+               {1, "small", 1, 10},
+               {2, "unlisted", 0, 0},
+               {1, "big", 2, 500},
+               {2, "deep", 1, 40},
+               {3, "deeper", 1, 3},
+               {2, "empty", 0, 0},
+               {1, "mid", 1, 90}});
+    root->Walk(
+        [](FolderNode* node, FolderNode*, int32_t) {
+            node->foldersSize = 0.0;
+            node->position = -1.0;  // whatever a layout before left
+            return false;
+        },
+        nullptr, 0, nullptr, nullptr, false);
+}
+
+}  // namespace
+
+TEST(PartialTreeTest, SumsWhatIsFoundBelowEachFolder) {
+    FolderNode root;
+    BuildPartialTree(&root);
+    SumSubtree(&root);
+    const struct {
+        const char* path;
+        double size;
+    } expected[] = {{"r", 7 + 10 + 543 + 90}, {"r\\small", 10},     {"r\\small\\unlisted", 0},
+                    {"r\\big", 543},          {"r\\big\\deep", 43}, {"r\\big\\deep\\deeper", 3},
+                    {"r\\big\\empty", 0},     {"r\\mid", 90}};
+    // Pre-order, as the rows were given.
+    std::vector<const FolderNode*> order{&root};
+    for (size_t i = 0; i < order.size(); ++i) {
+        std::vector<const FolderNode*> children;
+        for (int32_t c = 0; const FolderNode* child = order[i]->ChildAt(c); ++c) {
+            children.push_back(child);
+        }
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(i) + 1, children.begin(),
+                     children.end());
+    }
+    ASSERT_EQ(order.size(), std::size(expected));
+    for (size_t i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(expected[i].path);
+        EXPECT_STREQ(order[i]->path.Text(), expected[i].path);
+        EXPECT_EQ(order[i]->Size(), expected[i].size);
+    }
+}
+
+TEST(PartialTreeTest, LayoutKeepsTheOrderFoundAndMovesNoRecord) {
+    FolderNode root;
+    BuildPartialTree(&root);
+    root.position = 1000.0;
+    SumSubtree(&root);
+    std::vector<const FolderNode*> before;
+    for (int32_t i = 0; const FolderNode* child = root.ChildAt(i); ++i) before.push_back(child);
+    const NodeArray* block = root.children;
+
+    LayOutSubtree(&root);
+
+    // The same records at the same addresses: the scan's threads hold them.
+    EXPECT_EQ(root.children, block);
+    for (int32_t i = 0; i < root.ChildCount(); ++i) EXPECT_EQ(root.ChildAt(i), before[i]);
+    EXPECT_STREQ(root.ChildAt(0)->DisplayName(), "small");
+    EXPECT_STREQ(root.ChildAt(1)->DisplayName(), "big");
+    // Each child from where the one before ends, all the way down.
+    const struct {
+        const FolderNode* node;
+        double position;
+    } expected[] = {{root.ChildAt(0), 1000},
+                    {root.ChildAt(0)->ChildAt(0), 1000},
+                    {root.ChildAt(1), 1010},
+                    {root.ChildAt(1)->ChildAt(0), 1010},
+                    {root.ChildAt(1)->ChildAt(0)->ChildAt(0), 1010},
+                    {root.ChildAt(1)->ChildAt(1), 1053},
+                    {root.ChildAt(2), 1553}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.node->path.Text());
+        EXPECT_EQ(e.node->position, e.position);
+    }
+    EXPECT_EQ(root.position, 1000.0);
+}

@@ -3,6 +3,7 @@
 // before the map's sort and after it, and the same totals.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -13,6 +14,8 @@
 #include "foundation/folder_listing.h"
 #include "foundation/path_ops.h"
 #include "model/enumeration.h"
+#include "model/layout.h"
+#include "model/listing_worker.h"
 #include "model/shared_linked_files.h"
 #include "model_test_support.h"
 #include "platform/folder_search.h"
@@ -561,6 +564,99 @@ TEST_F(ModelTest, CancelledParallelScanLeavesWholeFoldersOnly) {
         EXPECT_TRUE(ChildrenTile(partial.root, true));
     }
     std::printf("slowest stop after a cancel: %.1f ms\n", slowest * 1000.0);
+}
+
+// Offered the tree at every progress report; at each lend checks that the
+// tree is whole (every folder's size what was found below it), lays it out as
+// the map does, and that nothing in it changes while it is lent.
+class CheckingLender : public TreeLender {
+public:
+    explicit CheckingLender(FolderNode* root) : root(root) {}
+
+    bool LendDue() override { return true; }
+    void Lend() override {
+        ++lends;
+        if (!failure.empty()) return;
+        if (const std::string wrong = Unsummed(*root); !wrong.empty())
+            failure = "unsummed " + wrong;
+        if (root->Size() < lastSize) failure = "the root shrank";
+        lastSize = root->Size();
+        LayOutSubtree(root);
+        const std::string before = Fingerprint(*root);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (Fingerprint(*root) != before) failure = "the tree changed while lent";
+    }
+
+    int lends = 0;
+    std::string failure;
+
+private:
+    // The first folder whose foldersSize is not its children's sizes.
+    static std::string Unsummed(const FolderNode& node) {
+        double folders = 0.0;
+        for (int32_t i = 0; const FolderNode* child = node.ChildAt(i); ++i) {
+            if (std::string inner = Unsummed(*child); !inner.empty()) return inner;
+            folders += child->Size();
+        }
+        return folders == node.foldersSize ? "" : node.path.Text();
+    }
+    // Every path, figure, position and children block, in walk order.
+    static std::string Fingerprint(const FolderNode& node) {
+        char line[96];
+        std::snprintf(line, sizeof line, "|%d %.17g %.17g %.17g %p %d", node.fileCount,
+                      node.filesSize, node.foldersSize, node.position,
+                      static_cast<const void*>(node.children), node.ChildCount());
+        std::string text = std::string(node.path.Text()) + line;
+        for (int32_t i = 0; const FolderNode* child = node.ChildAt(i); ++i) {
+            text += Fingerprint(*child);
+        }
+        return text;
+    }
+
+    FolderNode* root;
+    double lastSize = 0.0;
+};
+
+struct LentScanJob {
+    Scan* scan;
+    CheckingLender* lender;
+};
+
+TEST_F(ModelTest, LentTreeIsSummedAndHoldsStillAndTheScanEndsAsWithoutLends) {
+    FixtureTree tree;
+    TreeShape shape;
+    shape.folders = 600;
+    shape.files = 3000;
+    shape.largeFiles = 0;
+    GeneratedTree(shape).WriteTo(&tree);
+    Scan plain;
+    ScanWith(tree.Root(), 3, &plain);
+
+    // Slowed at every fourth folder, so that the scan lends its tree many
+    // times while the threads also list between the waits.
+    static std::atomic<int> listed{0};
+    listingSeam = [](const char*) {
+        if (++listed % 4 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(8));
+    };
+    Scan lent;
+    lent.root.path.Assign(tree.Root().c_str());
+    CheckingLender lender(&lent.root);
+    LentScanJob job{&lent, &lender};
+    ThreadHandle* thread = StartThread(
+        [](void* argument) {
+            const auto* job = static_cast<LentScanJob*>(argument);
+            StartNewDescent();
+            job->scan->size = EnumerateInParallel(&job->scan->root, 3, &job->scan->runningTotal,
+                                                  &job->scan->totals, job->lender);
+        },
+        &job, kScanStackBytes);
+    ASSERT_NE(thread, nullptr);
+    JoinThread(thread);
+    listingSeam = nullptr;
+
+    EXPECT_GE(lender.lends, 2);
+    EXPECT_EQ(lender.failure, "");
+    EXPECT_TRUE(SameScan(plain, lent));
 }
 
 }  // namespace

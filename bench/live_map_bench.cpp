@@ -1,0 +1,129 @@
+// What drawing the map while a scan runs costs. Two figures:
+//   the renewal of a partial tree of N folders: the scan's settling of the
+//   sums, then the window's layout in the order found, fit and paint walk
+//   (the drawing itself is the Windows build's), median of 15;
+//   a scan of DIR by the document with the live map against one without, in
+//   turns, best of ROUNDS each, with this program's main thread serving the
+//   lends as the window's thread does.
+//
+//   live-map-bench DIR [ROUNDS] [FOLDERS...]
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "bench/synthetic_tree.h"
+#include "model/layout.h"
+#include "scan/disk_document.h"
+#include "view/zoom_view.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+uint64_t drawn = 0;
+
+bool CountDrawn(FolderNode*, FolderNode*, int32_t) {
+    ++drawn;
+    return false;
+}
+
+bool ForgetSums(FolderNode* node, FolderNode*, int32_t) {
+    node->foldersSize = 0.0;
+    node->position = 0.0;
+    return false;
+}
+
+void RenewalBench(int32_t folders) {
+    DiskDocument document;
+    std::mt19937_64 random(1);
+    int32_t maxDepth = 0;
+    FolderNode* root = BuildSyntheticTree(folders, random, &maxDepth);
+    document.SetRoot(root);
+    auto owned = std::make_unique<ZoomView>(&document);
+    ZoomView& view = *owned;
+    document.AttachView(std::move(owned));
+    view.Resize(1620, 1130);
+    std::vector<double> settle;
+    std::vector<double> renew;
+    for (int i = 0; i < 15; ++i) {
+        root->Walk(ForgetSums, nullptr, 0, nullptr, nullptr, false);
+        Clock::time_point start = Clock::now();
+        SumSubtree(root);
+        settle.push_back(Seconds(start));
+        start = Clock::now();
+        view.ShowPartial(root, i == 0);
+        drawn = 0;
+        view.WalkDrawable(root, nullptr, 0, CountDrawn);
+        renew.push_back(Seconds(start));
+    }
+    std::sort(settle.begin(), settle.end());
+    std::sort(renew.begin(), renew.end());
+    printf("folders=%d settle_ms=%.2f renewal_ms=%.2f drawn=%llu\n", folders, settle[7] * 1e3,
+           renew[7] * 1e3, static_cast<unsigned long long>(drawn));
+}
+
+class FlaggingListener : public ScanListener {
+public:
+    void ScanEnded() override {}
+    void TreeLent() override { lent = true; }
+    std::atomic<bool> lent{false};
+};
+
+// One scan of the path to its end, the lends served meanwhile.
+double TimeScan(const char* path, bool live, int* renewals) {
+    FlaggingListener listener;
+    DiskDocument document;
+    document.SetScanListener(&listener);
+    document.AttachView(std::make_unique<ZoomView>(&document));
+    document.Resize(1200, 730);
+    document.SetScanSettings(ScanSettings{live});
+    const Clock::time_point start = Clock::now();
+    document.StartScan(path);
+    while (document.ScansRunning()) {
+        if (listener.lent.exchange(false) && document.OnTreeLent()) ++*renewals;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return Seconds(start);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        fprintf(stderr, "usage: live-map-bench DIR [ROUNDS] [FOLDERS...]\n");
+        return 2;
+    }
+    const int rounds = argc > 2 ? atoi(argv[2]) : 3;
+    for (int i = 3; i < argc; ++i) RenewalBench(atoi(argv[i]));
+    double live = 1e30;
+    double plain = 1e30;
+    int renewals = 0;
+    for (int i = 0; i < rounds; ++i) {
+        // Alternating which goes first leaves neither the colder cache.
+        const bool liveFirst = i % 2 == 0;
+        for (const bool on : {liveFirst, !liveFirst}) {
+            int renewed = 0;
+            const double seconds = TimeScan(argv[1], on, &renewed);
+            if (on) {
+                live = std::min(live, seconds);
+                renewals += renewed;
+            } else {
+                plain = std::min(plain, seconds);
+            }
+        }
+    }
+    printf("live_s=%.3f plain_s=%.3f ratio=%.3f renewals=%d\n", live, plain, live / plain,
+           renewals);
+    return 0;
+}
