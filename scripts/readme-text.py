@@ -13,6 +13,9 @@ USER_SECTIONS = [
     "Installing Vellumap",
     "Steering the map",
     "Opening a path, the keyboard and the Window menu",
+    "The largest files window",
+    "Saved scans in the window",
+    "The map while a scan runs",
     "Saved scans and diff",
 ]
 
@@ -30,7 +33,7 @@ def sections(lines):
 
 
 def plain(lines):
-    out, in_code, skip_caption = [], False, False
+    out, in_code, skip_caption, in_caption = [], False, False, False
     for line in lines:
         if line.startswith("```"):
             in_code = not in_code
@@ -39,11 +42,14 @@ def plain(lines):
             out.append("    " + line)
             continue
         # A picture and its caption mean nothing in plain text.
+        # The caption is the first paragraph after the picture.
         if line.startswith("!["):
-            skip_caption = True
+            skip_caption, in_caption = True, False
             continue
         if skip_caption:
-            if line.strip() == "":
+            if line.strip():
+                in_caption = True
+            elif in_caption:
                 skip_caption = False
             continue
         if line.startswith("#"):
