@@ -15,7 +15,6 @@ USER_SECTIONS = [
     "Opening a path, the keyboard and the Window menu",
     "The largest files window",
     "Saved scans in the window",
-    "The map while a scan runs",
     "Saved scans and diff",
 ]
 
