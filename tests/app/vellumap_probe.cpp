@@ -384,30 +384,30 @@ int CloseWhileScanning(int id, DWORD timeout) {
     return result;
 }
 
-struct ModalSearch {
+struct ModalClass {
     DWORD processId;
-    bool found;
+    char name[16];  // empty while none is found
 };
 
-// A visible dialog or pop-up menu of the program.
-BOOL CALLBACK FindModal(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<ModalSearch*>(data);
+// A visible dialog or pop-up menu of the program, by its class.
+BOOL CALLBACK FindModalClass(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<ModalClass*>(data);
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
     char name[16] = {};
     GetClassNameA(window, name, sizeof name);
     if (processId == search->processId && IsWindowVisible(window) &&
         (std::strcmp(name, "#32770") == 0 || std::strcmp(name, "#32768") == 0)) {
-        search->found = true;
+        std::memcpy(search->name, name, sizeof name);
         return FALSE;
     }
     return TRUE;
 }
 
 bool ModalShown(DWORD processId) {
-    ModalSearch search = {processId, false};
-    EnumWindows(FindModal, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    ModalClass search = {processId, {}};
+    EnumWindows(FindModalClass, reinterpret_cast<LPARAM>(&search));
+    return search.name[0] != '\0';
 }
 
 int ExitFrom(const std::string& what, DWORD timeout) {
@@ -543,25 +543,6 @@ int WindowState() {
 }
 
 int Minimize() { return ShowWindow(MainWindow(), SW_MINIMIZE) >= 0 ? 0 : 1; }
-
-struct ModalClass {
-    DWORD processId;
-    char name[16];
-};
-
-BOOL CALLBACK FindModalClass(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<ModalClass*>(data);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    char name[16] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (processId == search->processId && IsWindowVisible(window) &&
-        (std::strcmp(name, "#32770") == 0 || std::strcmp(name, "#32768") == 0)) {
-        std::memcpy(search->name, name, sizeof name);
-        return FALSE;
-    }
-    return TRUE;
-}
 
 int WaitModal(DWORD timeout) {
     ModalClass search = {};
