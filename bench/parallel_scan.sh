@@ -8,8 +8,9 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$1
-tree=$2
+# Absolute, as Wine needs its prefix and the tree's drive path.
+build=$(cd "$1" && pwd)
+tree=$(cd "$2" && pwd)
 source "$root/bench/measures.sh"
 
 # Debian's gdu, run as a black box for its wall time only.
