@@ -59,14 +59,18 @@ std::string ExtensionOf(const char* name) {
     return lowered;
 }
 
-void FileTypes::Add(const char* name, uint64_t bytes) {
+FileTypes::Key FileTypes::Add(const char* name, uint64_t bytes) {
     size_t length = 0;
     const char* extension = ExtensionIn(name, &length);
-    AddTotal(extension, length, 1, bytes);
+    return Counted(extension, length, 1, bytes);
 }
 
 void FileTypes::AddTotal(const char* extension, size_t length, int64_t files, uint64_t bytes) {
-    if (files <= 0) return;
+    if (files > 0) Counted(extension, length, files, bytes);
+}
+
+FileTypes::Key FileTypes::Counted(const char* extension, size_t length, int64_t files,
+                                  uint64_t bytes) {
     if ((used + 1) * 2 > slots.size()) Grow();
     const uint32_t shortLength = static_cast<uint32_t>(std::min(length, kLongestExtension));
     const size_t hash = HashOf(extension, shortLength);
@@ -74,10 +78,28 @@ void FileTypes::AddTotal(const char* extension, size_t length, int64_t files, ui
     if (slot->files == 0) {
         *slot = Slot{hash, static_cast<uint32_t>(names.size()), shortLength, 0, 0};
         for (uint32_t i = 0; i < shortLength; ++i) names += LowerAscii(extension[i]);
+        names += '\0';
         ++used;
     }
     slot->files += files;
     slot->bytes += bytes;
+    return slot->offset;
+}
+
+FileTypes::Slot* FileTypes::Kept(const char* extension) {
+    if (slots.empty()) return nullptr;
+    const uint32_t length =
+        static_cast<uint32_t>(std::min(std::strlen(extension), kLongestExtension));
+    Slot* slot = Find(extension, length, HashOf(extension, length));
+    return slot->files == 0 ? nullptr : slot;
+}
+
+void FileTypes::AddBytes(const char* extension, uint64_t bytes) {
+    if (Slot* slot = Kept(extension)) slot->bytes += bytes;
+}
+
+void FileTypes::TakeBytes(const char* extension, uint64_t bytes) {
+    if (Slot* slot = Kept(extension)) slot->bytes -= std::min(bytes, slot->bytes);
 }
 
 FileTypes::Slot* FileTypes::Find(const char* extension, uint32_t length, size_t hash) {

@@ -30,7 +30,11 @@ class FileTypes {
 public:
     static constexpr size_t kKeptTypes = 4096;
 
-    void Add(const char* name, uint64_t bytes);
+    // Where a type's extension is kept here: stable until Clear, so that
+    // a type can be named again after the scan with no copy per file.
+    using Key = uint32_t;
+
+    Key Add(const char* name, uint64_t bytes);
     // A type's figures as a whole (a saved scan's line, another part's); the
     // extension is lower-cased here.
     void AddTotal(const char* extension, size_t length, int64_t files, uint64_t bytes);
@@ -41,6 +45,13 @@ public:
     // Takes back one file that Add counted (it was deleted or changed on
     // disk); a type left without files goes. Nothing for a type not kept.
     void Remove(const char* name, uint64_t bytes);
+    // The lower-cased extension of a type added here.
+    const char* ExtensionAt(Key key) const { return names.c_str() + key; }
+    // Bytes moved between types that count their files already: a linked
+    // file's bytes that another of its names took over. Nothing for a type
+    // not kept.
+    void AddBytes(const char* extension, uint64_t bytes);
+    void TakeBytes(const char* extension, uint64_t bytes);
 
     TypeSummary Summary(size_t keptTypes = kKeptTypes) const;
     size_t TypeCount() const { return used; }
@@ -57,12 +68,17 @@ private:
 
     // The slot of the extension, compared lower-cased, or the free slot where it goes.
     Slot* Find(const char* extension, uint32_t length, size_t hash);
+    // Counts files of a type, adding the type when new; files > 0.
+    Key Counted(const char* extension, size_t length, int64_t files, uint64_t bytes);
+    // The slot of a kept type, or null.
+    Slot* Kept(const char* extension);
     void Grow();
     // Places the used slots again in a block of the given size.
     void Rehash(size_t size);
 
-    // Open addressing over one block, and the extensions' texts in another:
-    // a name is looked up without allocating, once per file of the scan.
+    // Open addressing over one block, and the extensions' texts in another,
+    // each ended by a NUL: a name is looked up without allocating, once per
+    // file of the scan.
     std::vector<Slot> slots;
     std::string names;
     size_t used = 0;

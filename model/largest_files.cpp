@@ -37,16 +37,17 @@ bool LargestFiles::Enters(uint64_t bytes, const TextString* path) const {
     return path != nullptr && ComparePaths(*path, smallest.path) < 0;
 }
 
-void LargestFiles::Offer(uint64_t bytes, int64_t modified, const TextString& folder,
+bool LargestFiles::Offer(uint64_t bytes, int64_t modified, const TextString& folder,
                          const char* name) {
     JoinChildPath(&scratch, folder, name);
-    if (!Enters(bytes, &scratch)) return;
+    if (!Enters(bytes, &scratch)) return false;
     LargeFile file;
     file.bytes = bytes;
     file.modified = modified;
     // A block of the path's own size: the scratch keeps room for the longest.
     file.path = TextString(scratch.Text());
     Insert(std::move(file));
+    return true;
 }
 
 void LargestFiles::Add(LargeFile file) {
@@ -95,6 +96,19 @@ bool LargestFiles::Remove(const TextString& path) {
     kept.erase(found);
     std::make_heap(kept.begin(), kept.end(), LargerFileFirst);
     return true;
+}
+
+void LargestFiles::Replace(const TextString& path, LargeFile file) {
+    auto found = std::find_if(kept.begin(), kept.end(), [&path](const LargeFile& entry) {
+        return ComparePaths(entry.path, path) == 0;
+    });
+    if (found == kept.end()) {
+        Add(std::move(file));
+        return;
+    }
+    if (file.path.Capacity() > file.path.Length() + 1) file.path = TextString(file.path.Text());
+    *found = std::move(file);
+    std::make_heap(kept.begin(), kept.end(), LargerFileFirst);
 }
 
 void LargestFiles::Clear() {

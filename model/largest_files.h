@@ -24,9 +24,10 @@ public:
 
     // A file of the scan, named by its folder's path and its own name. Inline
     // up to the threshold: nearly every file of a large scan stops there.
-    void Add(uint64_t bytes, int64_t modified, const TextString& folder, const char* name) {
-        if (kept.size() == limit && (limit == 0 || bytes < kept.front().bytes)) return;
-        Offer(bytes, modified, folder, name);
+    // True when it entered.
+    bool Add(uint64_t bytes, int64_t modified, const TextString& folder, const char* name) {
+        if (kept.size() == limit && (limit == 0 || bytes < kept.front().bytes)) return false;
+        return Offer(bytes, modified, folder, name);
     }
     // A file already named (a saved scan, another worker's list).
     void Add(LargeFile file);
@@ -40,6 +41,10 @@ public:
     // enters: the list stays the head of what a new scan would keep, one
     // shorter per such removal, until Clear.
     bool Remove(const TextString& path);
+    // The file of that path, when kept, becomes the given one in its place
+    // (another name of the same file took its bytes); else the given one is
+    // offered as any file.
+    void Replace(const TextString& path, LargeFile file);
 
     // Largest first; equal sizes by path, in byte order.
     std::vector<LargeFile> Sorted() const;
@@ -50,7 +55,7 @@ public:
     void Clear();
 
 private:
-    void Offer(uint64_t bytes, int64_t modified, const TextString& folder, const char* name);
+    bool Offer(uint64_t bytes, int64_t modified, const TextString& folder, const char* name);
     bool Enters(uint64_t bytes, const TextString* path) const;
     void Insert(LargeFile file);
 

@@ -78,20 +78,14 @@ __attribute__((noinline)) void ListingWorker::ListFolder(FolderNode* node) {
         }
         if (!listing.IsFolder()) {
             double size = listing.Size();
-            bool counted = true;
-            bool named = false;  // left to the settling of linked files
-            FileIdentity file;
-            if (listing.IsLinkedFile(&file.device, &file.inode)) {
-                LinkedName name;
-                if (keepFiles)
-                    name = LinkedName{TextString(listing.Name()), listing.LastWriteTime()};
-                size = linkedFiles->Count(file, node, size, &tally.laterSightings,
-                                          keepFiles ? &name : nullptr, &named);
-                // A name not kept is a file without an identity, which counts,
-                // or a later name in the folder that counted the file.
-                counted = file.device == 0 && file.inode == 0;
+            FileIdentity file{0, 0};
+            const bool linked = listing.IsLinkedFile(&file.device, &file.inode) &&
+                                (file.device != 0 || file.inode != 0);
+            if (linked) {
+                size = CountLinkedFile(listing, node, file, size);
+            } else if (keepFiles) {
+                tally.scanFiles.Add(listing, node->path, size, true);
             }
-            if (keepFiles && !named) tally.scanFiles.Add(listing, node->path, size, counted);
             node->filesSize += size;
             node->fileCount += 1;
         } else if (!listing.IsSelfOrParent()) {
@@ -108,6 +102,35 @@ __attribute__((noinline)) void ListingWorker::ListFolder(FolderNode* node) {
     tally.files.store(files, std::memory_order_relaxed);
     tally.folders.store(folders, std::memory_order_relaxed);
     tally.bytes.store(bytes, std::memory_order_relaxed);
+}
+
+double ListingWorker::CountLinkedFile(const FolderListing& listing, FolderNode* node,
+                                      const FileIdentity& file, double size) {
+    const uint64_t bytes = static_cast<uint64_t>(size);
+    // Counted as the first name, as nearly every one is; taken back if not.
+    FileTypes& types = tally.scanFiles.types;
+    const FileTypes::Key type = keepFiles ? types.Add(listing.Name(), bytes) : 0;
+    switch (linkedFiles->Count(file, node, size, LinkedTypeKey(number, type))) {
+        case SharedLinkedFiles::Sight::First:
+            if (keepFiles && tally.scanFiles.largest.Add(bytes, listing.LastWriteTime(), node->path,
+                                                         listing.Name())) {
+                LinkedPath entered{file, TextString()};
+                JoinChildPath(&entered.path, node->path, listing.Name());
+                tally.largestLinked.push_back(std::move(entered));
+            }
+            return size;
+        case SharedLinkedFiles::Sight::Later:
+            tally.laterSightings.push_back(LaterSighting{file, node, size, LinkedName{}});
+            if (keepFiles) {
+                tally.laterSightings.back().named =
+                    LinkedName{TextString(listing.Name()), listing.LastWriteTime()};
+            }
+            break;
+        case SharedLinkedFiles::Sight::AgainHere:
+            break;
+    }
+    if (keepFiles) types.TakeBytes(types.ExtensionAt(type), bytes);
+    return 0.0;
 }
 
 void ListingWorker::ShareOut() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/folder_node.h"
+#include "model/linked_file_names.h"
 #include "model/scan_files.h"
 #include "model/shared_linked_files.h"
 #include "model/work_pool.h"
@@ -19,7 +20,8 @@ struct WorkerTally {
     std::atomic<int32_t> folders{0};
     std::atomic<double> bytes{0.0};  // counted so far: linked files once
     std::vector<LaterSighting> laterSightings;
-    ScanFiles scanFiles;  // its files' part of the largest files and types, linked files aside
+    ScanFiles scanFiles;                    // its files' part of the largest files and types
+    std::vector<LinkedPath> largestLinked;  // linked files it counted that entered its largest
 };
 
 // Tests set this to stand for a slow listing: every listing thread calls it
@@ -30,8 +32,9 @@ extern ListingSeam listingSeam;
 
 class ListingWorker {
 public:
-    ListingWorker(WorkPool* pool, SharedLinkedFiles* linkedFiles, bool keepFiles)
-        : pool(pool), linkedFiles(linkedFiles), keepFiles(keepFiles) {}
+    // number: the thread's place among the scan's listing threads.
+    ListingWorker(size_t number, WorkPool* pool, SharedLinkedFiles* linkedFiles, bool keepFiles)
+        : number(number), pool(pool), linkedFiles(linkedFiles), keepFiles(keepFiles) {}
 
     // Takes folders from the pool and enumerates each one's subtree until the
     // pool has none left or the scan is cancelled.
@@ -54,11 +57,16 @@ private:
     // a copy of the descent down to it.
     void EnumerateChildren(FolderNode* node, int32_t first, int32_t end, SharedDescent descent);
     void ListFolder(FolderNode* node);
+    // The bytes a file of several names adds to node: its size the first
+    // time any thread meets it, else 0.
+    double CountLinkedFile(const FolderListing& listing, FolderNode* node, const FileIdentity& file,
+                           double size);
     // Hands the second half of the children still waiting in the shallowest
     // frame that has any to a hungry thread: the largest piece, from the end
     // of the order a scan on one thread keeps.
     void ShareOut();
 
+    size_t number;
     WorkPool* pool;
     SharedLinkedFiles* linkedFiles;
     bool keepFiles;

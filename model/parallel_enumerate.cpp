@@ -73,7 +73,8 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal, 
     SharedLinkedFiles linkedFiles;
     std::vector<std::unique_ptr<ListingWorker>> workers;
     for (int i = 0; i < threads; ++i) {
-        workers.push_back(std::make_unique<ListingWorker>(&pool, &linkedFiles, totals->keepFiles));
+        workers.push_back(std::make_unique<ListingWorker>(static_cast<size_t>(i), &pool,
+                                                          &linkedFiles, totals->keepFiles));
     }
     // The root starts a descent of its own, as the scan on one thread does.
     pool.Give(SharedWork{root, 0, 0, nullptr});
@@ -126,8 +127,17 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal, 
     // A cancelled scan keeps each linked file where it was counted: a folder
     // dropped half-listed may have counted one, and has no bytes to give.
     const bool cancelled = cancelScan;
-    if (!cancelled) linkedFiles.Settle(root, &later);
-    if (totals->keepFiles) linkedFiles.AddFiles(later, &totals->files);
+    if (!cancelled) {
+        const std::vector<Recount> recounts = linkedFiles.Settle(root, &later);
+        if (totals->keepFiles) {
+            std::vector<ThreadFiles> threadFiles;
+            for (const auto& worker : workers) {
+                threadFiles.push_back(
+                    ThreadFiles{&worker->tally.scanFiles.types, &worker->tally.largestLinked});
+            }
+            SettleLinkedNames(recounts, later, threadFiles, &totals->files);
+        }
+    }
     // The sums and positions a scan on one thread leaves: each folder's
     // children summed in order, each child placed after the ones before it.
     SumSubtree(root);

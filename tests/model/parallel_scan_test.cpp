@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "foundation/path_ops.h"
 #include "model/enumeration.h"
 #include "model/layout.h"
+#include "model/linked_file_names.h"
 #include "model/listing_worker.h"
 #include "model/shared_linked_files.h"
 #include "model_test_support.h"
@@ -294,13 +296,24 @@ void SymbolicLinks(FixtureTree* tree) {
 }
 #endif
 
+// The chain of HardLinks listed slowly, so that the threads given the other
+// folders surely meet every linked file first.
+void SlowChain(const char* path) {
+    const size_t length = std::strlen(path);
+    if (length >= 2 && path[length - 1] == 'c' &&
+        (path[length - 2] == '/' || path[length - 2] == '\\')) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 struct TreeCase {
     const char* name;
     void (*build)(FixtureTree*);
+    ListingSeam seam = nullptr;  // for the listing threads of the parallel scans
 };
 
 const TreeCase kTrees[] = {
-    {"AwkwardNames", AwkwardNames},   {"Generated", Generated}, {"HardLinks", HardLinks},
+    {"AwkwardNames", AwkwardNames},   {"Generated", Generated}, {"HardLinks", HardLinks, SlowChain},
     {"WideFolder", WideFolder},       {"DeepChain", DeepChain},
 #ifndef _WIN32
     {"SymbolicLinks", SymbolicLinks},
@@ -312,7 +325,9 @@ class ParallelScanTest : public ModelTest, public testing::WithParamInterface<Tr
 TEST_P(ParallelScanTest, SameTreeAsOneThread) {
     FixtureTree tree;
     GetParam().build(&tree);
+    listingSeam = GetParam().seam;
     EXPECT_TRUE(ParallelScansMatch(tree.Root()));
+    listingSeam = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, ParallelScanTest, testing::ValuesIn(kTrees),
@@ -404,6 +419,23 @@ TEST_F(ModelTest, ParallelScanOfBindMountsMatchesOneThread) {
 }
 #endif
 
+// As a listing thread counts a name of a linked file: the bytes it adds,
+// noting a name met later elsewhere.
+double CountName(SharedLinkedFiles* files, std::vector<LaterSighting>* later,
+                 const FileIdentity& file, FolderNode* folder, double size, const char* name = "",
+                 uint32_t type = kNoLinkedType) {
+    switch (files->Count(file, folder, size, type)) {
+        case SharedLinkedFiles::Sight::First:
+            return size;
+        case SharedLinkedFiles::Sight::Later:
+            later->push_back(LaterSighting{file, folder, size, LinkedName{TextString(name), 43}});
+            break;
+        case SharedLinkedFiles::Sight::AgainHere:
+            break;
+    }
+    return 0.0;
+}
+
 // The threads meet a linked file in whatever order they run; the bytes end
 // where the order of a scan on one thread puts them. Played here in the
 // worst order: the last folder first.
@@ -425,27 +457,40 @@ TEST_F(ModelTest, LinkedFileBytesSettleInTheOneThreadOrder) {
     const FileIdentity file{3, 77};
     const FileIdentity other{3, 78};
     // Met first in c/inner and c, then in a/inner, then in a (first in order).
-    EXPECT_EQ(files.Count(file, cInner, 500.0, &later), 500.0);
-    EXPECT_EQ(files.Count(file, c, 500.0, &later), 0.0);
-    EXPECT_EQ(files.Count(file, aInner, 500.0, &later), 0.0);
-    EXPECT_EQ(files.Count(file, a, 500.0, &later), 0.0);
+    EXPECT_EQ(CountName(&files, &later, file, cInner, 500.0), 500.0);
+    EXPECT_EQ(CountName(&files, &later, file, c, 500.0), 0.0);
+    EXPECT_EQ(CountName(&files, &later, file, aInner, 500.0), 0.0);
+    EXPECT_EQ(CountName(&files, &later, file, a, 500.0), 0.0);
     // A second name in the folder that counted it is nothing to settle.
-    EXPECT_EQ(files.Count(other, cInner, 9.0, &later), 9.0);
-    EXPECT_EQ(files.Count(other, cInner, 9.0, &later), 0.0);
-    EXPECT_EQ(later.size(), 3u);
+    EXPECT_EQ(CountName(&files, &later, other, cInner, 9.0), 9.0);
+    EXPECT_EQ(CountName(&files, &later, other, cInner, 9.0), 0.0);
+    // A file past 32 bits of bytes, met first in c.
+    const FileIdentity huge{4, 77};
+    const double hugeSize = 1099511627776.0 + 3;
+    EXPECT_EQ(CountName(&files, &later, huge, c, hugeSize), hugeSize);
+    EXPECT_EQ(CountName(&files, &later, huge, aInner, hugeSize), 0.0);
+    EXPECT_EQ(later.size(), 4u);
     cInner->filesSize = 509.0;
+    c->filesSize = hugeSize;
 
-    files.Settle(&root, &later);
+    const std::vector<Recount> recounts = files.Settle(&root, &later);
     // A folder's own files come before its subfolders'.
     EXPECT_EQ(a->filesSize, 500.0);
-    EXPECT_EQ(aInner->filesSize, 0.0);
+    EXPECT_EQ(aInner->filesSize, hugeSize);
     EXPECT_EQ(c->filesSize, 0.0);
     EXPECT_EQ(cInner->filesSize, 9.0);
+    ASSERT_EQ(recounts.size(), 2u);
+    EXPECT_EQ(recounts[1].firstSize, hugeSize);
+    EXPECT_EQ(recounts[1].folder, aInner);
+    EXPECT_EQ(recounts[0].folder, a);
+    EXPECT_EQ(recounts[0].firstSize, 500.0);
+    EXPECT_EQ(recounts[0].counting, 2u);  // the sighting in a
 }
 
 // The name that ends up counting a linked file's bytes is the one the largest
 // files list and whose type has the bytes; every other name still counts as a
-// file of its type. Same worst order as above, each name of its own type.
+// file of its type. Same worst order as above, each name of its own type; the
+// first name counted in its thread as any file, and taken over at the end.
 TEST_F(ModelTest, LinkedFileNamesSettleWithTheirBytes) {
     FolderNode root;
     for (const char* name : {"a", "c"}) {
@@ -455,34 +500,46 @@ TEST_F(ModelTest, LinkedFileNamesSettleWithTheirBytes) {
     root.TrimChildren();
     FolderNode* a = root.ChildAt(0);
     FolderNode* c = root.ChildAt(1);
+    const auto pathOf = [](const FolderNode* folder, const char* name) {
+        TextString path;
+        JoinChildPath(&path, folder->path, name);
+        return path;
+    };
 
     SharedLinkedFiles linked;
     std::vector<LaterSighting> later;
+    ScanFiles thread;
+    std::vector<LinkedPath> largestLinked;
     const FileIdentity file{3, 77};
-    const struct {
-        FolderNode* folder;
-        const char* name;
-        bool kept;  // left to the settling, else the caller's to count
-    } sightings[] = {
-        {c, "late.c1", true}, {c, "late.c2", false}, {a, "first.a1", true}, {a, "first.a2", true}};
-    for (const auto& s : sightings) {
-        LinkedName named{TextString(s.name), 42};
-        bool kept = !s.kept;
-        linked.Count(file, s.folder, 500.0, &later, &named, &kept);
-        EXPECT_EQ(kept, s.kept) << s.name;
+    const FileTypes::Key firstType = thread.types.Add("late.c1", 500);
+    EXPECT_EQ(CountName(&linked, &later, file, c, 500.0, "late.c1", LinkedTypeKey(1, firstType)),
+              500.0);
+    ASSERT_TRUE(thread.largest.Add(500, 42, c->path, "late.c1"));
+    largestLinked.push_back(LinkedPath{file, pathOf(c, "late.c1")});
+    c->filesSize = 500.0;
+    for (const auto& s : {std::make_pair(c, "late.c2"), std::make_pair(a, "first.a1"),
+                          std::make_pair(a, "first.a2")}) {
+        thread.types.Add(s.second, 0);
+        EXPECT_EQ(CountName(&linked, &later, file, s.first, 500.0, s.second), 0.0) << s.second;
     }
-    linked.Settle(&root, &later);
+    ASSERT_EQ(later.size(), 2u);  // the second name in c is not one
+    const std::vector<Recount> recounts = linked.Settle(&root, &later);
     ScanFiles files;
-    files.types.Add("late.c2", 0);  // the name the caller counts
-    linked.AddFiles(later, &files);
+    files.Merge(thread);
+    ScanFiles otherThread;
+    const std::vector<LinkedPath> noPaths;
+    SettleLinkedNames(
+        recounts, later,
+        {ThreadFiles{&otherThread.types, &noPaths}, ThreadFiles{&thread.types, &largestLinked}},
+        &files);
 
+    EXPECT_EQ(a->filesSize, 500.0);
+    EXPECT_EQ(c->filesSize, 0.0);
     const std::vector<LargeFile> largest = files.largest.Sorted();
     ASSERT_EQ(largest.size(), 1u);
-    FilePath expected;
-    JoinChildPath(&expected, a->path, "first.a1");
-    EXPECT_STREQ(largest[0].path.Text(), expected.Text());
+    EXPECT_STREQ(largest[0].path.Text(), pathOf(a, "first.a1").Text());
     EXPECT_EQ(largest[0].bytes, 500u);
-    EXPECT_EQ(largest[0].modified, 42);
+    EXPECT_EQ(largest[0].modified, 43);
     const TypeSummary types = files.types.Summary();
     ASSERT_EQ(types.kept.size(), 4u);
     EXPECT_EQ(types.kept[0].extension, "a1");
