@@ -20,7 +20,8 @@ class LargestFiles {
 public:
     static constexpr size_t kKept = 1000;
 
-    explicit LargestFiles(size_t limit = kKept) : limit(limit) {}
+    LargestFiles() : LargestFiles(kKept) {}
+    explicit LargestFiles(size_t limit) : limit(limit) {}
 
     // A file of the scan, named by its folder's path and its own name. Inline
     // up to the threshold: nearly every file of a large scan stops there.
