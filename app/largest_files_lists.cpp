@@ -26,12 +26,12 @@ constexpr Column kTypeColumns[] = {{"Type", 120, LVCFMT_LEFT},
                                    {"Bytes", 100, LVCFMT_RIGHT},
                                    {"Share", 200, LVCFMT_LEFT}};
 
-void AddColumnsFrom(HWND list, const Column* columns, int count) {
+void AddColumnsFrom(HWND list, const Column* columns, int count, const PixelScale& pixels) {
     for (int i = 0; i < count; ++i) {
         LVCOLUMNA column = {};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
         column.pszText = const_cast<char*>(columns[i].title);
-        column.cx = columns[i].width;
+        column.cx = pixels(columns[i].width);
         column.fmt = columns[i].format;
         column.iSubItem = i;
         SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i),
@@ -68,9 +68,13 @@ void ModifiedText(int64_t fileTime, char* text, size_t size) {
 
 }  // namespace
 
-void AddFileColumns(HWND list) { AddColumnsFrom(list, kFileColumns, 4); }
+void AddFileColumns(HWND list, const PixelScale& pixels) {
+    AddColumnsFrom(list, kFileColumns, 4, pixels);
+}
 
-void AddTypeColumns(HWND list) { AddColumnsFrom(list, kTypeColumns, 4); }
+void AddTypeColumns(HWND list, const PixelScale& pixels) {
+    AddColumnsFrom(list, kTypeColumns, 4, pixels);
+}
 
 void FillFilesList(HWND list, const std::vector<LargeFile>& rows) {
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
@@ -111,7 +115,8 @@ void FillTypesList(HWND list, const TypeRows& types) {
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
 }
 
-void DrawShareBar(HWND list, NMLVCUSTOMDRAW* draw, const TypeRows& types, bool greyed) {
+void DrawShareBar(HWND list, NMLVCUSTOMDRAW* draw, const TypeRows& types, bool greyed,
+                  const PixelScale& pixels) {
     const size_t row = static_cast<size_t>(draw->nmcd.dwItemSpec);
     if (row >= types.totals.size()) return;
     RECT cell = {};
@@ -123,7 +128,7 @@ void DrawShareBar(HWND list, NMLVCUSTOMDRAW* draw, const TypeRows& types, bool g
     const double share =
         types.scanBytes > 0 ? static_cast<double>(types.totals[row].bytes) / types.scanBytes : 0.0;
     RECT bar = cell;
-    InflateRect(&bar, -2, -2);
+    InflateRect(&bar, -pixels(2), -pixels(2));
     bar.right = bar.left + static_cast<LONG>((bar.right - bar.left) * share + 0.5);
     HBRUSH brush = CreateSolidBrush(greyed ? GetSysColor(COLOR_GRAYTEXT) : kShareBarColour);
     FillRect(dc, &bar, brush);
@@ -133,6 +138,6 @@ void DrawShareBar(HWND list, NMLVCUSTOMDRAW* draw, const TypeRows& types, bool g
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(greyed ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
     RECT textRect = cell;
-    textRect.left += 4;
+    textRect.left += pixels(4);
     DrawTextA(dc, text, -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
 }

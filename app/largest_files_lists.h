@@ -10,6 +10,7 @@
 
 #include "model/file_types.h"
 #include "model/largest_files.h"
+#include "view/pixel_scale.h"
 
 constexpr int kShareColumn = 3;
 
@@ -20,9 +21,11 @@ struct TypeRows {
     double scanBytes = 0.0;         // what the shares are of
 };
 
-void AddFileColumns(HWND list);
-void AddTypeColumns(HWND list);
+// Column widths chosen at 96 DPI, drawn at the window's.
+void AddFileColumns(HWND list, const PixelScale& pixels);
+void AddTypeColumns(HWND list, const PixelScale& pixels);
 void FillFilesList(HWND list, const std::vector<LargeFile>& rows);
 void FillTypesList(HWND list, const TypeRows& types);
 // Custom draw of the share cell: a bar as long as the share, its figure on it.
-void DrawShareBar(HWND list, NMLVCUSTOMDRAW* draw, const TypeRows& types, bool greyed);
+void DrawShareBar(HWND list, NMLVCUSTOMDRAW* draw, const TypeRows& types, bool greyed,
+                  const PixelScale& pixels);

@@ -190,7 +190,7 @@ LRESULT OnTypesCustomDraw(NMLVCUSTOMDRAW* draw) {
             return CDRF_NOTIFYSUBITEMDRAW;
         case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
             if (draw->iSubItem != kShareColumn) return CDRF_DODEFAULT;
-            DrawShareBar(state.typesList, draw, state.types, state.greyed);
+            DrawShareBar(state.typesList, draw, state.types, state.greyed, app.pixels);
             return CDRF_SKIPDEFAULT;
     }
     return CDRF_DODEFAULT;
@@ -291,8 +291,8 @@ LRESULT OnCreate(HWND window) {
         // Above the tab control, which would otherwise paint over them.
         SetWindowPos(list, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
-    AddFileColumns(state.filesList);
-    AddTypeColumns(state.typesList);
+    AddFileColumns(state.filesList, app.pixels);
+    AddTypeColumns(state.typesList, app.pixels);
     Layout();
     SelectTab(kFilesTab);
     SetTimer(window, kScanWatchTimer, kScanWatchInterval, nullptr);
@@ -343,8 +343,8 @@ POINT PlaceBesideMainWindow() {
         !SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) {
         return {CW_USEDEFAULT, CW_USEDEFAULT};
     }
-    if (main.bottom + kWindowHeight <= work.bottom) return {main.left, main.bottom};
-    if (main.right + kWindowWidth <= work.right) return {main.right, main.top};
+    if (main.bottom + app.pixels(kWindowHeight) <= work.bottom) return {main.left, main.bottom};
+    if (main.right + app.pixels(kWindowWidth) <= work.right) return {main.right, main.top};
     return {CW_USEDEFAULT, CW_USEDEFAULT};
 }
 
@@ -371,9 +371,9 @@ void ShowLargestFilesWindow() {
     RegisterLargestFilesClass(instance);
     // Owned by the main window: above it, and gone with it.
     const POINT at = PlaceBesideMainWindow();
-    HWND window =
-        CreateWindowExA(0, kClassName, "Largest files", WS_OVERLAPPEDWINDOW, at.x, at.y,
-                        kWindowWidth, kWindowHeight, app.mainWindow, nullptr, instance, nullptr);
+    HWND window = CreateWindowExA(0, kClassName, "Largest files", WS_OVERLAPPEDWINDOW, at.x, at.y,
+                                  app.pixels(kWindowWidth), app.pixels(kWindowHeight),
+                                  app.mainWindow, nullptr, instance, nullptr);
     if (window == nullptr) return;
     SetFilesChangedListener(RefreshLargestFilesWindow);
     RefreshLargestFilesWindow();

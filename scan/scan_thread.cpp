@@ -26,12 +26,17 @@ bool SettleSums(FolderNode* node, FolderNode*, int32_t) {
     return false;
 }
 
+const char* CountedNoun(int64_t count, const char* one, const char* many) {
+    return count == 1 ? one : many;
+}
+
 // The log's last line of a scan: how it ended, how long it took and what it found.
 void LogScanEnd(const TextString& path, bool complete, double seconds, const ScanTotals& totals,
                 double bytes) {
-    LogLine("Scan of %s %s after %.1f s: %s files, %s folders, %s", path.Text(),
+    LogLine("Scan of %s %s after %.1f s: %s %s, %s %s, %s", path.Text(),
             complete ? "completed" : "cancelled", seconds, GroupThousands(totals.totalFiles),
-            GroupThousands(totals.totalFolders), SizeText(bytes));
+            CountedNoun(totals.totalFiles, "file", "files"), GroupThousands(totals.totalFolders),
+            CountedNoun(totals.totalFolders, "folder", "folders"), SizeText(bytes));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/largest_files_window.h"
 #include "app/main_window.h"
 #include "foundation/number_format.h"
 #include "tests/app/app_test_support.h"
@@ -249,6 +250,28 @@ TEST_F(DpiTest, ADpiChangeResizesToTheSuggestedRectangleAndRedraws) {
                  reinterpret_cast<LPARAM>(&same));
     PumpFor(50);
     ExpectSizes(SizesAt(dpi));
+}
+
+// The largest files window's size and columns are chosen at 96 DPI too.
+TEST_F(DpiTest, LargestFilesWindowFollowsTheDpi) {
+    const int scale = ExpectedDpi();
+    ShowLargestFilesWindow();
+    PumpFor(50);
+    HWND window = LargestFilesWindow();
+    ASSERT_NE(window, nullptr);
+    RECT outer = {};
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.right - outer.left, MulDiv(720, scale, 96));
+    EXPECT_EQ(outer.bottom - outer.top, MulDiv(420, scale, 96));
+    HWND files = GetDlgItem(window, 101);  // the Files tab's list
+    ASSERT_NE(files, nullptr);
+    const int widths[] = {80, 180, 280, 130};  // Size, Name, Folder, Modified
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(SendMessageA(files, LVM_GETCOLUMNWIDTH, i, 0), MulDiv(widths[i], scale, 96))
+            << "column " << i;
+    }
+    CloseLargestFilesWindow();
+    PumpFor(20);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(LogWindowTest, ScansAreLoggedFromTheirStartToHowTheyEnded) {
               "Scan of " + fixture.Root() + " started on " + std::to_string(threads) + " threads");
     EXPECT_TRUE(
         std::regex_match(lines.back(), std::regex("Scan of .* completed after [0-9]+\\.[0-9] s: "
-                                                  "2 files, 1 folders, 3 kb")))
+                                                  "2 files, 1 folder, 3 kb")))
         << lines.back();
 
     // The same root again is a refresh, on the scan thread alone.
@@ -95,7 +95,7 @@ TEST_F(LogWindowTest, ScansAreLoggedFromTheirStartToHowTheyEnded) {
     lines = Lines();
     EXPECT_TRUE(std::regex_match(lines.back(),
                                  std::regex("Scan of Z:\\\\usr cancelled after [0-9]+\\.[0-9] s: "
-                                            "[0-9,]+ files, [0-9,]+ folders, .*")))
+                                            "[0-9,]+ files?, [0-9,]+ folders?, .*")))
         << lines.back();
 
     // The window lists every line, the newest in view.
