@@ -37,6 +37,21 @@ bool SortChildren(FolderNode* node, FolderNode*, int32_t) {
     return false;
 }
 
+void LayOutChildrenInSortOrder(FolderNode* node, std::vector<FolderNode*>* scratch) {
+    scratch->clear();
+    for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) scratch->push_back(child);
+    if (scratch->empty()) return;
+    qsort(scratch->data(), scratch->size(), sizeof(FolderNode*), [](const void* a, const void* b) {
+        return CompareNodes(*static_cast<FolderNode* const*>(a),
+                            *static_cast<FolderNode* const*>(b));
+    });
+    double p = node->position;
+    for (FolderNode* child : *scratch) {
+        child->position = p;
+        p += child->Size();
+    }
+}
+
 void SortChildRange(FolderNode* node, int32_t first) {
     const int32_t count = node->ChildCount();
     if (first < 0 || first >= count) return;

@@ -2,6 +2,8 @@
 // The order of siblings and the positions that make children tile their
 // parent's span along the map axis.
 
+#include <vector>
+
 #include "model/folder_node.h"
 
 // qsort comparator over node records: folders before files, then larger
@@ -11,6 +13,12 @@ int CompareNodes(const void* a, const void* b);
 
 // Positions the children one after the other from the node's position.
 void LayOutChildren(FolderNode* node);
+
+// Positions the children one after the other in the order SortChildren would
+// give them, without moving a record: a finished folder of a tree that a scan
+// still holds. The order is the same as the sort's, ties included, since the
+// same qsort sees the same comparisons. The scratch holds the order.
+void LayOutChildrenInSortOrder(FolderNode* node, std::vector<FolderNode*>* scratch);
 
 // Sorts the children from index first to the end, leaving the others as they are.
 void SortChildRange(FolderNode* node, int32_t first);

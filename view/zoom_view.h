@@ -5,6 +5,7 @@
 // held (see DiskDocument); those that change the mapping repaint.
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/text_string.h"
 #include "scan/disk_document.h"
@@ -174,6 +175,7 @@ private:
     // The tree shown is a running scan's, laid out only where it is drawn;
     // until the scan takes it back at its end.
     bool partialTree = false;
+    std::vector<FolderNode*> sortOrder;  // the layout's scratch, kept between renewals
 };
 
 // The scroll bar's last thumb-track position; -1 while no drag is under way.
