@@ -14,11 +14,17 @@ int CompareNodes(const void* a, const void* b);
 // Positions the children one after the other from the node's position.
 void LayOutChildren(FolderNode* node);
 
+// Room for a byte copy of a node record.
+struct alignas(FolderNode) NodeRecordBytes {
+    unsigned char bytes[sizeof(FolderNode)];
+};
+
 // Positions the children one after the other in the order SortChildren would
 // give them, without moving a record: a finished folder of a tree that a scan
-// still holds. The order is the same as the sort's, ties included, since the
-// same qsort sees the same comparisons. The scratch holds the order.
-void LayOutChildrenInSortOrder(FolderNode* node, std::vector<FolderNode*>* scratch);
+// still holds. The scratch takes byte copies of the records, which the same
+// qsort sorts as it sorts the records, so ties come out as SortChildren
+// leaves them on any C library.
+void LayOutChildrenInSortOrder(FolderNode* node, std::vector<NodeRecordBytes>* scratch);
 
 // Sorts the children from index first to the end, leaving the others as they are.
 void SortChildRange(FolderNode* node, int32_t first);

@@ -314,7 +314,7 @@ void ZoomView::UpdateScrollBar() {
 void ZoomView::LayOutDrawable(FolderNode* node) {
     // A finished folder's children already stand in their final order.
     if (node->scanMark == ScanMark::Finished) {
-        LayOutChildrenInSortOrder(node, &sortOrder);
+        LayOutChildrenInSortOrder(node, &sortScratch);
     } else {
         LayOutChildren(node);
     }

@@ -737,7 +737,8 @@ std::vector<std::string> NamesByPosition(const FolderNode& node) {
 
 TEST_F(ViewTest, PartialMapShowsFinishedFoldersInTheirFinalOrderAndTheRestAsFound) {
     // As a scan lends it: children in the order found, a finished folder
-    // (many ties of size, past any small-sort cutoff) and one in progress.
+    // (many ties of size, past any small-sort cutoff; none empty, whose
+    // places would not show an order) and one in progress.
     auto* root = new FolderNode;
     root->path.Assign("C:\\r");
     root->scanMark = ScanMark::Listed;
@@ -746,7 +747,7 @@ TEST_F(ViewTest, PartialMapShowsFinishedFoldersInTheirFinalOrderAndTheRestAsFoun
     open->scanMark = ScanMark::Listed;
     for (int i = 0; i < 30; ++i) {
         const std::string name = "f" + std::to_string(i);
-        AddFolder(finished, name.c_str(), ((i * 7) % 4) * 100.0)->scanMark = ScanMark::Finished;
+        AddFolder(finished, name.c_str(), ((i * 7) % 4 + 1) * 100.0)->scanMark = ScanMark::Finished;
     }
     finished->scanMark = ScanMark::Finished;
     AddFolder(open, "small", 10);
