@@ -21,9 +21,9 @@ public:
     }
 
 private:
-    // A folder lists in some microseconds at best: a clock read per folder
-    // would be a measurable part of a warm scan.
-    static constexpr uint32_t kFoldersPerLook = 64;
+    // A clock read every few folders is lost beside the listing and the
+    // progress text of each, and a slow tree of few folders still lends.
+    static constexpr uint32_t kFoldersPerLook = 8;
 
     void OfferTree();
 
