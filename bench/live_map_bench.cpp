@@ -1,10 +1,13 @@
-// What drawing the map while a scan runs costs. Two figures:
+// What drawing the map while a scan runs costs. Three figures:
 //   the renewal of a partial tree of N folders: the scan's settling of the
-//   sums, then the window's layout in the order found, fit and paint walk
-//   (the drawing itself is the Windows build's), median of 15;
+//   sums, of the whole tree (settle_ms) and of the folders in progress
+//   alone, one descent with the rest finished (settle_progress_ms), then the
+//   window's layout (finished folders in their final order), fit and paint
+//   walk (the drawing itself is the Windows build's), median of 15;
 //   a scan of DIR by the document with the live map against one without, in
 //   turns, best of ROUNDS each, with this program's main thread serving the
-//   lends as the window's thread does.
+//   lends as the window's thread does: on the default threads, then on one
+//   (the line "one_thread ...").
 //
 //   live-map-bench DIR [ROUNDS] [FOLDERS...]
 
@@ -20,6 +23,7 @@
 
 #include "bench/synthetic_tree.h"
 #include "model/layout.h"
+#include "model/partial_sums.h"
 #include "scan/disk_document.h"
 #include "view/zoom_view.h"
 
@@ -44,6 +48,21 @@ bool ForgetSums(FolderNode* node, FolderNode*, int32_t) {
     return false;
 }
 
+bool MarkFinished(FolderNode* node, FolderNode*, int32_t) {
+    node->scanMark = ScanMark::Finished;
+    return false;
+}
+
+// A scan under way: the descent along each folder's last child is still in
+// progress, everything else finished with its final sums.
+void MarkLastDescentInProgress(FolderNode* root) {
+    root->Walk(MarkFinished, nullptr, 0, nullptr, nullptr, false);
+    for (FolderNode* node = root; node != nullptr; node = node->ChildAt(node->ChildCount() - 1)) {
+        node->scanMark = ScanMark::Listed;
+        node->foldersSize = 0.0;
+    }
+}
+
 void RenewalBench(int32_t folders) {
     DiskDocument document;
     std::mt19937_64 random(1);
@@ -55,12 +74,17 @@ void RenewalBench(int32_t folders) {
     document.AttachView(std::move(owned));
     view.Resize(1620, 1130);
     std::vector<double> settle;
+    std::vector<double> settleProgress;
     std::vector<double> renew;
     for (int i = 0; i < 15; ++i) {
         root->Walk(ForgetSums, nullptr, 0, nullptr, nullptr, false);
         Clock::time_point start = Clock::now();
         SumSubtree(root);
         settle.push_back(Seconds(start));
+        MarkLastDescentInProgress(root);
+        start = Clock::now();
+        SettlePartialSums(root);
+        settleProgress.push_back(Seconds(start));
         start = Clock::now();
         view.ShowPartial(root, i == 0);
         drawn = 0;
@@ -68,9 +92,11 @@ void RenewalBench(int32_t folders) {
         renew.push_back(Seconds(start));
     }
     std::sort(settle.begin(), settle.end());
+    std::sort(settleProgress.begin(), settleProgress.end());
     std::sort(renew.begin(), renew.end());
-    printf("folders=%d settle_ms=%.2f renewal_ms=%.2f drawn=%llu\n", folders, settle[7] * 1e3,
-           renew[7] * 1e3, static_cast<unsigned long long>(drawn));
+    printf("folders=%d settle_ms=%.2f settle_progress_ms=%.3f renewal_ms=%.2f drawn=%llu\n",
+           folders, settle[7] * 1e3, settleProgress[7] * 1e3, renew[7] * 1e3,
+           static_cast<unsigned long long>(drawn));
 }
 
 class FlaggingListener : public ScanListener {
@@ -81,9 +107,10 @@ public:
 };
 
 // One scan of the path to its end, the lends served meanwhile.
-double TimeScan(const char* path, bool live, int* renewals) {
+double TimeScan(const char* path, int threads, bool live, int* renewals) {
     FlaggingListener listener;
     DiskDocument document;
+    if (threads > 0) document.SetScanThreads(threads);
     document.SetScanListener(&listener);
     document.AttachView(std::make_unique<ZoomView>(&document));
     document.Resize(1200, 730);
@@ -106,24 +133,27 @@ int main(int argc, char** argv) {
     }
     const int rounds = argc > 2 ? atoi(argv[2]) : 3;
     for (int i = 3; i < argc; ++i) RenewalBench(atoi(argv[i]));
-    double live = 1e30;
-    double plain = 1e30;
-    int renewals = 0;
-    for (int i = 0; i < rounds; ++i) {
-        // Alternating which goes first leaves neither the colder cache.
-        const bool liveFirst = i % 2 == 0;
-        for (const bool on : {liveFirst, !liveFirst}) {
-            int renewed = 0;
-            const double seconds = TimeScan(argv[1], on, &renewed);
-            if (on) {
-                live = std::min(live, seconds);
-                renewals += renewed;
-            } else {
-                plain = std::min(plain, seconds);
+    // The default threads, then one.
+    for (const int threads : {0, 1}) {
+        double live = 1e30;
+        double plain = 1e30;
+        int renewals = 0;
+        for (int i = 0; i < rounds; ++i) {
+            // Alternating which goes first leaves neither the colder cache.
+            const bool liveFirst = i % 2 == 0;
+            for (const bool on : {liveFirst, !liveFirst}) {
+                int renewed = 0;
+                const double seconds = TimeScan(argv[1], threads, on, &renewed);
+                if (on) {
+                    live = std::min(live, seconds);
+                    renewals += renewed;
+                } else {
+                    plain = std::min(plain, seconds);
+                }
             }
         }
+        printf("%slive_s=%.3f plain_s=%.3f ratio=%.3f renewals=%d\n",
+               threads == 1 ? "one_thread " : "", live, plain, live / plain, renewals);
     }
-    printf("live_s=%.3f plain_s=%.3f ratio=%.3f renewals=%d\n", live, plain, live / plain,
-           renewals);
     return 0;
 }

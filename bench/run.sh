@@ -152,9 +152,25 @@ live_s=$(live_stat live_s)
 plain_s=$(live_stat plain_s)
 printf '%-44s %10s %10s %8s %s\n' "host scan with live map vs without, 1M" "$live_s" "$plain_s" \
   "$(ratio "$live_s" "$plain_s")" "<= 1.05x"
+live_s=$(live_stat live_s 1 one_thread)
+plain_s=$(live_stat plain_s 1 one_thread)
+printf '%-44s %10s %10s %8s %s\n' "host scan with live map vs without, 1 thread" "$live_s" \
+  "$plain_s" "$(ratio "$live_s" "$plain_s")" "<= 1.05x"
+for t in /usr "$tree"; do
+  w=$(window_s "$t" window_s)
+  p=$(window_s "$t" plain_s)
+  name=$([ "$t" = /usr ] && echo "/usr" || echo "1M files")
+  printf '%-44s %10s %10s %8s %s\n' "Wine window scan, live map vs without, $name" "$w" "$p" \
+    "$(ratio "$w" "$p")" "<= 1.05x"
+done
 for i in 1 2; do
   printf '%-44s %10s %21s %s\n' "host renewal (ms), $(live_stat folders $i folders=) folders" \
     "$(live_stat renewal_ms $i folders=)" "" "<= 30 ms with the paint below"
+  # The lend's settling of the sums, inside the pause of the listing threads.
+  printf '%-44s %10s %10s %8s %s\n' \
+    "  settle (ms): in progress vs whole tree" "$(live_stat settle_progress_ms $i folders=)" \
+    "$(live_stat settle_ms $i folders=)" \
+    "$(ratio "$(live_stat settle_progress_ms $i folders=)" "$(live_stat settle_ms $i folders=)")" "< 1.00x"
 done
 printf '%-44s %10s %10s %8s %s\n' "host NodeAt vs full hit walk, 1M folders" "$nodeat" "$fullhit" \
   "$(ratio "$nodeat" "$fullhit")" "< 1.00x"

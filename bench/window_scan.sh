@@ -5,7 +5,11 @@
 # window's time runs from posting the drive's menu command to the completion
 # text in the status bar, vellumap-scan's is its own walk. Trees alternate, so
 # every window scan is a full scan rather than a refresh of the same root.
-# Prints one line per tree: "window_scan TREE window_s=... scan_s=...".
+# Each round scans every tree with the live map (the program's default) and,
+# in turns, without it (switched in the Settings dialog), first one way, then
+# the other. Prints one line per tree:
+# "window_scan TREE window_s=... plain_s=... scan_s=...", plain_s the scan
+# without the live map.
 # Usage: window_scan.sh Vellumap.exe vellumap_probe.exe vellumap-scan.exe RUNS TREE...
 #        (WINEPREFIX and DISPLAY set)
 set -euo pipefail
@@ -50,22 +54,36 @@ ids=()
 for i in "${!trees[@]}"; do ids+=("$(probe drive-command "${letters[i]^^}:")"); done
 
 window=()
+plain=()
 scan=()
 # The first round warms the cache and Wine's own state; it is not counted.
 for round in $(seq 0 "$runs"); do
+  modes=(1 0)
+  [ $((round % 2)) -eq 1 ] && modes=(0 1)
+  for live in "${modes[@]}"; do
+    probe settings 0 "$live" 10000 >/dev/null
+    for i in "${!trees[@]}"; do
+      out=$(probe time-scan "${ids[i]}" 3600000)
+      ms=$(echo "$out" | sed -n 's/^ms=//p')
+      [ "$round" -eq 0 ] && continue
+      took=$(awk -v ms="$ms" 'BEGIN { printf "%.3f", ms / 1000 }')
+      if [ "$live" -eq 1 ]; then
+        window[i]=$(least "${window[i]:-}" "$took")
+      else
+        plain[i]=$(least "${plain[i]:-}" "$took")
+      fi
+    done
+  done
   for i in "${!trees[@]}"; do
-    out=$(probe time-scan "${ids[i]}" 3600000)
-    ms=$(echo "$out" | sed -n 's/^ms=//p')
     # The drive's root folder: vellumap-scan takes a folder, not a bare drive name.
     s=$(pinned wine "$scan_exe" --stats --depth 0 "${letters[i]^^}:\\" 2>&1 >/dev/null |
       tr -d '\r' | sed -n 's/.*seconds=\([0-9.]*\).*/\1/p')
     [ "$round" -eq 0 ] && continue
-    window[i]=$(least "${window[i]:-}" "$(awk -v ms="$ms" 'BEGIN { printf "%.3f", ms / 1000 }')")
     scan[i]=$(least "${scan[i]:-}" "$s")
   done
 done
 probe close 5000 >/dev/null || true
 
 for i in "${!trees[@]}"; do
-  echo "window_scan ${trees[i]} window_s=${window[i]} scan_s=${scan[i]}"
+  echo "window_scan ${trees[i]} window_s=${window[i]} plain_s=${plain[i]} scan_s=${scan[i]}"
 done

@@ -99,6 +99,7 @@ double EnumerateDriveList(FolderNode* computer, const StringList& drives, double
     CriticalErrorsSilenced silenced;
     computer->position = *runningTotal;
     totals->referenceSize = 0.0;
+    double folders = computer->foldersSize;
     for (int32_t i = 0; i < drives.Count(); ++i) {
         const TextString& drive = *drives.At(i);
         // Each drive's progress is given against its own used bytes.
@@ -106,7 +107,9 @@ double EnumerateDriveList(FolderNode* computer, const StringList& drives, double
         totals->totalFolders += 1;
         FolderNode* child = computer->AddChild(folderTemplate);
         child->path.Assign(drive.Text());
-        computer->foldersSize += child->Enumerate(runningTotal, totals);
+        // Summed aside: a lend overwrites the sum with what is found so far.
+        folders += child->Enumerate(runningTotal, totals);
+        computer->foldersSize = folders;
     }
     computer->path.Assign("Computer");
     return computer->Size();

@@ -7,7 +7,10 @@
 #include "foundation/path_ops.h"
 #include "model/enumeration.h"
 #include "model/folder_node.h"
+#include "model/listing_worker.h"
+#include "model/partial_sums.h"
 #include "model/progress.h"
+#include "model/serial_lending.h"
 
 std::atomic<bool> cancelScan{false};
 
@@ -164,12 +167,22 @@ double EnumerateFolder(FolderNode* node, double* runningTotal, ScanTotals* total
     node->fileCount = 0;
     node->filesSize = 0.0;
     node->foldersSize = 0.0;
+    node->scanMark = ScanMark::Unlisted;
+    if (listingSeam) listingSeam(node->path.Text());
     ListFolder(node, totals);
     node->TrimChildren();
+    MarkListed(node);
+    // Summed aside: a lend overwrites the folder's sum with what is found so far.
+    double folders = 0.0;
     for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) {
-        node->foldersSize += child->Enumerate(runningTotal, totals);
-        if (cancelScan) return 0.0;
+        if (totals->serialLending) totals->serialLending->SafePoint();
+        folders += child->Enumerate(runningTotal, totals);
+        if (cancelScan) {
+            node->foldersSize = folders;
+            return 0.0;
+        }
     }
+    node->foldersSize = folders;
     *runningTotal += node->filesSize;
     ReportProgress(*runningTotal, *totals);
     return node->Size();
@@ -180,10 +193,14 @@ void FolderNode::Refresh(double* runningTotal, double newPosition, ScanTotals* t
     position = newPosition;
     for (int32_t i = 0; FolderNode* child = ChildAt(i); ++i) child->seen = false;
     filesSize = 0.0;
+    // In progress until its children are: a lend settles its sums again.
+    scanMark = ScanMark::Listed;
+    if (listingSeam) listingSeam(path.Text());
     const int32_t firstNew = RelistFolder(this, runningTotal, totals);
     TrimChildren();
 
-    foldersSize = 0.0;
+    // Summed aside: a lend overwrites the folder's sum with what is found so far.
+    double folders = 0.0;
     double p = newPosition;
     for (int32_t i = ChildCount() - 1; i >= 0; --i) {
         FolderNode* child = ChildAt(i);
@@ -194,11 +211,13 @@ void FolderNode::Refresh(double* runningTotal, double newPosition, ScanTotals* t
         if (i >= firstNew) {
             PlaceNewFolder(child, p, runningTotal);
         } else {
+            if (totals->serialLending) totals->serialLending->SafePoint();
             child->Refresh(runningTotal, p, totals);
         }
-        foldersSize += child->Size();
+        folders += child->Size();
         p += child->Size();
     }
+    foldersSize = folders;
     RemoveUnseenChildren();
     filesShown = false;
     ReportProgress(*runningTotal, *totals);

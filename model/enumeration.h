@@ -4,11 +4,12 @@
 #include "foundation/ptr_array.h"
 #include "model/folder_node.h"
 
-// Offered a parallel scan's tree while no listing thread changes it: between
-// its progress reports the scan asks LendDue, and when true stops the threads
+// Offered a scan's tree while nothing changes it: between its progress
+// reports a parallel scan asks LendDue, and when true stops the threads
 // between folders, makes every folder's size what has been found below it,
 // and calls Lend, which may let others read the tree and write positions
-// until it returns.
+// until it returns. A scan on one thread (and a refresh) asks between
+// folders, every so many (see SerialLending).
 class TreeLender {
 public:
     virtual bool LendDue() = 0;

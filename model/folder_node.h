@@ -72,6 +72,9 @@ public:
     bool filesShown = false;  // the folder's files are present as FileNode children
     bool seen = false;        // marks children that a refresh found again
     NodeKind kind;
+    // How far a running scan has got with the node (see model/partial_sums.h);
+    // in the record's padding, so the record does not grow.
+    ScanMark scanMark = ScanMark::Unlisted;
     NodeArray* children = nullptr;
     int32_t fileCount = 0;     // files found directly in this folder by its last listing
     double filesSize = 0.0;    // bytes of the folder's own files; a file node's own size

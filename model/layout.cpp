@@ -1,6 +1,7 @@
 #include "model/layout.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "model/node_array.h"
 
@@ -35,6 +36,28 @@ bool SortChildren(FolderNode* node, FolderNode*, int32_t) {
     qsort(node->children->Items(), node->children->Count(), sizeof(FolderNode), CompareNodes);
     LayOutChildren(node);
     return false;
+}
+
+void LayOutChildrenInSortOrder(FolderNode* node, std::vector<NodeRecordBytes>* scratch) {
+    const int32_t count = node->ChildCount();
+    if (count == 0) return;
+    scratch->resize(static_cast<size_t>(count));
+    NodeRecordBytes* copies = scratch->data();
+    // Each copy carries its child's index in its position, which the
+    // comparison does not read.
+    for (int32_t i = 0; i < count; ++i) {
+        std::memcpy(copies[i].bytes, node->ChildAt(i), sizeof(FolderNode));
+        reinterpret_cast<FolderNode*>(copies[i].bytes)->position = i;
+    }
+    qsort(copies, static_cast<size_t>(count), sizeof(FolderNode), CompareNodes);
+    double p = node->position;
+    for (int32_t k = 0; k < count; ++k) {
+        const auto i =
+            static_cast<int32_t>(reinterpret_cast<FolderNode*>(copies[k].bytes)->position);
+        FolderNode* child = node->ChildAt(i);
+        child->position = p;
+        p += child->Size();
+    }
 }
 
 void SortChildRange(FolderNode* node, int32_t first) {

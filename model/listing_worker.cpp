@@ -5,6 +5,7 @@
 #include "foundation/folder_listing.h"
 #include "foundation/path_ops.h"
 #include "model/node_array.h"
+#include "model/partial_sums.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void ListingWorker::EnumerateSubtree(FolderNode* node) {
     pool->PausePoint();
     ListFolder(node);
     node->TrimChildren();
+    MarkListed(node);
     if (node->ChildCount() > 0) EnumerateChildren(node, 0, node->ChildCount(), nullptr);
 }
 

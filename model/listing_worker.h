@@ -26,7 +26,7 @@ struct WorkerTally {
 
 // Tests set this to stand for a slow listing: every listing thread calls it
 // with a folder's path before listing it, outside the tree (a lend of the
-// tree does not wait for it).
+// tree does not wait for it); so do the scan on one thread and the refresh.
 using ListingSeam = void (*)(const char* path);
 extern ListingSeam listingSeam;
 

@@ -8,7 +8,9 @@
 #include "model/layout.h"
 #include "model/listing_worker.h"
 #include "model/node_array.h"
+#include "model/partial_sums.h"
 #include "model/progress.h"
+#include "model/serial_lending.h"
 #include "model/work_pool.h"
 #include "platform/folder_search.h"
 #include "platform/processors.h"
@@ -51,6 +53,14 @@ void ShowProgress(double runningTotal, const ScanTotals& totals,
     ReportProgress(runningTotal, shown);
 }
 
+// The scan on one thread, offering the tree between folders when lent.
+double EnumerateOnOneThread(FolderNode* root, double* runningTotal, ScanTotals* totals,
+                            TreeLender* lender) {
+    SerialLending lending(lender, root);
+    const SerialLendingScope scope(totals, lender ? &lending : nullptr);
+    return root->Enumerate(runningTotal, totals);
+}
+
 }  // namespace
 
 int DefaultScanThreads() {
@@ -63,7 +73,7 @@ int DefaultScanThreads() {
 double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal, ScanTotals* totals,
                            TreeLender* lender) {
     if (threads <= 1 || root->Kind() == NodeKind::Computer) {
-        return root->Enumerate(runningTotal, totals);
+        return EnumerateOnOneThread(root, runningTotal, totals, lender);
     }
     if (cancelScan) return 0.0;
     root->position = *runningTotal;
@@ -88,7 +98,7 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal, 
             running.push_back(thread);
         }
     }
-    if (running.empty()) return root->Enumerate(runningTotal, totals);
+    if (running.empty()) return EnumerateOnOneThread(root, runningTotal, totals, lender);
 
     // A cancelled scan shows no more progress, as on one thread.
     int reportsBeforeLend = 0;
@@ -100,7 +110,7 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal, 
             reportsBeforeLend = kReportsAfterFailedPause;
             continue;
         }
-        SumSubtree(root);
+        SettlePartialSums(root);
         lender->Lend();
         pool.Resume();
     }
@@ -113,7 +123,7 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal, 
         delete root->children;
         root->children = nullptr;
         StartNewDescent();
-        return root->Enumerate(runningTotal, totals);
+        return EnumerateOnOneThread(root, runningTotal, totals, lender);
     }
     std::vector<LaterSighting> later;
     for (const auto& worker : workers) {

@@ -8,6 +8,8 @@
 #include "model/linked_files.h"
 #include "model/scan_files.h"
 
+class SerialLending;
+
 struct ScanTotals {
     // Byte count that stands for 100 % of the progress until a scan measures
     // the volume; 0 while no size is known.
@@ -23,6 +25,9 @@ struct ScanTotals {
     ScanFiles files;
     // Off only where nothing reads them: the benchmark's scan without them.
     bool keepFiles = true;
+    // Offers the tree between folders of a scan on one thread; null when the
+    // tree is not lent (see SerialLendingScope).
+    SerialLending* serialLending = nullptr;
 };
 
 // Raised to stop a running enumeration early; read without a lock by the scan

@@ -24,8 +24,9 @@ public:
     // thread, with the tree held.
     virtual void ScanStarting() {}
     // A running scan lent its partial tree (see TreeLending): lay out what
-    // is drawn in the tree's current order and repaint, fitting the root on the scan's first
-    // renewal. Called on the user-interface thread with the tree held; the
+    // is drawn, a finished folder's children in their final order and the
+    // others in the tree's current order, and repaint, fitting the root on
+    // the scan's first renewal. Called on the user-interface thread with the tree held; the
     // tree may only be read and its positions written.
     virtual void ShowPartial(FolderNode* root, bool first) {
         (void)root;

@@ -8,6 +8,7 @@
 #include "model/drives.h"
 #include "model/enumeration.h"
 #include "model/layout.h"
+#include "model/serial_lending.h"
 #include "platform/folder_search.h"
 #include "scan/disk_document.h"
 
@@ -53,9 +54,14 @@ void DiskDocument::ScanLocked(const TextString& path) {
     const bool sameRoot = root != nullptr && complete && root->path.Compare(path) == 0;
     // A lent partial tree is never taken for a completed one.
     complete = false;
+    TreeLender* lender = liveMap ? &lending : nullptr;
+    lending.BeginScan(&tree, scanListener);
     if (sameRoot) {
         referenceSize = root->Size();
         LogLine("Scan of %s started (again, on 1 thread)", path.Text());
+        // Until its first lend the window keeps the previous picture.
+        SerialLending serial(lender, root);
+        const SerialLendingScope scope(this, lender ? &serial : nullptr);
         root->Refresh(&runningTotal, 0.0, this);
         RecountTotals(*root, this);
     } else {
@@ -65,13 +71,12 @@ void DiskDocument::ScanLocked(const TextString& path) {
         referenceSize = ReferenceSizeFor(path);
         const int threads = scanThreads;
         LogLine("Scan of %s started on %d thread%s", path.Text(), threads, threads == 1 ? "" : "s");
-        lending.BeginScan(&tree, scanListener);
-        EnumerateInParallel(root, threads, &runningTotal, this, liveMap ? &lending : nullptr);
-        lending.EndScan();
-        // The lends may have left references into the tree, whose records
-        // the sort below moves.
-        if (view && lending.LentThisScan()) view->TreeTaken();
+        EnumerateInParallel(root, threads, &runningTotal, this, lender);
     }
+    lending.EndScan();
+    // The lends may have left references into the tree, whose records the
+    // sort below moves.
+    if (view && lending.LentThisScan()) view->TreeTaken();
     if (cancelScan) root->Walk(SettleSums, nullptr, 0, nullptr, nullptr, true);
     root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
     linkedFiles.Clear();

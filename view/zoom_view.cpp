@@ -312,7 +312,12 @@ void ZoomView::UpdateScrollBar() {
 }
 
 void ZoomView::LayOutDrawable(FolderNode* node) {
-    LayOutChildren(node);
+    // A finished folder's children already stand in their final order.
+    if (node->scanMark == ScanMark::Finished) {
+        LayOutChildrenInSortOrder(node, &sortScratch);
+    } else {
+        LayOutChildren(node);
+    }
     for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) {
         if (IsDrawable(*child)) LayOutDrawable(child);
     }

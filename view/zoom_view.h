@@ -5,8 +5,10 @@
 // held (see DiskDocument); those that change the mapping repaint.
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/text_string.h"
+#include "model/layout.h"
 #include "scan/disk_document.h"
 #include "view/growth_tint.h"
 #include "view/pixel_scale.h"
@@ -174,6 +176,7 @@ private:
     // The tree shown is a running scan's, laid out only where it is drawn;
     // until the scan takes it back at its end.
     bool partialTree = false;
+    std::vector<NodeRecordBytes> sortScratch;  // the layout's, kept between renewals
 };
 
 // The scroll bar's last thumb-track position; -1 while no drag is under way.

@@ -51,6 +51,10 @@
 //   minimize                       minimises the main window
 //   wait-modal MS                  until a dialog or pop-up menu of the
 //                                  program shows; prints its class
+//   settings THREADS LIVE MS       sets the Settings dialog's scan threads
+//                                  (0 leaves them) and live map switch (LIVE
+//                                  0 or 1) as a user would, and waits until
+//                                  the dialog is closed
 //   run-verb CLASS PATH MS         does what Explorer does for "Show in
 //                                  Vellumap" on PATH: takes the command of
 //                                  HKCU\Software\Classes\CLASS\shell\Vellumap,
@@ -78,6 +82,9 @@ constexpr int kExitCommand = 40002;
 constexpr int kHelpCommand = 40019;
 constexpr int kAboutCommand = 40001;
 constexpr int kBrowseCommand = 40021;
+constexpr int kSettingsCommand = 40007;
+constexpr int kScanThreadsField = 1210;
+constexpr int kLiveMapSwitch = 1212;
 constexpr DWORD kPollMilliseconds = 20;
 constexpr DWORD kScanStartMilliseconds = 10000;
 
@@ -387,6 +394,7 @@ int CloseWhileScanning(int id, DWORD timeout) {
 struct ModalClass {
     DWORD processId;
     char name[16];  // empty while none is found
+    HWND window;
 };
 
 // A visible dialog or pop-up menu of the program, by its class.
@@ -399,13 +407,14 @@ BOOL CALLBACK FindModalClass(HWND window, LPARAM data) {
     if (processId == search->processId && IsWindowVisible(window) &&
         (std::strcmp(name, "#32770") == 0 || std::strcmp(name, "#32768") == 0)) {
         std::memcpy(search->name, name, sizeof name);
+        search->window = window;
         return FALSE;
     }
     return TRUE;
 }
 
 bool ModalShown(DWORD processId) {
-    ModalClass search = {processId, {}};
+    ModalClass search = {processId, {}, nullptr};
     EnumWindows(FindModalClass, reinterpret_cast<LPARAM>(&search));
     return search.name[0] != '\0';
 }
@@ -560,6 +569,35 @@ int WaitModal(DWORD timeout) {
     return 0;
 }
 
+int Settings(int threads, bool live, DWORD timeout) {
+    ModalClass search = {};
+    GetWindowThreadProcessId(MainWindow(), &search.processId);
+    if (PostCommand(kSettingsCommand) != 0 ||
+        !PollFor(
+            [&search] {
+                EnumWindows(FindModalClass, reinterpret_cast<LPARAM>(&search));
+                return std::strcmp(search.name, "#32770") == 0;
+            },
+            timeout)) {
+        std::fprintf(stderr, "no Settings dialog showed\n");
+        return 1;
+    }
+    HWND dialog = search.window;
+    if (threads > 0) {
+        const std::string count = std::to_string(threads);
+        SendMessageA(GetDlgItem(dialog, kScanThreadsField), WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(count.c_str()));
+    }
+    SendMessageA(GetDlgItem(dialog, kLiveMapSwitch), BM_SETCHECK,
+                 live ? BST_CHECKED : BST_UNCHECKED, 0);
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    if (!PollFor([&] { return !IsWindow(dialog); }, timeout)) {
+        std::fprintf(stderr, "the Settings dialog stayed open\n");
+        return 1;
+    }
+    return 0;
+}
+
 // The verb's command line with PATH in place of each %1 and %V.
 bool VerbCommandLine(const char* shellClass, const char* path, std::string* commandLine) {
     std::string key =
@@ -606,6 +644,8 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "wait-ready" && argc == 3) return WaitReady(std::atoi(argv[2]));
     if (command == "drop" && argc == 3) return Drop(argv[2]);
+    if (command == "settings" && argc == 5)
+        return Settings(std::atoi(argv[2]), std::atoi(argv[3]) != 0, std::atoi(argv[4]));
     if (command == "run-verb" && argc == 5) return RunVerb(argv[2], argv[3], std::atoi(argv[4]));
     if (command == "window-state" && argc == 2) return WindowState();
     if (command == "minimize" && argc == 2) return Minimize();

@@ -13,10 +13,12 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "memory_tree.h"
 #include "model/node_array.h"
+#include "model/partial_sums.h"
 #include "model/progress.h"
 #include "model_test_support.h"
 #include "tests/support/recording_status.h"
@@ -476,4 +478,118 @@ TEST(PartialTreeTest, LayoutKeepsTheOrderFoundAndMovesNoRecord) {
         EXPECT_EQ(e.node->position, e.position);
     }
     EXPECT_EQ(root.position, 1000.0);
+}
+
+namespace {
+
+// The partial tree as a scan's marks leave it: every folder listed but
+// "unlisted".
+void MarkAsListed(FolderNode* root) {
+    root->Walk(
+        [](FolderNode* node, FolderNode*, int32_t) {
+            node->scanMark = node->DisplayName() == std::string("unlisted") ? ScanMark::Unlisted
+                                                                            : ScanMark::Listed;
+            return false;
+        },
+        nullptr, 0, nullptr, nullptr, false);
+}
+
+// Each folder's foldersSize by path, in walk order.
+std::vector<std::pair<std::string, double>> FolderSums(FolderNode* root) {
+    static std::vector<std::pair<std::string, double>>* out;
+    std::vector<std::pair<std::string, double>> sums;
+    out = &sums;
+    root->Walk(
+        [](FolderNode* node, FolderNode*, int32_t) {
+            out->emplace_back(node->path.Text(), node->foldersSize);
+            return false;
+        },
+        nullptr, 0, nullptr, nullptr, false);
+    return sums;
+}
+
+FolderNode* Child(FolderNode* node, const char* name) {
+    for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) {
+        if (std::string(child->DisplayName()) == name) return child;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(PartialTreeTest, SettlingSumsAsTheWholeSumAndMarksTheFinishedSubtrees) {
+    FolderNode settled;
+    BuildPartialTree(&settled);
+    MarkAsListed(&settled);
+    SettlePartialSums(&settled);
+    FolderNode summed;
+    BuildPartialTree(&summed);
+    SumSubtree(&summed);
+    EXPECT_EQ(FolderSums(&settled), FolderSums(&summed));
+
+    // Finished: listed with every child finished. Not: what lies above a
+    // folder not listed yet.
+    const struct {
+        const FolderNode* node;
+        ScanMark mark;
+    } expected[] = {{&settled, ScanMark::Listed},
+                    {Child(&settled, "small"), ScanMark::Listed},
+                    {Child(Child(&settled, "small"), "unlisted"), ScanMark::Unlisted},
+                    {Child(&settled, "big"), ScanMark::Finished},
+                    {Child(Child(&settled, "big"), "deep"), ScanMark::Finished},
+                    {Child(Child(&settled, "big"), "empty"), ScanMark::Finished},
+                    {Child(&settled, "mid"), ScanMark::Finished}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.node->path.Text());
+        EXPECT_EQ(static_cast<int>(e.node->scanMark), static_cast<int>(e.mark));
+    }
+}
+
+TEST(PartialTreeTest, SettlingAgainSumsOnlyTheFoldersInProgress) {
+    FolderNode root;
+    BuildPartialTree(&root);
+    MarkAsListed(&root);
+    SettlePartialSums(&root);
+
+    // A finished folder's sum is final: a settle that summed it again would
+    // overwrite this stand-in.
+    FolderNode* big = Child(&root, "big");
+    big->foldersSize = 1000.0;
+    // The scan lists the folder that was missing, with a child of its own.
+    FolderNode* small = Child(&root, "small");
+    FolderNode* unlisted = Child(small, "unlisted");
+    unlisted->filesSize = 30.0;
+    unlisted->scanMark = ScanMark::Listed;
+    FolderNode* found = unlisted->AddChild(folderTemplate);
+    found->path.Assign("r\\small\\unlisted\\found");
+
+    SettlePartialSums(&root);
+    EXPECT_EQ(big->foldersSize, 1000.0);
+    EXPECT_EQ(unlisted->Size(), 30.0);  // its child is not listed yet
+    EXPECT_EQ(small->Size(), 10.0 + 30.0);
+    EXPECT_EQ(root.Size(), 7.0 + 40.0 + (500.0 + 1000.0) + 90.0);
+    EXPECT_EQ(static_cast<int>(small->scanMark), static_cast<int>(ScanMark::Listed));
+
+    found->filesSize = 5.0;
+    found->scanMark = ScanMark::Listed;
+    SettlePartialSums(&root);
+    EXPECT_EQ(small->Size(), 10.0 + 35.0);
+    EXPECT_EQ(static_cast<int>(small->scanMark), static_cast<int>(ScanMark::Finished));
+    EXPECT_EQ(static_cast<int>(root.scanMark), static_cast<int>(ScanMark::Finished));
+}
+
+TEST(PartialTreeTest, SettlingLeavesShownFilesInTheFolderOwnBytes) {
+    // A refresh lends a tree whose folders may show their files.
+    FolderNode root;
+    BuildTree(&root, "r", {{0, "", 2, 70}, {1, "a", 0, 0}, {2, "b", 1, 5}});
+    root.scanMark = ScanMark::Listed;
+    for (double size : {30.0, 40.0}) {
+        FolderNode* file = root.AddChild(fileTemplate);
+        file->filesSize = size;
+    }
+    SettlePartialSums(&root);
+    EXPECT_EQ(root.foldersSize, 5.0);
+    EXPECT_EQ(root.Size(), 75.0);
+    EXPECT_EQ(static_cast<int>(root.scanMark),
+              static_cast<int>(ScanMark::Listed));  // "a" and "b" are not listed
 }

@@ -677,6 +677,7 @@ private:
 struct LentScanJob {
     Scan* scan;
     CheckingLender* lender;
+    int threads;
 };
 
 TEST_F(ModelTest, LentTreeIsSummedAndHoldsStillAndTheScanEndsAsWithoutLends) {
@@ -686,8 +687,6 @@ TEST_F(ModelTest, LentTreeIsSummedAndHoldsStillAndTheScanEndsAsWithoutLends) {
     shape.files = 3000;
     shape.largeFiles = 0;
     GeneratedTree(shape).WriteTo(&tree);
-    Scan plain;
-    ScanWith(tree.Root(), 3, &plain);
 
     // Slowed at every fourth folder, so that the scan lends its tree many
     // times while the threads also list between the waits.
@@ -695,25 +694,33 @@ TEST_F(ModelTest, LentTreeIsSummedAndHoldsStillAndTheScanEndsAsWithoutLends) {
     listingSeam = [](const char*) {
         if (++listed % 4 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(8));
     };
-    Scan lent;
-    lent.root.path.Assign(tree.Root().c_str());
-    CheckingLender lender(&lent.root);
-    LentScanJob job{&lent, &lender};
-    ThreadHandle* thread = StartThread(
-        [](void* argument) {
-            const auto* job = static_cast<LentScanJob*>(argument);
-            StartNewDescent();
-            job->scan->size = EnumerateInParallel(&job->scan->root, 3, &job->scan->runningTotal,
-                                                  &job->scan->totals, job->lender);
-        },
-        &job, kScanStackBytes);
-    ASSERT_NE(thread, nullptr);
-    JoinThread(thread);
-    listingSeam = nullptr;
+    // Several threads stop at a pause; one thread offers the tree itself
+    // between folders.
+    for (const int threads : {3, 1}) {
+        SCOPED_TRACE(threads);
+        Scan plain;
+        ScanWith(tree.Root(), threads, &plain);
+        Scan lent;
+        lent.root.path.Assign(tree.Root().c_str());
+        CheckingLender lender(&lent.root);
+        LentScanJob job{&lent, &lender, threads};
+        ThreadHandle* thread = StartThread(
+            [](void* argument) {
+                const auto* job = static_cast<LentScanJob*>(argument);
+                StartNewDescent();
+                job->scan->size =
+                    EnumerateInParallel(&job->scan->root, job->threads, &job->scan->runningTotal,
+                                        &job->scan->totals, job->lender);
+            },
+            &job, kScanStackBytes);
+        ASSERT_NE(thread, nullptr);
+        JoinThread(thread);
 
-    EXPECT_GE(lender.lends, 2);
-    EXPECT_EQ(lender.failure, "");
-    EXPECT_TRUE(SameScan(plain, lent));
+        EXPECT_GE(lender.lends, 2);
+        EXPECT_EQ(lender.failure, "");
+        EXPECT_TRUE(SameScan(plain, lent));
+    }
+    listingSeam = nullptr;
 }
 
 }  // namespace

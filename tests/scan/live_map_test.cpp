@@ -8,10 +8,12 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
 
+#include "model/layout.h"
 #include "model/listing_worker.h"
 #include "scan_test_support.h"
 #include "tests/support/fixture_tree.h"
@@ -84,12 +86,13 @@ TEST_F(LiveMapTest, LentTreesUnderPointerWheelClicksAndResizesBetweenCancelsAndR
     ZoomView* view = AttachWalkingView(&document, &surface);
     const SlowListing slow;
 
-    // New roots in turn, each cancelled, refreshed or left to complete after
-    // a random while.
+    // New roots in turn, on three threads or one, each cancelled, refreshed
+    // (on the scan thread) or left to complete after a random while.
     std::atomic<bool> stop{false};
     std::thread requests([&] {
         std::mt19937 random(5);
         for (int round = 0; !stop; ++round) {
+            document.SetScanThreads(round % 3 == 2 ? 1 : 3);
             document.StartScan((round % 2 ? second : first).Root().c_str());
             std::this_thread::sleep_for(std::chrono::milliseconds(100 + random() % 500));
             switch (random() % 3) {
@@ -144,6 +147,7 @@ TEST_F(LiveMapTest, LentTreesUnderPointerWheelClicksAndResizesBetweenCancelsAndR
     stop = true;
     requests.join();
     document.StopScans();
+    document.SetScanThreads(3);
     EXPECT_GT(renewals, 2);
 
     // A completed scan of a new root, drawn while it ran, ends as a scan
@@ -165,6 +169,97 @@ TEST_F(LiveMapTest, LentTreesUnderPointerWheelClicksAndResizesBetweenCancelsAndR
     EXPECT_EQ(FolderFigures(document), FolderFigures(plain));
     TreeLock tree = document.TakeTree();
     EXPECT_TRUE(SubtreeTiles(*document.Root()));
+}
+
+// Renews each lent tree as the map does, and checks it: laid out in its
+// order, every child tiles its parent's span (each folder's size what was
+// found below it).
+class CheckingView : public DocumentView {
+public:
+    void Fit(FolderNode*) override {}
+    void Resize(int, int) override {}
+    void Place(int, int) override {}
+    void Redraw() override {}
+    void TreeTaken() override {}
+    void ShowPartial(FolderNode* root, bool first) override {
+        ++renewals;
+        if (first) ++firsts;
+        LayOutSubtree(root);
+        if (testing::AssertionResult tiles = SubtreeTiles(*root); !tiles && failure.empty()) {
+            failure = tiles.message();
+        }
+        if (root->Size() < lastSize) failure = "the root shrank";
+        lastSize = root->Size();
+    }
+
+    // Only the test's main thread renews.
+    int renewals = 0;
+    int firsts = 0;
+    double lastSize = 0.0;
+    std::string failure;
+};
+
+// Serves the document's lends, as the window's thread does, until its scans end.
+void ServeLends(DiskDocument& document, FlaggingListener& listener) {
+    while (document.ScansRunning()) {
+        if (listener.lent.exchange(false)) document.OnTreeLent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    listener.ended = false;
+    document.OnScanCompleted();
+}
+
+TEST_F(LiveMapTest, OneThreadScansAndRefreshesLendTheirSettledTree) {
+    TreeShape shape;
+    shape.folders = 300;
+    shape.files = 1500;
+    shape.largeFiles = 0;
+    FixtureTree tree;
+    GeneratedTree(shape).WriteTo(&tree);
+    const SlowListing slow;
+
+    const struct {
+        const char* name;
+        bool refresh;
+    } cases[] = {{"a new root on one thread", false}, {"a refresh", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlaggingListener listener;
+        DiskDocument document;
+        document.SetScanListener(&listener);
+        document.SetScanThreads(1);
+        auto* view = new CheckingView;
+        document.AttachView(std::unique_ptr<DocumentView>(view));
+        if (c.refresh) {
+            // A refresh lists on the scan thread alone, whatever the threads.
+            document.SetScanThreads(3);
+            document.StartScan(tree.Root().c_str());
+            ServeLends(document, listener);
+            ASSERT_TRUE(document.IsComplete());
+            *view = CheckingView();
+            document.StartScan(nullptr);
+        } else {
+            document.StartScan(tree.Root().c_str());
+        }
+        ServeLends(document, listener);
+        // The same scans drawn only at their end (one at a time: a scan
+        // starting cancels any other).
+        DiskDocument plain;
+        plain.SetScanThreads(1);
+        plain.SetScanSettings(ScanSettings{false});
+        plain.StartScan(tree.Root().c_str());
+        ASSERT_TRUE(WaitForScans(plain));
+        if (c.refresh) {
+            plain.StartScan(nullptr);
+            ASSERT_TRUE(WaitForScans(plain));
+        }
+
+        EXPECT_GE(view->renewals, 2);
+        EXPECT_EQ(view->firsts, 1);
+        EXPECT_EQ(view->failure, "");
+        ASSERT_TRUE(document.IsComplete());
+        EXPECT_EQ(FolderFigures(document), FolderFigures(plain));
+    }
 }
 
 }  // namespace

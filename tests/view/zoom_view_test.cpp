@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "view_test_support.h"
@@ -715,3 +718,67 @@ TEST_F(ViewTest, WalkDrawableVisitsWhatAFullWalkAccepts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The children's names in the order of their positions.
+std::vector<std::string> NamesByPosition(const FolderNode& node) {
+    std::vector<const FolderNode*> children;
+    for (int32_t i = 0; const FolderNode* child = node.ChildAt(i); ++i) children.push_back(child);
+    std::stable_sort(
+        children.begin(), children.end(),
+        [](const FolderNode* a, const FolderNode* b) { return a->position < b->position; });
+    std::vector<std::string> names;
+    for (const FolderNode* child : children) names.push_back(child->DisplayName());
+    return names;
+}
+
+}  // namespace
+
+TEST_F(ViewTest, PartialMapShowsFinishedFoldersInTheirFinalOrderAndTheRestAsFound) {
+    // As a scan lends it: children in the order found, a finished folder
+    // (many ties of size, past any small-sort cutoff; none empty, whose
+    // places would not show an order) and one in progress.
+    auto* root = new FolderNode;
+    root->path.Assign("C:\\r");
+    root->scanMark = ScanMark::Listed;
+    FolderNode* finished = AddFolder(root, "finished", 0);
+    FolderNode* open = AddFolder(root, "open", 0);
+    open->scanMark = ScanMark::Listed;
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        AddFolder(finished, name.c_str(), ((i * 7) % 4 + 1) * 100.0)->scanMark = ScanMark::Finished;
+    }
+    finished->scanMark = ScanMark::Finished;
+    AddFolder(open, "small", 10);
+    AddFolder(open, "big", 300);
+    SumSubtree(root);
+    std::vector<const FolderNode*> records;
+    for (int32_t i = 0; const FolderNode* child = finished->ChildAt(i); ++i) {
+        records.push_back(child);
+    }
+    document.SetRoot(root);
+    view->Resize(800, 430);
+
+    view->ShowPartial(root, true);
+
+    EXPECT_EQ(NamesByPosition(*open), (std::vector<std::string>{"small", "big"}));
+    // No record moved: the scan holds them.
+    for (int32_t i = 0; i < finished->ChildCount(); ++i) {
+        EXPECT_EQ(finished->ChildAt(i), records[static_cast<size_t>(i)]);
+    }
+    std::map<std::string, double> shown;
+    for (int32_t i = 0; const FolderNode* child = finished->ChildAt(i); ++i) {
+        shown[child->DisplayName()] = child->position;
+    }
+    // The scan's own sort at its end puts each child where the partial map
+    // showed it, ties included.
+    const std::vector<std::string> partialOrder = NamesByPosition(*finished);
+    SortChildren(finished, root, 1);
+    std::vector<std::string> sortedOrder;
+    for (int32_t i = 0; const FolderNode* child = finished->ChildAt(i); ++i) {
+        sortedOrder.push_back(child->DisplayName());
+        EXPECT_EQ(child->position, shown[child->DisplayName()]) << child->DisplayName();
+    }
+    EXPECT_EQ(partialOrder, sortedOrder);
+}

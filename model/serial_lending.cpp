@@ -1,0 +1,17 @@
+#include "model/serial_lending.h"
+
+#include "model/enumeration.h"
+#include "model/partial_sums.h"
+
+void SerialLending::OfferTree() {
+    if (lender == nullptr || cancelScan || !lender->LendDue()) return;
+    SettlePartialSums(root);
+    lender->Lend();
+}
+
+SerialLendingScope::SerialLendingScope(ScanTotals* totals, SerialLending* lending)
+    : totals(totals), before(totals->serialLending) {
+    totals->serialLending = lending;
+}
+
+SerialLendingScope::~SerialLendingScope() { totals->serialLending = before; }
