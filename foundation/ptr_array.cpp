@@ -99,7 +99,9 @@ void PtrArray::MakeRoomForOne() {
     // Doubling keeps a folder of many thousand children from copying its
     // block once per few dozen entries; Trim gives the spare slots back.
     const long long grownCapacity =
-        capacity == 0 ? kFirstCapacity : std::min(2LL * capacity, static_cast<long long>(INT_MAX));
+        capacity == 0
+            ? std::max(kFewestFirst, std::min(kFirstCapacity, kFirstBlockBytes / itemSize))
+            : std::min(2LL * capacity, static_cast<long long>(INT_MAX));
     if (grownCapacity <= capacity) {
         throw std::bad_alloc();
     }

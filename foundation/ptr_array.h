@@ -44,6 +44,12 @@ private:
     unsigned char* retired;
 
     static constexpr int kFirstCapacity = 32;
+    // The first block of an array of large items stays small: most folders
+    // hold few children, and a middle-sized block for every folder listed,
+    // trimmed at its end, leaves the heap a long list of free blocks of that
+    // size to search at every such allocation.
+    static constexpr int kFirstBlockBytes = 256;
+    static constexpr int kFewestFirst = 4;
 };
 
 // List of owned strings; every removal path deletes the strings it drops.

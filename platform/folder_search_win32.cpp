@@ -8,7 +8,6 @@
 
 #include "platform/descent_guard_win32.h"
 #include "platform/folder_search.h"
-#include "platform/page_memory.h"
 #include "platform/wide_names_win32.h"
 
 namespace {
@@ -55,16 +54,6 @@ struct FolderSearch {
         if (patternSearch != INVALID_HANDLE_VALUE) FindClose(patternSearch);
         if (folder != INVALID_HANDLE_VALUE) CloseHandle(folder);
     }
-
-    // Its batch makes a search a large block, made and freed once per folder:
-    // kept out of the heap, where listing threads' small blocks would split
-    // the freed ones and the heap would keep growing by batches.
-    static void* operator new(size_t bytes) {
-        void* block = AllocatePages(bytes);
-        if (block == nullptr) throw std::bad_alloc();
-        return block;
-    }
-    static void operator delete(void* block, size_t bytes) { FreePages(block, bytes); }
 };
 
 // Reads the next batch into the search; false at the end or on failure.
