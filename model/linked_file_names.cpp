@@ -17,8 +17,8 @@ constexpr size_t kMostWorkers = size_t{1} << (32 - kKeyBits);
 
 uint32_t LinkedTypeKey(size_t worker, FileTypes::Key key) {
     if (worker >= kMostWorkers || key >= (uint32_t{1} << kKeyBits)) return kNoLinkedType;
-    const uint32_t key32 = static_cast<uint32_t>(worker << kKeyBits) | key;
-    return key32 == kNoLinkedType ? kNoLinkedType : key32;
+    // The last key of the last thread reads as kNoLinkedType: its bytes stay put.
+    return static_cast<uint32_t>(worker << kKeyBits) | key;
 }
 
 void SettleLinkedNames(const std::vector<Recount>& recounts,
