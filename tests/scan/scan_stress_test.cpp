@@ -117,8 +117,7 @@ private:
                 break;
             case 5:
             case 6: {  // a new folder, with a file in it
-                const std::string parent = folders[random() % folders.size()];
-                const std::string folder = parent + "/n" + std::to_string(serial++);
+                const std::string folder = SomeFolder(random) + "/n" + std::to_string(serial++);
                 tree->AddFolder(folder);
                 folders.push_back(folder);
                 tree->AddFile(folder + "/f.bin", random() % 5000);
@@ -129,8 +128,7 @@ private:
                 if (folders.size() > 200) RemoveFolder(folders[random() % folders.size()]);
                 break;
             case 8: {
-                const std::string file =
-                    folders[random() % folders.size()] + "/n" + std::to_string(serial++) + ".bin";
+                const std::string file = SomeFolder(random) + "/n" + std::to_string(serial++) + ".bin";
                 tree->AddFile(file, random() % 20000);
                 files.push_back(file);
                 break;
@@ -146,6 +144,16 @@ private:
                 std::this_thread::sleep_for(std::chrono::milliseconds(random() % 3));
                 break;
         }
+    }
+
+    // A folder to add into; a removal may have taken every one there was.
+    std::string SomeFolder(std::mt19937& random) {
+        if (folders.empty()) {
+            const std::string folder = "n" + std::to_string(serial++);
+            tree->AddFolder(folder);
+            folders.push_back(folder);
+        }
+        return folders[random() % folders.size()];
     }
 
     void RemoveFolder(const std::string folder) {  // a copy: the list changes below
