@@ -20,8 +20,35 @@ int ToAnsi(const wchar_t* name, int length, char* out, int size, BOOL* usedDefau
                                size, utf8 ? nullptr : "?", utf8 ? nullptr : usedDefault);
 }
 
+// Asked of every listed name's characters, so no search of a list.
 bool IsWindowsCharacter(wchar_t c) {
-    return c >= 0x20 && std::wcschr(L"<>:\"/\\|?*", c) == nullptr;
+    switch (c) {
+        case L'<':
+        case L'>':
+        case L':':
+        case L'"':
+        case L'/':
+        case L'\\':
+        case L'|':
+        case L'?':
+        case L'*':
+            return false;
+        default:
+            return c >= 0x20;
+    }
+}
+
+// Every ANSI code page, UTF-8 too, holds ASCII as itself, so a name of ASCII
+// alone (nearly every name a scan meets) needs neither conversion nor the
+// round trip. False when the name holds anything else or does not fit.
+bool CopyAscii(const wchar_t* name, int length, char* out, int size) {
+    if (length < 1 || length >= size) return false;
+    for (int i = 0; i < length; ++i) {
+        if (name[i] == 0 || name[i] >= 0x80) return false;
+    }
+    for (int i = 0; i < length; ++i) out[i] = static_cast<char>(name[i]);
+    out[length] = '\0';
+    return true;
 }
 
 bool IsSurrogatePair(const wchar_t* name, int at, int length) {
@@ -78,6 +105,7 @@ bool IsWindowsName(const wchar_t* name, int length) {
 
 bool ToAnsiExactly(const wchar_t* name, int length, char* out, int size) {
     if (size < 1 || length < 0 || length > kLongestName) return false;
+    if (CopyAscii(name, length, out, size)) return true;
     BOOL usedDefault = FALSE;
     const int written = ToAnsi(name, length, out, size - 1, &usedDefault);
     if (written <= 0 || usedDefault) return false;

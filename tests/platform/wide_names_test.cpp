@@ -102,6 +102,10 @@ TEST_P(CodePageTest, OnlyValidWindowsNamesConvertExactly) {
     EXPECT_TRUE(ToAnsiExactly(L"caf\xE9", 4, text, sizeof text));
     EXPECT_FALSE(ToAnsiExactly(L"lone \xD800", 6, text, sizeof text));
     EXPECT_EQ(ToAnsiExactly(L"\x6570\x636E", 2, text, sizeof text), GetParam() == CP_UTF8);
+    ASSERT_TRUE(ToAnsiExactly(L"plain ~name.txt", 15, text, sizeof text));
+    EXPECT_STREQ(text, "plain ~name.txt");
+    EXPECT_FALSE(ToAnsiExactly(L"plain", 5, text, 5));  // no room for the NUL
+    EXPECT_TRUE(ToAnsiExactly(L"plain", 5, text, 6));
     EXPECT_FALSE(IsWindowsName(L"co:lon", 6));
     EXPECT_FALSE(IsWindowsName(L"ta\tb", 4));
     EXPECT_TRUE(IsWindowsName(L"trail. ", 7));
