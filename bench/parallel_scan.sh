@@ -54,9 +54,18 @@ pin=(taskset -c 0 "$root/scripts/wine-run.sh")
 wine_default=$(best_of "${pin[@]}" "$build/win32/cli/vellumap-scan.exe" --stats --depth 0 "$wine_tree")
 wine_bare=$(best_of "${pin[@]}" "$build/win32/bench/bare-walk.exe" "$wine_tree")
 # Under Windows every file has an identity, so every file passes through the
-# threads' shared table: the row that shows what that costs.
+# threads' shared table: the row that shows what that costs. Pinned, the
+# default is one thread, so the row names two.
 wine_peak1=$(peak_of "${pin[@]}" "$build/win32/cli/vellumap-scan.exe" --threads 1 --depth 0 "$wine_tree")
-wine_peak_default=$(peak_of "${pin[@]}" "$build/win32/cli/vellumap-scan.exe" --depth 0 "$wine_tree")
+wine_peak2=$(peak_of "${pin[@]}" "$build/win32/cli/vellumap-scan.exe" --threads 2 --depth 0 "$wine_tree")
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+
+# Not pinned, where the default is one thread per processor.
+wineserver -p 30 >/dev/null 2>&1 </dev/null
+"$root/scripts/wine-run.sh" wineboot >/dev/null 2>&1 </dev/null
+free_default=$(best_of "$root/scripts/wine-run.sh" "$build/win32/cli/vellumap-scan.exe" --stats --depth 0 "$wine_tree")
+free_bare=$(best_of "$root/scripts/wine-run.sh" "$build/win32/bench/bare-walk.exe" "$wine_tree")
 wineserver -k 2>/dev/null || true
 
 printf '\n%-52s %10s %10s %8s %s\n' "parallel scan, 1M files / 100k folders" "ours" "base" "ratio" "target"
@@ -64,8 +73,9 @@ row "host --threads 2 vs bare single-thread walk (s)" "$threads2" "$bare_s" "<= 
 row "host default vs gdu -n -p -s (s)" "$default_s" "$gdu_s" "<= 0.55x"
 row "host default vs --threads 1 (s)" "$default_s" "$threads1" "<= 0.60x"
 row "Wine default vs FindFirstFileA walk, pinned (s)" "$wine_default" "$wine_bare" "<= 1.00x"
+row "Wine default vs FindFirstFileA walk, not pinned (s)" "$free_default" "$free_bare" "(no target)"
 row "host peak memory, default vs --threads 1 (KB)" "$peak_default" "$peak1" "<= 1.10x"
-row "Wine peak memory, default vs --threads 1 (KB)" "$wine_peak_default" "$wine_peak1" "<= 1.10x"
+row "Wine peak memory, --threads 2 vs --threads 1 (KB)" "$wine_peak2" "$wine_peak1" "<= 1.10x"
 
 # Cold cache: only where this machine lets the page cache be dropped.
 if { echo 3 >/proc/sys/vm/drop_caches; } 2>/dev/null; then

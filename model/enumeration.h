@@ -21,7 +21,7 @@ protected:
 
 double EnumerateFolder(FolderNode* node, double* runningTotal, ScanTotals* totals);
 // Listing threads a scan uses unless told: one per processor this process
-// may run on, at most eight; under Windows at least two.
+// may run on, at most eight.
 int DefaultScanThreads();
 // The node's subtree as Enumerate gives it, listed by that many threads;
 // one thread is Enumerate itself. Reports progress from the calling thread

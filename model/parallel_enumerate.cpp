@@ -18,15 +18,10 @@
 
 namespace {
 
+// Under Wine a thread waits for the server at every folder it opens; on one
+// CPU a second thread only adds switches, across two it lists meanwhile, so
+// one per processor is the fastest there too (see README.md).
 constexpr int kMostDefaultThreads = 8;
-#ifdef _WIN32
-// Under Wine a listing thread waits for the server at every folder, and a
-// second thread lists meanwhile even on one CPU: two threads were the
-// fastest there, pinned to one CPU or not (see README.md).
-constexpr int kLeastDefaultThreads = 2;
-#else
-constexpr int kLeastDefaultThreads = 1;
-#endif
 // The window shows at most ten texts a second; more would only be dropped.
 constexpr int kProgressMilliseconds = 100;
 // A listing thread recurses once per folder level, as the scan thread does.
@@ -65,9 +60,7 @@ double EnumerateOnOneThread(FolderNode* root, double* runningTotal, ScanTotals* 
 
 int DefaultScanThreads() {
     const int processors = ProcessorCount();
-    return processors < kLeastDefaultThreads  ? kLeastDefaultThreads
-           : processors < kMostDefaultThreads ? processors
-                                              : kMostDefaultThreads;
+    return processors < kMostDefaultThreads ? processors : kMostDefaultThreads;
 }
 
 double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal, ScanTotals* totals,

@@ -37,6 +37,10 @@ struct RawEntry {
 };
 
 struct FolderSearch {
+    // Provided, so that making one does not first zero the batch: 64 KB a
+    // folder, which cost a scan more than its counting.
+    FolderSearch() {}
+
     HANDLE folder = INVALID_HANDLE_VALUE;
     HANDLE patternSearch = INVALID_HANDLE_VALUE;
     ListingKind kind = ListingKind::IdBoth;
