@@ -68,10 +68,7 @@ public:
 class LiveMapTest : public ScanTest {};
 
 TEST_F(LiveMapTest, LentTreesUnderPointerWheelClicksAndResizesBetweenCancelsAndRefreshes) {
-    TreeShape shape;
-    shape.folders = 300;
-    shape.files = 1500;
-    shape.largeFiles = 0;
+    TreeShape shape = SmallTreeShape();
     FixtureTree first;
     GeneratedTree(shape).WriteTo(&first);
     shape.seed = 11;
@@ -210,12 +207,8 @@ void ServeLends(DiskDocument& document, FlaggingListener& listener) {
 }
 
 TEST_F(LiveMapTest, OneThreadScansAndRefreshesLendTheirSettledTree) {
-    TreeShape shape;
-    shape.folders = 300;
-    shape.files = 1500;
-    shape.largeFiles = 0;
     FixtureTree tree;
-    GeneratedTree(shape).WriteTo(&tree);
+    GeneratedTree(SmallTreeShape()).WriteTo(&tree);
     const SlowListing slow;
 
     const struct {

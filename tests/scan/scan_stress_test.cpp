@@ -177,10 +177,7 @@ private:
 class ScanStressTest : public ScanTest {};
 
 TEST_F(ScanStressTest, RequestsDiskChangesAndUserInterfaceTogether) {
-    TreeShape shape;
-    shape.folders = 300;
-    shape.files = 1500;
-    shape.largeFiles = 0;
+    TreeShape shape = SmallTreeShape();
     shape.maxDepth = 6;
     const GeneratedTree generated(shape);
     FixtureTree tree;

@@ -21,6 +21,7 @@
 #include "model/scan_state.h"
 #include "scan/disk_document.h"
 #include "scan/document_view.h"
+#include "tests/support/tree_generator.h"
 #include "view/view_surface.h"
 #include "view/zoom_view.h"
 
@@ -37,6 +38,16 @@ protected:
         SetStatusSink(nullptr);
     }
 };
+
+// A generated tree small enough to scan many times in one test: 300
+// folders and 1,500 small files, none of them sparse.
+inline TreeShape SmallTreeShape() {
+    TreeShape shape;
+    shape.folders = 300;
+    shape.files = 1500;
+    shape.largeFiles = 0;
+    return shape;
+}
 
 // Polls until the condition holds; false when the safety net ran out.
 template <typename Condition>
