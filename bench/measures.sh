@@ -26,3 +26,6 @@ wall_of() {
 stat_of() { "$@" 2>&1 >/dev/null | tr ' ' '\n' | sed -n "s/^$STAT=//p"; }
 # ratio A B: A / B as the tables print it.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { r = a / b; printf (r < 0.01 ? "%.2gx" : "%.2fx"), r }'; }
+# row LABEL OURS BASE TARGET: a line of a table, with OURS / BASE; the label's
+# column is row_width characters wide (44 unless a script sets it).
+row() { printf "%-${row_width:-44}s %10s %10s %8s %s\n" "$1" "$2" "$3" "$(ratio "$2" "$3")" "$4"; }

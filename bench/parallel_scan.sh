@@ -23,7 +23,7 @@ bare=$build/bench/bench/bare-walk
 
 # peak_of CMD...: the largest resident size of the process, in kilobytes.
 peak_of() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
-row() { printf '%-52s %10s %10s %8s %s\n' "$1" "$2" "$3" "$(ratio "$2" "$3")" "$4"; }
+row_width=52
 
 # Every way of counting agrees on the tree, and the cache is warm.
 one=$("$scan" --threads 1 --depth 100 "$tree" | md5sum)

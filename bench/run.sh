@@ -124,66 +124,50 @@ echo "$render_4k"
 render_ms() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
 
 printf '\n%-44s %10s %10s %8s %s\n' "benchmark" "ours (s)" "base (s)" "ratio" "target"
-printf '%-44s %10s %10s %8s %s\n' "host scan vs bare walk, 1M files" "$host_scan" "$host_bare" \
-  "$(ratio "$host_scan" "$host_bare")" "<= 1.15x"
-printf '%-44s %10s %10s %8s %s\n' "host scan vs du --apparent-size, 1M files" "$host_scan" "$host_du" \
-  "$(ratio "$host_scan" "$host_du")" "< 1.00x"
-printf '%-44s %10s %10s %8s %s\n' "Wine scan vs FindFirstFileA walk, 100k" "$wine_scan" "$wine_bare" \
-  "$(ratio "$wine_scan" "$wine_bare")" "<= 1.15x"
+row "host scan vs bare walk, 1M files" "$host_scan" "$host_bare" "<= 1.15x"
+row "host scan vs du --apparent-size, 1M files" "$host_scan" "$host_du" "< 1.00x"
+row "Wine scan vs FindFirstFileA walk, 100k" "$wine_scan" "$wine_bare" "<= 1.15x"
 for t in /usr "$tree"; do
   w=$(window_s "$t" window_s)
   s=$(window_s "$t" scan_s)
   name=$([ "$t" = /usr ] && echo "/usr" || echo "1M files")
-  printf '%-44s %10s %10s %8s %s\n' "Wine window scan vs vellumap-scan, $name" "$w" "$s" \
-    "$(ratio "$w" "$s")" "<= 1.10x"
+  row "Wine window scan vs vellumap-scan, $name" "$w" "$s" "<= 1.10x"
 done
 for side in host wine; do
   result=$([ $side = host ] && echo "$host_files" || echo "$wine_files")
   k=$(files_stat "$result" kept_s)
   w=$(files_stat "$result" without_s)
-  printf '%-44s %10s %10s %8s %s\n' "$side scan, files and types kept vs not, 1M" "$k" "$w" \
-    "$(ratio "$k" "$w")" "<= 1.03x"
+  row "$side scan, files and types kept vs not, 1M" "$k" "$w" "<= 1.03x"
   # The program's own processor time, which a busy machine disturbs less.
   k=$(files_stat "$result" kept_cpu_s)
   w=$(files_stat "$result" without_cpu_s)
-  printf '%-44s %10s %10s %8s %s\n' "  the same in processor time" "$k" "$w" "$(ratio "$k" "$w")" ""
+  row "  the same in processor time" "$k" "$w" ""
 done
 live_s=$(live_stat live_s)
 plain_s=$(live_stat plain_s)
-printf '%-44s %10s %10s %8s %s\n' "host scan with live map vs without, 1M" "$live_s" "$plain_s" \
-  "$(ratio "$live_s" "$plain_s")" "<= 1.05x"
+row "host scan with live map vs without, 1M" "$live_s" "$plain_s" "<= 1.05x"
 live_s=$(live_stat live_s 1 one_thread)
 plain_s=$(live_stat plain_s 1 one_thread)
-printf '%-44s %10s %10s %8s %s\n' "host scan with live map vs without, 1 thread" "$live_s" \
-  "$plain_s" "$(ratio "$live_s" "$plain_s")" "<= 1.05x"
+row "host scan with live map vs without, 1 thread" "$live_s" "$plain_s" "<= 1.05x"
 for t in /usr "$tree"; do
   w=$(window_s "$t" window_s)
   p=$(window_s "$t" plain_s)
   name=$([ "$t" = /usr ] && echo "/usr" || echo "1M files")
-  printf '%-44s %10s %10s %8s %s\n' "Wine window scan, live map vs without, $name" "$w" "$p" \
-    "$(ratio "$w" "$p")" "<= 1.05x"
+  row "Wine window scan, live map vs without, $name" "$w" "$p" "<= 1.05x"
 done
 for i in 1 2; do
   printf '%-44s %10s %21s %s\n' "host renewal (ms), $(live_stat folders $i folders=) folders" \
     "$(live_stat renewal_ms $i folders=)" "" "<= 30 ms with the paint below"
   # The lend's settling of the sums, inside the pause of the listing threads.
-  printf '%-44s %10s %10s %8s %s\n' \
-    "  settle (ms): in progress vs whole tree" "$(live_stat settle_progress_ms $i folders=)" \
-    "$(live_stat settle_ms $i folders=)" \
-    "$(ratio "$(live_stat settle_progress_ms $i folders=)" "$(live_stat settle_ms $i folders=)")" "< 1.00x"
+  row "  settle (ms): in progress vs whole tree" "$(live_stat settle_progress_ms $i folders=)" \
+    "$(live_stat settle_ms $i folders=)" "< 1.00x"
 done
-printf '%-44s %10s %10s %8s %s\n' "host NodeAt vs full hit walk, 1M folders" "$nodeat" "$fullhit" \
-  "$(ratio "$nodeat" "$fullhit")" "< 1.00x"
-printf '%-44s %10s %10s %8s %s\n' "host paint walk vs full walk, 1M folders" "$drawwalk" "$fullwalk" \
-  "$(ratio "$drawwalk" "$fullwalk")" "< 1.00x"
-printf '%-44s %10s %10s %8s %s\n' "host scan, 200k vs 50k subfolders in one" "$wide_scan_200k" \
-  "$wide_scan_50k" "$(ratio "$wide_scan_200k" "$wide_scan_50k")" "<= 4x"
-printf '%-44s %10s %10s %8s %s\n' "bare walk, 200k vs 50k subfolders in one" "$wide_bare_200k" \
-  "$wide_bare_50k" "$(ratio "$wide_bare_200k" "$wide_bare_50k")" "(the floor)"
-printf '%-44s %10s %10s %8s %s\n' "host --load, 200k vs 50k subfolders in one" "$wide_load_200k" \
-  "$wide_load_50k" "$(ratio "$wide_load_200k" "$wide_load_50k")" "<= 4x"
-printf '%-44s %10s %10s %8s %s\n' "Wine scan, 200k vs 50k subfolders in one" "$wine_wide_200k" \
-  "$wine_wide_50k" "$(ratio "$wine_wide_200k" "$wine_wide_50k")" "<= 4x"
+row "host NodeAt vs full hit walk, 1M folders" "$nodeat" "$fullhit" "< 1.00x"
+row "host paint walk vs full walk, 1M folders" "$drawwalk" "$fullwalk" "< 1.00x"
+row "host scan, 200k vs 50k subfolders in one" "$wide_scan_200k" "$wide_scan_50k" "<= 4x"
+row "bare walk, 200k vs 50k subfolders in one" "$wide_bare_200k" "$wide_bare_50k" "(the floor)"
+row "host --load, 200k vs 50k subfolders in one" "$wide_load_200k" "$wide_load_50k" "<= 4x"
+row "Wine scan, 200k vs 50k subfolders in one" "$wine_wide_200k" "$wine_wide_50k" "<= 4x"
 printf '%-44s %10s\n' "host bytes per folder (64-bit)" "$host_bpf"
 printf '%-44s %10s %21s %s\n' "i686 bytes per folder" "$wine_bpf" "" "<= 96"
 
@@ -195,8 +179,7 @@ for run in "$render_100k" "$render_1m" "$render_4k"; do
   base=$(render_ms "$run" full_walk_repaint_ms)
   target="<= 16 ms at 1M"
   [ "$size" = 3840x2160 ] && target="<= 25 ms"
-  printf '%-44s %10s %10s %8s %s\n' "RepaintAll vs full walk, $n, $size" "$ours" "$base" \
-    "$(ratio "$ours" "$base")" "$target"
+  row "RepaintAll vs full walk, $n, $size" "$ours" "$base" "$target"
   printf '%-44s %10s %21s %s\n' "RepaintLabel, $n, $size" "$(render_ms "$run" label_ms)" "" \
     "<= 4 ms"
   printf '%-44s %10s %21s %s\n' "hover (NodeAt + RepaintLabel), $size" "$(render_ms "$run" hover_ms)" "" ""
@@ -219,16 +202,11 @@ load_bpf=$(STAT=bytes_per_folder stat_of "$scan" --stats --depth 0 --load "$save
 diff_bpf=$(STAT=bytes_per_folder stat_of "$scan" --stats --diff "$saved" "$changed" | sort -g | tail -1)
 
 printf '\n%-44s %10s %10s %8s %s\n' "saved scans, 1M files (whole runs)" "ours" "base" "ratio" "target"
-printf '%-44s %10s %10s %8s %s\n' "--save vs scan alone (s)" "$save_wall" "$scan_wall" \
-  "$(ratio "$save_wall" "$scan_wall")" "<= 1.10x"
-printf '%-44s %10s %10s %8s %s\n' "--load vs scan (s)" "$load_wall" "$scan_wall" \
-  "$(ratio "$load_wall" "$scan_wall")" "<= 0.20x"
-printf '%-44s %10s %10s %8s %s\n' "--diff of two 100k-folder files vs scan (s)" "$diff_wall" "$scan_wall" \
-  "$(ratio "$diff_wall" "$scan_wall")" "<= 0.5 s"
-printf '%-44s %10s %10s %8s %s\n' "--load bytes per folder vs scan" "$load_bpf" "$host_bpf" \
-  "$(ratio "$load_bpf" "$host_bpf")" "<= 1.00x"
-printf '%-44s %10s %10s %8s %s\n' "--diff bytes per folder vs scan" "$diff_bpf" "$host_bpf" \
-  "$(ratio "$diff_bpf" "$host_bpf")" "<= 1.00x"
+row "--save vs scan alone (s)" "$save_wall" "$scan_wall" "<= 1.10x"
+row "--load vs scan (s)" "$load_wall" "$scan_wall" "<= 0.20x"
+row "--diff of two 100k-folder files vs scan (s)" "$diff_wall" "$scan_wall" "<= 0.5 s"
+row "--load bytes per folder vs scan" "$load_bpf" "$host_bpf" "<= 1.00x"
+row "--diff bytes per folder vs scan" "$diff_bpf" "$host_bpf" "<= 1.00x"
 
 # The scan on several listing threads (its own table; it also runs alone).
 bash "$root/bench/parallel_scan.sh" "$build" "$tree"
