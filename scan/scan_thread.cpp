@@ -70,7 +70,8 @@ void DiskDocument::ScanLocked(const TextString& path) {
         root->path.Assign(path.Text());
         referenceSize = ReferenceSizeFor(path);
         const int threads = scanThreads;
-        LogLine("Scan of %s started on %d thread%s", path.Text(), threads, threads == 1 ? "" : "s");
+        LogLine("Scan of %s started on %d %s", path.Text(), threads,
+                CountedNoun(threads, "thread", "threads"));
         EnumerateInParallel(root, threads, &runningTotal, this, lender);
     }
     lending.EndScan();

@@ -312,7 +312,8 @@ void ZoomView::UpdateScrollBar() {
 }
 
 void ZoomView::LayOutDrawable(FolderNode* node) {
-    // A finished folder's children already stand in their final order.
+    // A finished folder's children are laid out in the order the final sort
+    // will give them; the records stay where the scan holds them.
     if (node->scanMark == ScanMark::Finished) {
         LayOutChildrenInSortOrder(node, &sortScratch);
     } else {
