@@ -7,12 +7,9 @@
 #include "foundation/path_ops.h"
 #include "model/enumeration.h"
 #include "model/folder_node.h"
-#include "model/listing_worker.h"
 #include "model/partial_sums.h"
 #include "model/progress.h"
 #include "model/serial_lending.h"
-
-std::atomic<bool> cancelScan{false};
 
 namespace {
 
@@ -162,13 +159,13 @@ void RecountTotals(const FolderNode& root, ScanTotals* totals) {
 }
 
 double EnumerateFolder(FolderNode* node, double* runningTotal, ScanTotals* totals) {
-    if (cancelScan) return 0.0;
+    if (totals->control.Cancelled()) return 0.0;
     node->position = *runningTotal;
     node->fileCount = 0;
     node->filesSize = 0.0;
     node->foldersSize = 0.0;
     node->scanMark = ScanMark::Unlisted;
-    if (listingSeam) listingSeam(node->path.Text());
+    if (const auto& seam = totals->control.seams.beforeListing) seam(node->path.Text());
     ListFolder(node, totals);
     node->TrimChildren();
     MarkListed(node);
@@ -177,7 +174,7 @@ double EnumerateFolder(FolderNode* node, double* runningTotal, ScanTotals* total
     for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) {
         if (totals->serialLending) totals->serialLending->SafePoint();
         folders += child->Enumerate(runningTotal, totals);
-        if (cancelScan) {
+        if (totals->control.Cancelled()) {
             node->foldersSize = folders;
             return 0.0;
         }
@@ -189,13 +186,13 @@ double EnumerateFolder(FolderNode* node, double* runningTotal, ScanTotals* total
 }
 
 void FolderNode::Refresh(double* runningTotal, double newPosition, ScanTotals* totals) {
-    if (cancelScan) return;
+    if (totals->control.Cancelled()) return;
     position = newPosition;
     for (int32_t i = 0; FolderNode* child = ChildAt(i); ++i) child->seen = false;
     filesSize = 0.0;
     // In progress until its children are: a lend settles its sums again.
     scanMark = ScanMark::Listed;
-    if (listingSeam) listingSeam(path.Text());
+    if (const auto& seam = totals->control.seams.beforeListing) seam(path.Text());
     const int32_t firstNew = RelistFolder(this, runningTotal, totals);
     TrimChildren();
 

@@ -27,7 +27,7 @@ public:
     FolderNode& operator=(const FolderNode&) = delete;
 
     // Fills the node's subtree from the disk; returns its Size, or 0.0 when
-    // stopped by cancelScan. A computer root enumerates the drives.
+    // stopped by the totals' cancel. A computer root enumerates the drives.
     double Enumerate(double* runningTotal, ScanTotals* totals);
 
     // Rescans a scanned subtree in place: folders that are still there keep

@@ -15,8 +15,6 @@ constexpr uint32_t kEntriesBetweenCancelLooks = 1024;
 
 }  // namespace
 
-ListingSeam listingSeam = nullptr;
-
 void ListingWorker::Run() {
     SharedWork work;
     while (pool->Take(&work)) {
@@ -31,8 +29,10 @@ void ListingWorker::Run() {
 }
 
 void ListingWorker::EnumerateSubtree(FolderNode* node) {
-    if (cancelScan) return;
-    if (listingSeam) pool->WaitOutsideTree([&] { listingSeam(node->path.Text()); });
+    if (control->Cancelled()) return;
+    if (const auto& seam = control->seams.beforeListing) {
+        pool->WaitOutsideTree([&] { seam(node->path.Text()); });
+    }
     // Between folders: the tree may be lent to the user-interface thread.
     pool->PausePoint();
     ListFolder(node);
@@ -46,7 +46,7 @@ void ListingWorker::EnumerateChildren(FolderNode* node, int32_t first, int32_t e
     // Frames are named by index: the stack's block grows as the descent does.
     const size_t mine = frames.size();
     frames.push_back(Frame{node, first, end, std::move(descent)});
-    while (frames[mine].next < frames[mine].end && !cancelScan) {
+    while (frames[mine].next < frames[mine].end && !control->Cancelled()) {
         const int32_t i = frames[mine].next++;
         if (pool->Hungry()) ShareOut();
         EnumerateSubtree(node->ChildAt(i));
@@ -69,7 +69,7 @@ __attribute__((noinline)) void ListingWorker::ListFolder(FolderNode* node) {
     while (listing.Next()) {
         if (++sinceLook == kEntriesBetweenCancelLooks) {
             sinceLook = 0;
-            if (cancelScan) {
+            if (control->Cancelled()) {
                 // Whole or not at all, as a cancel on one thread leaves folders.
                 delete node->children;
                 node->children = nullptr;

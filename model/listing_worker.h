@@ -7,6 +7,7 @@
 
 #include "model/folder_node.h"
 #include "model/linked_file_names.h"
+#include "model/scan_control.h"
 #include "model/scan_files.h"
 #include "model/shared_linked_files.h"
 #include "model/work_pool.h"
@@ -24,17 +25,16 @@ struct WorkerTally {
     std::vector<LinkedPath> largestLinked;  // linked files it counted that entered its largest
 };
 
-// Tests set this to stand for a slow listing: every listing thread calls it
-// with a folder's path before listing it, outside the tree (a lend of the
-// tree does not wait for it); so do the scan on one thread and the refresh.
-using ListingSeam = void (*)(const char* path);
-extern ListingSeam listingSeam;
-
 class ListingWorker {
 public:
     // number: the thread's place among the scan's listing threads.
-    ListingWorker(size_t number, WorkPool* pool, SharedLinkedFiles* linkedFiles, bool keepFiles)
-        : number(number), pool(pool), linkedFiles(linkedFiles), keepFiles(keepFiles) {}
+    ListingWorker(size_t number, WorkPool* pool, const ScanControl* control,
+                  SharedLinkedFiles* linkedFiles, bool keepFiles)
+        : number(number),
+          pool(pool),
+          control(control),
+          linkedFiles(linkedFiles),
+          keepFiles(keepFiles) {}
 
     // Takes folders from the pool and enumerates each one's subtree until the
     // pool has none left or the scan is cancelled.
@@ -68,6 +68,7 @@ private:
 
     size_t number;
     WorkPool* pool;
+    const ScanControl* control;
     SharedLinkedFiles* linkedFiles;
     bool keepFiles;
     std::vector<Frame> frames;

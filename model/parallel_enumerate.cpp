@@ -51,7 +51,7 @@ void ShowProgress(double runningTotal, const ScanTotals& totals,
 // The scan on one thread, offering the tree between folders when lent.
 double EnumerateOnOneThread(FolderNode* root, double* runningTotal, ScanTotals* totals,
                             TreeLender* lender) {
-    SerialLending lending(lender, root);
+    SerialLending lending(lender, root, &totals->control);
     const SerialLendingScope scope(totals, lender ? &lending : nullptr);
     return root->Enumerate(runningTotal, totals);
 }
@@ -68,15 +68,16 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal, 
     if (threads <= 1 || root->Kind() == NodeKind::Computer) {
         return EnumerateOnOneThread(root, runningTotal, totals, lender);
     }
-    if (cancelScan) return 0.0;
+    ScanControl& control = totals->control;
+    if (control.Cancelled()) return 0.0;
     root->position = *runningTotal;
     const unsigned long metAgainBefore = FoldersMetAgain();
 
-    WorkPool pool(threads);
+    WorkPool pool(threads, &control);
     SharedLinkedFiles linkedFiles;
     std::vector<std::unique_ptr<ListingWorker>> workers;
     for (int i = 0; i < threads; ++i) {
-        workers.push_back(std::make_unique<ListingWorker>(static_cast<size_t>(i), &pool,
+        workers.push_back(std::make_unique<ListingWorker>(static_cast<size_t>(i), &pool, &control,
                                                           &linkedFiles, totals->keepFiles));
     }
     // The root starts a descent of its own, as the scan on one thread does.
@@ -96,7 +97,7 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal, 
     // A cancelled scan shows no more progress, as on one thread.
     int reportsBeforeLend = 0;
     while (!pool.WaitDone(kProgressMilliseconds)) {
-        if (cancelScan) continue;
+        if (control.Cancelled()) continue;
         ShowProgress(*runningTotal, *totals, workers);
         if (!lender || reportsBeforeLend-- > 0 || !lender->LendDue()) continue;
         if (!pool.Pause(kPauseMilliseconds)) {
@@ -112,7 +113,7 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal, 
     // A folder that mounts show twice counts where the order of a scan on one
     // thread meets it first, which only that scan can tell: a tree of such
     // folders is scanned again on one thread.
-    if (FoldersMetAgain() != metAgainBefore && !cancelScan) {
+    if (FoldersMetAgain() != metAgainBefore && !control.Cancelled()) {
         delete root->children;
         root->children = nullptr;
         StartNewDescent();
@@ -129,7 +130,7 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal, 
     }
     // A cancelled scan keeps each linked file where it was counted: a folder
     // dropped half-listed may have counted one, and has no bytes to give.
-    const bool cancelled = cancelScan;
+    const bool cancelled = control.Cancelled();
     if (!cancelled) {
         const std::vector<Recount> recounts = linkedFiles.Settle(root, &later);
         if (totals->keepFiles) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/linked_files.h"
+#include "model/scan_control.h"
 #include "model/scan_files.h"
 
 class SerialLending;
@@ -28,8 +29,6 @@ struct ScanTotals {
     // Offers the tree between folders of a scan on one thread; null when the
     // tree is not lent (see SerialLendingScope).
     SerialLending* serialLending = nullptr;
+    // The cancel and the seams of the scans that fill these totals.
+    ScanControl control;
 };
-
-// Raised to stop a running enumeration early; read without a lock by the scan
-// thread while the user-interface thread writes it.
-extern std::atomic<bool> cancelScan;

@@ -2,9 +2,10 @@
 
 #include "model/enumeration.h"
 #include "model/partial_sums.h"
+#include "model/scan_control.h"
 
 void SerialLending::OfferTree() {
-    if (lender == nullptr || cancelScan || !lender->LendDue()) return;
+    if (lender == nullptr || control->Cancelled() || !lender->LendDue()) return;
     SettlePartialSums(root);
     lender->Lend();
 }

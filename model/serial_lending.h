@@ -5,12 +5,15 @@
 #include <cstdint>
 
 class FolderNode;
+class ScanControl;
 class TreeLender;
 
 class SerialLending {
 public:
-    // The root is the node the scan settles from; a null lender never lends.
-    SerialLending(TreeLender* lender, FolderNode* root) : lender(lender), root(root) {}
+    // The root is the node the scan settles from; a null lender never lends,
+    // nor does a cancelled scan.
+    SerialLending(TreeLender* lender, FolderNode* root, const ScanControl* control)
+        : lender(lender), root(root), control(control) {}
 
     // Between folders: every so many folders asks the lender whether a lend
     // is due, and if so settles the sums and lends. Costs a count otherwise.
@@ -29,6 +32,7 @@ private:
 
     TreeLender* lender;
     FolderNode* root;
+    const ScanControl* control;
     uint32_t sinceLook = 0;
 };
 

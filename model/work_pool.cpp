@@ -2,16 +2,6 @@
 
 #include <chrono>
 
-#include "model/scan_state.h"
-
-namespace {
-
-// A thread waiting for work looks at the cancel flag this often: nothing
-// signals it when the flag is raised.
-constexpr auto kCancelLook = std::chrono::milliseconds(20);
-
-}  // namespace
-
 void WorkPool::Give(SharedWork work) {
     {
         std::lock_guard<std::mutex> guard(lock);
@@ -26,14 +16,14 @@ bool WorkPool::Take(SharedWork* work) {
     --busy;
     hungry.fetch_add(1, std::memory_order_relaxed);
     for (;;) {
-        if (cancelScan || (queue.empty() && busy == 0)) {
+        if (control->Cancelled() || (queue.empty() && busy == 0)) {
             done = true;
             changed.notify_all();
             return false;
         }
         // A paused pool hands nothing out: the taker would list a folder.
         if (!queue.empty() && !pausing) break;
-        changed.wait_for(guard, kCancelLook);
+        changed.wait(guard);
     }
     *work = std::move(queue.front());
     queue.pop_front();
@@ -59,12 +49,13 @@ bool WorkPool::WaitDone(int milliseconds) {
 bool WorkPool::Pause(int milliseconds) {
     std::unique_lock<std::mutex> guard(lock);
     pausing = true;
-    pauseWanted.store(true, std::memory_order_relaxed);
-    const bool quiet = changed.wait_for(guard, std::chrono::milliseconds(milliseconds),
-                                        [&] { return done || stopped == busy; });
-    if (quiet && !done) return true;
+    pauseWanted.store(true, std::memory_order_release);
+    const bool quiet = changed.wait_for(guard, std::chrono::milliseconds(milliseconds), [&] {
+        return done || control->Cancelled() || stopped == busy;
+    });
+    if (quiet && !done && !control->Cancelled()) return true;
     pausing = false;
-    pauseWanted.store(false, std::memory_order_relaxed);
+    pauseWanted.store(false, std::memory_order_release);
     changed.notify_all();
     return false;
 }
@@ -73,13 +64,13 @@ void WorkPool::Resume() {
     {
         std::lock_guard<std::mutex> guard(lock);
         pausing = false;
-        pauseWanted.store(false, std::memory_order_relaxed);
+        pauseWanted.store(false, std::memory_order_release);
     }
     changed.notify_all();
 }
 
 void WorkPool::PausePoint() {
-    if (!pauseWanted.load(std::memory_order_relaxed)) return;
+    if (!pauseWanted.load(std::memory_order_acquire)) return;
     std::unique_lock<std::mutex> guard(lock);
     if (!pausing) return;
     ++stopped;
@@ -88,10 +79,29 @@ void WorkPool::PausePoint() {
     --stopped;
 }
 
-void WorkPool::SetOutside(int step) {
+void WorkPool::CancelRaised() {
+    // Taken so that a thread between its look at the flag and its wait
+    // cannot miss the wake.
+    { std::lock_guard<std::mutex> guard(lock); }
+    changed.notify_all();
+}
+
+void WorkPool::GoOutside() {
     {
         std::lock_guard<std::mutex> guard(lock);
-        stopped += step;
+        ++stopped;
     }
     changed.notify_all();
+}
+
+void WorkPool::ComeBackIn() {
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        if (pausing) {
+            if (control->seams.waitingForLend) control->seams.waitingForLend();
+            changed.wait(guard, [&] { return !pausing; });
+        }
+        --stopped;
+    }
+    if (control->seams.backInTree) control->seams.backInTree();
 }

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "model/folder_node.h"
+#include "model/scan_control.h"
 #include "platform/folder_search.h"
 
 // A descent copy shared by the folders handed out below one folder.
@@ -24,9 +25,11 @@ struct SharedWork {
     SharedDescent descent;
 };
 
-class WorkPool {
+class WorkPool : private ScanControl::Waiter {
 public:
-    explicit WorkPool(int threads) : busy(threads) {}
+    // The control's cancel ends the work and wakes every thread that waits.
+    WorkPool(int threads, ScanControl* control)
+        : control(control), busy(threads), watch(control, this) {}
 
     // Adds work and wakes a waiting thread.
     void Give(SharedWork work);
@@ -50,25 +53,38 @@ public:
     // A listing thread between folders: waits while the pool is paused.
     void PausePoint();
     // Runs the wait outside the tree, counted as stopped: a pause does not wait
-    // for it, and the thread stops after it when a pause is still on.
+    // for it, and the thread comes back only once no pause is on.
     template <typename Wait>
     void WaitOutsideTree(Wait wait) {
-        SetOutside(+1);
+        GoOutside();
         wait();
-        SetOutside(-1);
-        PausePoint();
+        ComeBackIn();
     }
 
 private:
-    void SetOutside(int step);
+    void CancelRaised() override;
+    void GoOutside();
+    // Counted as stopped until no pause is on, in one step under the lock: a
+    // thread that counted itself in during a lend and looked at the pause
+    // only after the resume would list with nothing ordering its writes after
+    // the lend's reads.
+    void ComeBackIn();
 
+    ScanControl* control;
+
+    // Under lock.
     std::mutex lock;
     std::condition_variable changed;
     std::deque<SharedWork> queue;
     int busy;  // threads not waiting in Take
     bool done = false;
+    bool pausing = false;  // no work is handed out, and threads stop at PausePoint
+    int stopped = 0;       // busy threads that change nothing in the tree
+
+    // Atomics, read without the lock. pauseWanted is looked at every folder;
+    // a thread that sees the pause lifted is ordered after the resume's lend.
     std::atomic<int> hungry{0};
-    bool pausing = false;                  // no work is handed out, and threads stop at PausePoint
-    std::atomic<bool> pauseWanted{false};  // read without the lock at every folder
-    int stopped = 0;                       // busy threads that change nothing in the tree
+    std::atomic<bool> pauseWanted{false};
+
+    CancelWatch watch;  // last: watches only while the rest exists
 };

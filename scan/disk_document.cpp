@@ -4,9 +4,6 @@
 #include "model/enumeration.h"
 #include "platform/thread.h"
 
-std::mutex scanLock;
-std::mutex cancelTextLock;
-
 void ScanRequest::SetPath(const TextString& newPath) {
     std::lock_guard<std::mutex> guard(lock);
     path.Assign(newPath.Text());
@@ -76,8 +73,8 @@ void DiskDocument::StartScan(const char* path) {
 }
 
 void DiskDocument::CancelScan() {
-    std::lock_guard<std::mutex> guard(cancelTextLock);
-    cancelScan = true;
+    std::lock_guard<std::mutex> guard(control.cancelTextLock);
+    control.Cancel();
     SetFinalStatusText("Scan cancelled");
 }
 
@@ -124,7 +121,7 @@ bool DiskDocument::ScansRunning() const {
 void DiskDocument::BeginClosing() {
     closing = true;
     std::lock_guard<std::mutex> guard(activityMutex);
-    if (runningScans > 0) cancelScan = true;
+    if (runningScans > 0) control.Cancel();
 }
 
 void DiskDocument::StopScans() {

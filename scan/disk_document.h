@@ -4,9 +4,11 @@
 // thread of its own.
 //
 // The tree belongs to one thread at a time. A scan thread takes it (waiting at
-// most for one user-interface operation) from the moment it holds scanLock
-// until its layout walk is done; the user-interface thread only ever tries to
-// take it, and skips its work while a scan holds it.
+// most for one user-interface operation) from the moment it holds the scan
+// lock until its layout walk is done; the user-interface thread only ever
+// tries to take it, and skips its work while a scan holds it. The scan's
+// control (cancel, scan lock, seams) is the totals' own, handed down to every
+// thread of the scan.
 
 #include <atomic>
 #include <condition_variable>
@@ -24,19 +26,13 @@
 
 class DiskDocument;
 
-// Serialises scans: held by a scan thread for its whole scan.
-extern std::mutex scanLock;
-// Makes a cancel and its text one step against a starting scan, which clears
-// the cancel flag and lets its progress show again in one step too.
-extern std::mutex cancelTextLock;
-
 // The deepest recursion of a scan is one enumeration frame per folder level;
 // paths end at 1,023 characters, so this leaves ample room.
 constexpr size_t kScanThreadStackBytes = 1 << 20;
 
 // The hand-over from StartScan to the scan threads. A thread reads the path
-// only once it holds scanLock, so a thread that had to wait scans the latest
-// request.
+// only once it holds the scan lock, so a thread that had to wait scans the
+// latest request.
 class ScanRequest {
 public:
     void SetPath(const TextString& path);
@@ -109,7 +105,7 @@ public:
 
     bool ScansRunning() const;
     // Starts closing without waiting: raises the cancel flag, and every scan
-    // thread still waiting for scanLock ends without scanning. The program
+    // thread still waiting for the scan lock ends without scanning. The program
     // then serves messages until ScansRunning() is false (each thread tells
     // its listener when it ends). No scan starts any more.
     void BeginClosing();
@@ -128,22 +124,30 @@ private:
     double ReferenceSizeFor(const TextString& path) const;
     void ScanThreadEnded();
 
+    // Set up before any scan, then left alone.
     std::unique_ptr<DocumentView> view;
+    ScanListener* scanListener = nullptr;
+    ScanRequest request;  // guarded by its own lock
+
+    // Under the tree's lock (treeMutex): the scan thread that holds it, or
+    // the user-interface thread that took it.
+    std::mutex treeMutex;
     FolderNode* root = nullptr;
     bool complete = false;
-    bool viewStale = false;     // a scan ended and the view has not shown its tree yet
-    KnownSizes completedSizes;  // held by the scan thread, under scanLock
+    bool viewStale = false;  // a scan ended and the view has not shown its tree yet
+    TreeLending lending;     // its scan side under the tree; see TreeLending
+
+    // Under the control's scan lock: scan threads only.
+    KnownSizes completedSizes;
+
+    // Atomics: set by the user-interface thread, read by the scan threads.
     std::atomic<int> scanThreads;
     std::atomic<bool> liveMap{true};
-    TreeLending lending;
-
-    ScanListener* scanListener = nullptr;
-    ScanRequest request;
-    std::mutex treeMutex;
-
-    // Set from BeginClosing on: a thread that still waits for scanLock then
-    // ends without scanning, since its own start clears the cancel flag.
+    // Set from BeginClosing on: a thread that still waits for the scan lock
+    // then ends without scanning, since its own start clears the cancel.
     std::atomic<bool> closing{false};
+
+    // Under activityMutex: the scan threads that have not ended yet.
     mutable std::mutex activityMutex;
     std::condition_variable activityEnded;
     int runningScans = 0;

@@ -1,4 +1,4 @@
-// The scan thread: one per request, serialised by scanLock.
+// The scan thread: one per request, serialised by the control's scan lock.
 
 #include <chrono>
 
@@ -55,12 +55,12 @@ void DiskDocument::ScanLocked(const TextString& path) {
     // A lent partial tree is never taken for a completed one.
     complete = false;
     TreeLender* lender = liveMap ? &lending : nullptr;
-    lending.BeginScan(&tree, scanListener);
+    lending.BeginScan(&tree, scanListener, &control);
     if (sameRoot) {
         referenceSize = root->Size();
         LogLine("Scan of %s started (again, on 1 thread)", path.Text());
         // Until its first lend the window keeps the previous picture.
-        SerialLending serial(lender, root);
+        SerialLending serial(lender, root, &control);
         const SerialLendingScope scope(this, lender ? &serial : nullptr);
         root->Refresh(&runningTotal, 0.0, this);
         RecountTotals(*root, this);
@@ -78,10 +78,10 @@ void DiskDocument::ScanLocked(const TextString& path) {
     // The lends may have left references into the tree, whose records the
     // sort below moves.
     if (view && lending.LentThisScan()) view->TreeTaken();
-    if (cancelScan) root->Walk(SettleSums, nullptr, 0, nullptr, nullptr, true);
+    if (control.Cancelled()) root->Walk(SettleSums, nullptr, 0, nullptr, nullptr, true);
     root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
     linkedFiles.Clear();
-    complete = !cancelScan;
+    complete = !control.Cancelled();
     if (complete) completedSizes.Remember(path, root->Size());
     // From here on the best known size is the tree's own, which the scroll
     // bar also measures the map against.
@@ -97,17 +97,18 @@ double DiskDocument::ReferenceSizeFor(const TextString& path) const {
 
 void ScanThread(ScanRequest* request) {
     DiskDocument* d = request->document;
-    cancelScan = true;  // a scan still running stops early
+    ScanControl& control = d->control;
+    control.Cancel();  // a scan still running stops early
     {
-        std::lock_guard<std::mutex> scan(scanLock);
+        std::lock_guard<std::mutex> scan(control.scanLock);
         const TextString path = request->Path();
         {
             // Cleared before the closing check, so a close from here on stops
             // this scan instead of being wiped out. A cancel comes wholly
             // before (wiped out, the scan shows its progress) or wholly after
             // (the scan stops, and "Scan cancelled" stays shown).
-            std::lock_guard<std::mutex> guard(cancelTextLock);
-            cancelScan = false;
+            std::lock_guard<std::mutex> guard(control.cancelTextLock);
+            control.ClearCancel();
             BeginScanText();
         }
         if (path.Length() > 0 && !d->closing) {

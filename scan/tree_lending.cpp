@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
-void TreeLending::BeginScan(TreeLock* scanTree, ScanListener* scanListener) {
+void TreeLending::BeginScan(TreeLock* scanTree, ScanListener* scanListener,
+                            ScanControl* scanControl) {
     tree = scanTree;
     listener = scanListener;
+    control = scanControl;
+    control->Watch(this);
     // The first lend comes at the scan's first progress report.
     lastLendEnd = Clock::now() - kShortestInterval;
     interval = kShortestInterval;
@@ -14,7 +17,15 @@ void TreeLending::BeginScan(TreeLock* scanTree, ScanListener* scanListener) {
     posted.store(false, std::memory_order_release);
 }
 
-void TreeLending::EndScan() { tree = nullptr; }
+void TreeLending::EndScan() {
+    control->Unwatch(this);
+    tree = nullptr;
+}
+
+void TreeLending::CancelRaised() {
+    { std::lock_guard<std::mutex> guard(renewalMutex); }
+    renewalDone.notify_all();
+}
 
 bool TreeLending::LendDue() {
     // A user-interface thread that has not handled the last message yet is
@@ -36,7 +47,7 @@ void TreeLending::Lend() {
         posted.store(true, std::memory_order_release);
         listener->TreeLent();
         std::unique_lock<std::mutex> guard(renewalMutex);
-        renewalDone.wait_for(guard, kLendWindow, [&] { return renewed; });
+        renewalDone.wait_for(guard, kLendWindow, [&] { return renewed || control->Cancelled(); });
     }
     // Waits at most for the renewal under way.
     tree->lock();

@@ -11,11 +11,12 @@
 #include <mutex>
 
 #include "model/enumeration.h"
+#include "model/scan_control.h"
 #include "scan/document_view.h"
 
 using TreeLock = std::unique_lock<std::mutex>;
 
-class TreeLending : public TreeLender {
+class TreeLending : public TreeLender, private ScanControl::Waiter {
 public:
     using Clock = std::chrono::steady_clock;
     // Renewals come at most this often, and at least once a second while the
@@ -26,8 +27,9 @@ public:
     // How long a lend waits for the user-interface thread's renewal.
     static constexpr auto kLendWindow = std::chrono::milliseconds(50);
 
-    // Scan thread, with the tree held: the scan's lends go through this lock.
-    void BeginScan(TreeLock* tree, ScanListener* listener);
+    // Scan thread, with the tree held: the scan's lends go through this lock,
+    // and a cancel of the control ends a lend's wait for the renewal.
+    void BeginScan(TreeLock* tree, ScanListener* listener, ScanControl* control);
     void EndScan();
     // Whether the scan under way lent its tree at all.
     bool LentThisScan() const { return lends > 0; }
@@ -47,15 +49,22 @@ public:
     void MessageHandled() { posted.store(false, std::memory_order_release); }
 
 private:
+    void CancelRaised() override;
+
+    // Scan thread only.
     TreeLock* tree = nullptr;
+    ScanControl* control = nullptr;
     ScanListener* listener = nullptr;
     Clock::time_point lastLendEnd;
     Clock::duration interval = kShortestInterval;
     int lends = 0;
     bool firstDone = false;  // user-interface side, under the tree
 
+    // Atomics, between the two threads.
     std::atomic<bool> lent{false};
     std::atomic<bool> posted{false};
+
+    // Under renewalMutex.
     std::mutex renewalMutex;
     std::condition_variable renewalDone;
     bool renewed = false;

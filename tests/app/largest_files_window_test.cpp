@@ -168,7 +168,7 @@ TEST_F(LargestFilesWindowTest, GreyedDuringAScanAndFilledWhenItCompletes) {
     fixture.AddFile("c/new.bin", 900000);
     {
         // The scan cannot start its work while the lock is held here.
-        const std::lock_guard<std::mutex> held(scanLock);
+        const std::lock_guard<std::mutex> held(app.document->control.scanLock);
         app.document->StartScan(fixture.Root().c_str());
         EXPECT_TRUE(PumpUntil([this] { return !IsWindowEnabled(files); }, 3000));
         EXPECT_FALSE(IsWindowEnabled(types));

@@ -62,7 +62,7 @@ protected:
     void TearDown() override {
         releaseSlow = true;
         PumpUntil(ScanEnded, 10000);
-        listingSeam = nullptr;
+        app.document->control.seams.beforeListing = nullptr;
         app.document->SetScanSettings(ScanSettings{});
         // Off every window, where the next program's window would get a hover.
         SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
@@ -82,7 +82,7 @@ TEST_F(LiveMapWindowTest, HeldScanShowsFinishedFoldersAtTheirShareAndEndsAsWitho
 
     heldAtSlow = false;
     releaseSlow = false;
-    listingSeam = HoldAtSlow;
+    app.document->control.seams.beforeListing = HoldAtSlow;
     app.document->SetScanThreads(2);
     app.document->StartScan(fixture.Root().c_str());
     ASSERT_TRUE(PumpUntil([] { return heldAtSlow.load(); }, 10000));
@@ -141,7 +141,7 @@ TEST_F(LiveMapWindowTest, HeldScanShowsFinishedFoldersAtTheirShareAndEndsAsWitho
 
     // The same tree scanned anew (another root between, so not a refresh),
     // drawn only at its end.
-    listingSeam = nullptr;
+    app.document->control.seams.beforeListing = nullptr;
     app.document->SetScanSettings(ScanSettings{false});
     app.document->StartScan(other.Root().c_str());
     ASSERT_TRUE(PumpUntil(ScanEnded, 10000));

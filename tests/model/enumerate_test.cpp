@@ -124,7 +124,7 @@ TEST_F(EnumerateTest, CancelledBeforeStartTouchesNothing) {
     MakeExample();
     root.position = 77.0;
     double runningTotal = 5.0;
-    cancelScan = true;
+    totals.control.Cancel();
 
     EXPECT_EQ(root.Enumerate(&runningTotal, &totals), 0.0);
 
@@ -146,8 +146,8 @@ TEST_F(EnumerateTest, CancelDuringTheSecondOfThreeSubfolders) {
     root.path.Assign(tree.Root().c_str());
     // Lines come from s of the first child, that child, then s of the second:
     // the cancel arrives while the second child is being enumerated.
-    status.onText = [](size_t index, const std::string&) {
-        if (index == 2) cancelScan = true;
+    status.onText = [this](size_t index, const std::string&) {
+        if (index == 2) totals.control.Cancel();
     };
     ScopedStatusSink sink(&status);
     double runningTotal = 0.0;

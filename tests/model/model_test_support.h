@@ -10,13 +10,10 @@
 #include "model/layout.h"
 #include "model/scan_state.h"
 
-// The scan's switches are program-wide: every test leaves them as it found them.
+// The status sink is program-wide: every test leaves it as it found it.
 class ModelTest : public testing::Test {
 protected:
-    void TearDown() override {
-        cancelScan = false;
-        SetStatusSink(nullptr);
-    }
+    void TearDown() override { SetStatusSink(nullptr); }
 };
 
 // A scan as the program runs one: enumerate, then sort and lay out every

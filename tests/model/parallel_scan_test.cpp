@@ -63,8 +63,12 @@ void RunScan(void* argument) {
                                           &job->scan->totals);
 }
 
-void ScanWith(const std::string& path, int threads, Scan* scan) {
+using ListingSeam = void (*)(const char* path);
+
+// seam: called before each folder is listed, as a slow listing.
+void ScanWith(const std::string& path, int threads, Scan* scan, ListingSeam seam = nullptr) {
     scan->root.path.Assign(path.c_str());
+    if (seam) scan->totals.control.seams.beforeListing = seam;
     ScanJob job{scan, threads};
     ThreadHandle* thread = StartThread(RunScan, &job, kScanStackBytes);
     ASSERT_NE(thread, nullptr);
@@ -139,8 +143,9 @@ testing::AssertionResult SameFiles(const ScanFiles& serial, const ScanFiles& par
 }
 
 // Scans the folder on one thread and on each count of threads: the same tree
-// as enumerated, and again once sorted and laid out for the map.
-testing::AssertionResult ParallelScansMatch(const std::string& path) {
+// as enumerated, and again once sorted and laid out for the map. The seam
+// slows the parallel scans' listings.
+testing::AssertionResult ParallelScansMatch(const std::string& path, ListingSeam seam = nullptr) {
     Scan serial;
     ScanWith(path, 1, &serial);
     if (serial.totals.totalFolders == 0) return testing::AssertionFailure() << "nothing scanned";
@@ -149,7 +154,7 @@ testing::AssertionResult ParallelScansMatch(const std::string& path) {
     sortedSerial.root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
     for (int threads : kThreadCounts) {
         Scan parallel;
-        ScanWith(path, threads, &parallel);
+        ScanWith(path, threads, &parallel, seam);
         testing::AssertionResult same = SameScan(serial, parallel);
         if (same) same = SameFiles(serial.totals.files, parallel.totals.files);
         if (same) {
@@ -325,9 +330,7 @@ class ParallelScanTest : public ModelTest, public testing::WithParamInterface<Tr
 TEST_P(ParallelScanTest, SameTreeAsOneThread) {
     FixtureTree tree;
     GetParam().build(&tree);
-    listingSeam = GetParam().seam;
-    EXPECT_TRUE(ParallelScansMatch(tree.Root()));
-    listingSeam = nullptr;
+    EXPECT_TRUE(ParallelScansMatch(tree.Root(), GetParam().seam));
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, ParallelScanTest, testing::ValuesIn(kTrees),
@@ -607,9 +610,8 @@ TEST_F(ModelTest, CancelledParallelScanLeavesWholeFoldersOnly) {
         ASSERT_NE(thread, nullptr);
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
         const auto raised = std::chrono::steady_clock::now();
-        cancelScan = true;
+        partial.totals.control.Cancel();
         JoinThread(thread);
-        cancelScan = false;
         slowest = std::max(slowest, std::chrono::duration<double>(job.ended - raised).count());
 
         PartialCheck check;
@@ -690,8 +692,8 @@ TEST_F(ModelTest, LentTreeIsSummedAndHoldsStillAndTheScanEndsAsWithoutLends) {
 
     // Slowed at every fourth folder, so that the scan lends its tree many
     // times while the threads also list between the waits.
-    static std::atomic<int> listed{0};
-    listingSeam = [](const char*) {
+    std::atomic<int> listed{0};
+    const auto slow = [&listed](const char*) {
         if (++listed % 4 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(8));
     };
     // Several threads stop at a pause; one thread offers the tree itself
@@ -702,6 +704,7 @@ TEST_F(ModelTest, LentTreeIsSummedAndHoldsStillAndTheScanEndsAsWithoutLends) {
         ScanWith(tree.Root(), threads, &plain);
         Scan lent;
         lent.root.path.Assign(tree.Root().c_str());
+        lent.totals.control.seams.beforeListing = slow;
         CheckingLender lender(&lent.root);
         LentScanJob job{&lent, &lender, threads};
         ThreadHandle* thread = StartThread(
@@ -720,7 +723,6 @@ TEST_F(ModelTest, LentTreeIsSummedAndHoldsStillAndTheScanEndsAsWithoutLends) {
         EXPECT_EQ(lender.failure, "");
         EXPECT_TRUE(SameScan(plain, lent));
     }
-    listingSeam = nullptr;
 }
 
 }  // namespace

@@ -130,15 +130,16 @@ TEST_F(RefreshTest, UnchangedTreeKeepsItsFiguresAndShownFilesGo) {
     ASSERT_NE(keep, nullptr);
     keep->ShowFiles();
     ASSERT_EQ(keep->ChildCount(), 2);
-    const ScanTotals before = totals;
+    const int32_t filesBefore = totals.totalFiles;
+    const int32_t foldersBefore = totals.totalFolders;
 
     double runningTotal = 0.0;
     RefreshAsAScan(&root, &runningTotal, 0.0, &totals);
 
     EXPECT_EQ(root.Size(), 135.0);
     EXPECT_EQ(runningTotal, 135.0);
-    EXPECT_EQ(totals.totalFiles, before.totalFiles);
-    EXPECT_EQ(totals.totalFolders, before.totalFolders);
+    EXPECT_EQ(totals.totalFiles, filesBefore);
+    EXPECT_EQ(totals.totalFolders, foldersBefore);
     keep = ChildNamed(root, "Keep");
     ASSERT_NE(keep, nullptr);
     EXPECT_FALSE(keep->filesShown);
@@ -149,7 +150,7 @@ TEST_F(RefreshTest, UnchangedTreeKeepsItsFiguresAndShownFilesGo) {
 
 TEST_F(RefreshTest, CancelledRefreshChangesNothing) {
     tree.Remove("Gone");
-    cancelScan = true;
+    totals.control.Cancel();
     double runningTotal = 0.0;
     RefreshAsAScan(&root, &runningTotal, 99.0, &totals);
     EXPECT_EQ(root.Size(), 135.0);
@@ -169,14 +170,15 @@ TEST_F(RefreshTest, RepeatedRefreshesFollowEachChange) {
     RefreshAsAScan(&root, &runningTotal, 0.0, &totals);
     root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
     ASSERT_EQ(root.ChildCount(), 8);
-    const ScanTotals afterFirst = totals;
+    const int32_t filesAfterFirst = totals.totalFiles;
+    const int32_t foldersAfterFirst = totals.totalFolders;
     const double sizeAfterFirst = root.Size();
 
     // Nothing changed: every folder is found again, none twice.
     RefreshAsAScan(&root, &runningTotal, 0.0, &totals);
     EXPECT_EQ(root.ChildCount(), 8);
     EXPECT_EQ(root.Size(), sizeAfterFirst);
-    EXPECT_EQ(totals.totalFolders, afterFirst.totalFolders);
+    EXPECT_EQ(totals.totalFolders, foldersAfterFirst);
     for (const char* name : names) {
         const FolderNode* child = ChildNamed(root, name);
         ASSERT_NE(child, nullptr) << name;
@@ -200,7 +202,7 @@ TEST_F(RefreshTest, RepeatedRefreshesFollowEachChange) {
     ASSERT_EQ(ChildNamed(root, "Keep")->ChildCount(), 1);
     EXPECT_EQ(ChildNamed(root, "Keep")->Size(), 19.0);
     // i.bin and m3's file went, again.bin came.
-    EXPECT_EQ(totals.totalFiles, afterFirst.totalFiles - 1);
+    EXPECT_EQ(totals.totalFiles, filesAfterFirst - 1);
     EXPECT_TRUE(TilesInAnyOrder(root));
 }
 

@@ -53,17 +53,11 @@ std::map<std::string, std::pair<double, double>> FolderFigures(DiskDocument& doc
 
 // Slows every listing thread at each folder, so that a scan runs long enough
 // to lend its tree several times.
-class SlowListing {
-public:
-    SlowListing() {
-        listingSeam = [](const char*) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        };
-    }
-    ~SlowListing() { listingSeam = nullptr; }
-    SlowListing(const SlowListing&) = delete;
-    SlowListing& operator=(const SlowListing&) = delete;
-};
+void ListSlowly(DiskDocument* document) {
+    document->control.seams.beforeListing = [](const char*) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+}
 
 class LiveMapTest : public ScanTest {};
 
@@ -81,7 +75,7 @@ TEST_F(LiveMapTest, LentTreesUnderPointerWheelClicksAndResizesBetweenCancelsAndR
     document.SetScanThreads(3);
     WalkingSurface surface(&document);
     ZoomView* view = AttachWalkingView(&document, &surface);
-    const SlowListing slow;
+    ListSlowly(&document);
 
     // New roots in turn, on three threads or one, each cancelled, refreshed
     // (on the scan thread) or left to complete after a random while.
@@ -209,7 +203,6 @@ void ServeLends(DiskDocument& document, FlaggingListener& listener) {
 TEST_F(LiveMapTest, OneThreadScansAndRefreshesLendTheirSettledTree) {
     FixtureTree tree;
     GeneratedTree(SmallTreeShape()).WriteTo(&tree);
-    const SlowListing slow;
 
     const struct {
         const char* name;
@@ -219,6 +212,7 @@ TEST_F(LiveMapTest, OneThreadScansAndRefreshesLendTheirSettledTree) {
         SCOPED_TRACE(c.name);
         FlaggingListener listener;
         DiskDocument document;
+        ListSlowly(&document);
         document.SetScanListener(&listener);
         document.SetScanThreads(1);
         auto* view = new CheckingView;

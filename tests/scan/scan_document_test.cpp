@@ -223,12 +223,11 @@ TEST_F(ScanStateTest, RequestStartsTheScanItsStateCallsFor) {
         // The next case starts from the original disk.
         tree.Remove("New");
         AddGone();
-        cancelScan = false;
     }
 }
 
-// The new thread lowers the flag once it holds scanLock, so a cancel given
-// while it still waits is the cancel of the scan before it, not of this one.
+// The new thread lowers the cancel once it holds the scan lock, so a cancel
+// given while it still waits is the cancel of the scan before it, not of this one.
 TEST_F(ScanStateTest, CancelBeforeTheThreadHoldsTheLockIsWipedOut) {
     RecordingSink sink;
     ScopedSink installed(&sink);
@@ -236,9 +235,9 @@ TEST_F(ScanStateTest, CancelBeforeTheThreadHoldsTheLockIsWipedOut) {
     DiskDocument document;
     document.SetScanListener(&listener);
     {
-        std::lock_guard<std::mutex> hold(scanLock);
+        std::lock_guard<std::mutex> hold(document.control.scanLock);
         document.StartScan(tree.Root().c_str());
-        ASSERT_TRUE(WaitForCancelRaised());  // the thread now waits for the lock
+        ASSERT_TRUE(WaitForCancelRaised(document));  // the thread now waits for the lock
         document.CancelScan();
     }
     ASSERT_TRUE(WaitForScans(document));
@@ -251,8 +250,8 @@ TEST_F(ScanStateTest, CancelBeforeTheThreadHoldsTheLockIsWipedOut) {
     EXPECT_EQ(texts.back(), CompletionLine(7, 5));
 }
 
-// A cancel with no scan running only says so; the raised flag stays until the
-// next scan, whose thread lowers it once it holds scanLock.
+// A cancel with no scan running only says so; the raised cancel stays until
+// the next scan, whose thread lowers it once it holds the scan lock.
 TEST_F(ScanStateTest, CancelWithoutAScanOnlySaysSo) {
     RecordingSink sink;
     ScopedSink installed(&sink);
@@ -260,13 +259,13 @@ TEST_F(ScanStateTest, CancelWithoutAScanOnlySaysSo) {
     document.CancelScan();
     EXPECT_EQ(sink.Texts(), std::vector<std::string>{"Scan cancelled"});
     EXPECT_TRUE(sink.ScanStates().empty());
-    EXPECT_TRUE(cancelScan);
+    EXPECT_TRUE(document.control.Cancelled());
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_TRUE(cancelScan);
+    EXPECT_TRUE(document.control.Cancelled());
 
     document.StartScan(tree.Root().c_str());
     ASSERT_TRUE(WaitForScans(document));
-    EXPECT_FALSE(cancelScan);
+    EXPECT_FALSE(document.control.Cancelled());
     EXPECT_TRUE(Take(document).complete);
 }
 

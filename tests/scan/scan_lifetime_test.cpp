@@ -101,10 +101,11 @@ TEST_F(ScanLifetimeTest, ClosingMidTreeStopsTheScanAndWaitsForIt) {
     sink.ArmHold();
     document->StartScan(large->Root().c_str());
     ASSERT_TRUE(sink.WaitUntilHeld());
-    ASSERT_FALSE(cancelScan);
+    ScanControl& control = document->control;
+    ASSERT_FALSE(control.Cancelled());
 
     std::thread closer([&] { document.reset(); });
-    EXPECT_TRUE(WaitForCancelRaised());
+    EXPECT_TRUE(WaitFor([&] { return control.Cancelled(); }));
     sink.Release();
     closer.join();
 
@@ -117,19 +118,20 @@ TEST_F(ScanLifetimeTest, ClosingMidTreeStopsTheScanAndWaitsForIt) {
     EXPECT_EQ(sink.ScanStates(), (std::vector<bool>{true, false}));
 }
 
-// Closing while a requested scan still waits for scanLock (behind another
-// document's scan, or just not yet scheduled): once it gets the lock it must
+// Closing while a requested scan still waits for the scan lock (behind the
+// scan before it, or just not yet scheduled): once it gets the lock it must
 // not scan, or closing the program waits for a whole scan of the drive.
 TEST_F(ScanLifetimeTest, ClosingStopsAScanThatStillWaitsForTheLock) {
     CountingListener listener;
     auto document = NewDocument(&listener);
-    std::unique_lock<std::mutex> otherScan(scanLock);
+    ScanControl& control = document->control;
+    std::unique_lock<std::mutex> otherScan(control.scanLock);
     document->StartScan(small.Root().c_str());
-    ASSERT_TRUE(WaitForCancelRaised());  // the thread waits for the lock
-    cancelScan = false;
+    ASSERT_TRUE(WaitForCancelRaised(*document));  // the thread waits for the lock
+    control.ClearCancel();
 
     std::thread closer([&] { document.reset(); });
-    EXPECT_TRUE(WaitForCancelRaised());  // the destructor has asked for the stop
+    EXPECT_TRUE(WaitFor([&] { return control.Cancelled(); }));  // the destructor asked for the stop
     otherScan.unlock();
     closer.join();
 

@@ -242,7 +242,7 @@ TEST_F(ScanReportingTest, UserInterfaceSkipsItsWorkWhileAScanHoldsTheTree) {
     document.OnScanCompleted();
     document.Resize(900, 700);  // placed now, repainted by the scan's completion
     document.StartScan(static_cast<const TextString*>(nullptr));
-    ASSERT_TRUE(WaitForCancelRaised());  // the new thread stops the held scan
+    ASSERT_TRUE(WaitForCancelRaised(document));  // the new thread stops the held scan
 
     EXPECT_EQ(surface.repaints, repaints);
     EXPECT_EQ(surface.labelRepaints, labelRepaints);

@@ -73,13 +73,14 @@ TEST_F(ScanRequestTest, RunningScanStopsAndTheLatestPathIsScannedThenRefreshed) 
         sink.ArmHold();
         document.StartScan(first.Root().c_str());
         ASSERT_TRUE(sink.WaitUntilHeld());
-        // The held scan lowered the flag; each new thread raises it before it
-        // waits for scanLock, so lowering it again between the two requests
-        // shows that both threads are waiting before the held scan goes on.
-        ASSERT_FALSE(cancelScan);
+        // The held scan lowered the cancel; each new thread raises it before
+        // it waits for the scan lock, so lowering it again between the two
+        // requests shows that both threads are waiting before the held scan
+        // goes on.
+        ASSERT_FALSE(document.control.Cancelled());
         document.StartScan(later.Root().c_str());
-        ASSERT_TRUE(WaitForCancelRaised());
-        cancelScan = false;
+        ASSERT_TRUE(WaitForCancelRaised(document));
+        document.control.ClearCancel();
         switch (c.second) {
             case Second::SamePath:
                 document.StartScan(later.Root().c_str());
@@ -91,7 +92,7 @@ TEST_F(ScanRequestTest, RunningScanStopsAndTheLatestPathIsScannedThenRefreshed) 
                 document.StartScan(static_cast<const TextString*>(nullptr));
                 break;
         }
-        ASSERT_TRUE(WaitForCancelRaised());
+        ASSERT_TRUE(WaitForCancelRaised(document));
         sink.Release();
         ASSERT_TRUE(WaitForScans(document));
         EXPECT_FALSE(sink.HoldTimedOut());

@@ -88,7 +88,7 @@ public:
     int started = 0;
 
 private:
-    // At most a few threads waiting for scanLock, as a user clicks.
+    // At most a few threads waiting for the scan lock, as a user clicks.
     bool MayStart() { return started - sink->ScanEnds() < 6; }
 
     void Step(std::mt19937& random) {
@@ -128,7 +128,8 @@ private:
                 if (folders.size() > 200) RemoveFolder(folders[random() % folders.size()]);
                 break;
             case 8: {
-                const std::string file = SomeFolder(random) + "/n" + std::to_string(serial++) + ".bin";
+                const std::string file =
+                    SomeFolder(random) + "/n" + std::to_string(serial++) + ".bin";
                 tree->AddFile(file, random() % 20000);
                 files.push_back(file);
                 break;

@@ -30,13 +30,10 @@ namespace scan_test {
 // Safety net against hangs only; no test expects to come near it.
 constexpr std::chrono::seconds kSafety{60};
 
-// The scan flags are program-wide: every test leaves them as it found them.
+// The status sink is program-wide: every test leaves it as it found it.
 class ScanTest : public testing::Test {
 protected:
-    void TearDown() override {
-        cancelScan = false;
-        SetStatusSink(nullptr);
-    }
+    void TearDown() override { SetStatusSink(nullptr); }
 };
 
 // A generated tree small enough to scan many times in one test: 300
@@ -65,10 +62,11 @@ inline bool WaitForScans(const DiskDocument& document) {
     return WaitFor([&] { return !document.ScansRunning(); });
 }
 
-// A scan thread that has started raises cancelScan before it waits for
-// scanLock; with the flag lowered by hand, its raising shows that it got there.
-inline bool WaitForCancelRaised() {
-    return WaitFor([] { return cancelScan.load(); });
+// A scan thread that has started raises its document's cancel before it
+// waits for the scan lock; with the cancel lowered by hand, its raising shows
+// that it got there.
+inline bool WaitForCancelRaised(const DiskDocument& document) {
+    return WaitFor([&] { return document.control.Cancelled(); });
 }
 
 // The counts of a scan line: " 12%   Files: 3   Directories: 2", or without
