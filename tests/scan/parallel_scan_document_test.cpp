@@ -180,9 +180,17 @@ TEST_F(ParallelDocumentTest, CancelsAtAnyMomentThenARefresh) {
         ASSERT_FALSE(texts.empty());
         EXPECT_TRUE(RisesOnly(texts));
         TreeLock tree = document.TakeTree();
-        // A cancel that comes as the scan completes leaves it complete.
+        // A cancel that comes as the scan completes leaves it complete, with
+        // its completion line; one that comes after it still says "Scan
+        // cancelled", as a cancel with no scan running does.
         if (document.IsComplete()) {
-            EXPECT_EQ(texts.back().rfind(" 100%", 0), 0u) << texts.back();
+            const auto completion =
+                std::find_if(texts.begin(), texts.end(),
+                             [](const std::string& t) { return t.rfind(" 100%", 0) == 0; });
+            ASSERT_NE(completion, texts.end());
+            for (auto after = completion + 1; after != texts.end(); ++after) {
+                EXPECT_EQ(*after, "Scan cancelled");
+            }
         } else {
             EXPECT_EQ(texts.back(), "Scan cancelled");
         }
