@@ -136,10 +136,26 @@ TEST(FileTypesTest, ExtensionIsTheLowerCasedTextAfterTheLastDot) {
         {"ctl\x01.L\tG", "l\tg"},
         {"caf\xC3\x89.\xC3\x89T", "\xC3\x89t"},  // only ASCII letters are lowered
         {"c<0001>x.Bin", "bin"},
+        // A host name's backslash and 0x7F come up as 0x7F 'S' and 0x7F 'E': those
+        // letters name bytes and keep their case.
+        {"f.a\x7FSB", "a\x7FSb"},
+        {"g.X\x7F"
+         "Ey",
+         "x\x7F"
+         "Ey"},
+        {"h.\x7F"
+         "E\x7FSS",
+         "\x7F"
+         "E\x7FSs"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ExtensionOf(c.name), c.extension);
+        // The scan's key, and what a saved scan's type line may hold, are the same text.
+        FileTypes types;
+        types.Add(c.name, 1);
+        EXPECT_EQ(types.Summary().kept.at(0).extension, c.extension);
+        EXPECT_TRUE(IsTypeKey(c.extension));
     }
 }
 
