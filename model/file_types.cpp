@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/byte_figures.h"
 #include "platform/host_path.h"
 
 namespace {
@@ -98,7 +99,7 @@ FileTypes::Key FileTypes::Counted(const char* extension, size_t length, int64_t 
         ++used;
     }
     slot->files += files;
-    slot->bytes += bytes;
+    slot->bytes = AddedBytes(slot->bytes, bytes);
     return slot->offset;
 }
 
@@ -111,11 +112,11 @@ FileTypes::Slot* FileTypes::Kept(const char* extension) {
 }
 
 void FileTypes::AddBytes(const char* extension, uint64_t bytes) {
-    if (Slot* slot = Kept(extension)) slot->bytes += bytes;
+    if (Slot* slot = Kept(extension)) slot->bytes = AddedBytes(slot->bytes, bytes);
 }
 
 void FileTypes::TakeBytes(const char* extension, uint64_t bytes) {
-    if (Slot* slot = Kept(extension)) slot->bytes -= std::min(bytes, slot->bytes);
+    if (Slot* slot = Kept(extension)) slot->bytes = TakenBytes(slot->bytes, bytes);
 }
 
 FileTypes::Slot* FileTypes::Find(const char* extension, uint32_t length, size_t hash) {
@@ -153,7 +154,7 @@ void FileTypes::Remove(const char* name, uint64_t bytes) {
     Slot* slot = Find(extension, shortLength, HashOf(extension, shortLength));
     if (slot->files == 0) return;
     slot->files -= 1;
-    slot->bytes -= std::min(bytes, slot->bytes);
+    slot->bytes = TakenBytes(slot->bytes, bytes);
     if (slot->files > 0) return;
     // A free slot in the middle of a probe run would hide the slots behind
     // it, so the block is laid out again; deletes are rare.
@@ -164,7 +165,7 @@ void FileTypes::Remove(const char* name, uint64_t bytes) {
 void FileTypes::AddOthers(int64_t types, int64_t files, uint64_t bytes) {
     summedOtherTypes += types;
     summedOthers.files += files;
-    summedOthers.bytes += bytes;
+    summedOthers.bytes = AddedBytes(summedOthers.bytes, bytes);
 }
 
 void FileTypes::Merge(const FileTypes& other) {
@@ -192,7 +193,7 @@ TypeSummary FileTypes::Summary(size_t keptTypes) const {
             continue;
         }
         summary.other.files += type.files;
-        summary.other.bytes += type.bytes;
+        summary.other.bytes = AddedBytes(summary.other.bytes, type.bytes);
         summary.otherTypes += 1;
     }
     return summary;

@@ -12,7 +12,7 @@
 struct TypeTotal {
     std::string extension;  // empty for names without one
     int64_t files = 0;
-    uint64_t bytes = 0;
+    uint64_t bytes = 0;  // summed as foundation/byte_figures.h sums, so past 2^53 it stops
 };
 
 struct TypeSummary {

@@ -125,5 +125,30 @@ types=$(sed -n '/^types=/,$p' <<<"$out")
 out=$("$scan" --bytes --top 1 --diff "$work/v1.jsonl" "$T")
 grep -q '^types=' <<<"$out" && fail "--diff with a version-1 side lists types"
 
+# Past 2^53 bytes every figure stops at 2^53, so the first line, the types
+# and the largest files agree, and a save says why it cannot be exact.
+# Sparse files on tmpfs, which takes sizes up to 2^63 (ext4 stops at 16 TiB).
+huge=$(mktemp -d -p /dev/shm) || fail "no folder on /dev/shm for sparse files past 2^53"
+trap 'rm -rf "$work" "$huge"' EXIT
+mkdir -p "$huge/one" "$huge/five"
+truncate -s $((1 << 53)) "$huge/one/a.img"
+truncate -s 1 "$huge/one/b.txt"
+for i in 1 2 3 4 5; do truncate -s $(((1 << 62) - 1)) "$huge/five/f$i.BIN"; done
+bound=9007199254740992
+err=$("$scan" --depth 0 --save "$work/huge.jsonl" "$huge/one" 2>&1 >/dev/null)
+[ $? -eq 1 ] && grep -q '2^53' <<<"$err" || fail "a save of 2^53 + 1 bytes: '$err'"
+[ ! -e "$work/huge.jsonl" ] || fail "a save of 2^53 + 1 bytes left a file"
+[ "$("$scan" --bytes --types "$huge/one")" = "bytes=$bound files=2 folders=0"$'\n'"$bound"$'\t1\t100.0%\t.img\n1\t1\t0.0%\t.txt' ] ||
+  fail "--types of 2^53 + 1 bytes: $("$scan" --bytes --types "$huge/one")"
+five=$huge/five
+[ "$("$scan" --types "$five")" = "bytes=$bound files=5 folders=0"$'\n8,388,608 gb\t5\t100.0%\t.bin' ] ||
+  fail "--types of five files of 2^62 - 1 bytes: $("$scan" --types "$five")"
+[ "$("$scan" --bytes --types "$five" | tail -1)" = "$bound"$'\t5\t100.0%\t.bin' ] ||
+  fail "--bytes --types of five files of 2^62 - 1 bytes: $("$scan" --bytes --types "$five")"
+[ "$("$scan" --top-files 5 "$five" | tail -n +2 | cut -f1 | sort -u)" = "8,388,608 gb" ] ||
+  fail "--top-files of five files of 2^62 - 1 bytes: $("$scan" --top-files 5 "$five")"
+[ "$("$scan" --bytes --top-files 1 "$five" | tail -1 | cut -f1)" = "$bound" ] ||
+  fail "--bytes --top-files of a file of 2^62 - 1 bytes: $("$scan" --bytes --top-files 1 "$five")"
+
 [ "$failures" -eq 0 ] && echo "all --top-files and --types cases passed"
 exit $((failures > 0))

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/byte_figures.h"
 #include "model/file_types.h"
 #include "model/largest_files.h"
 
@@ -211,6 +212,42 @@ TEST(FileTypesTest, CutByBytesAndMergedPartsEqualOnePass) {
     EXPECT_EQ(again.other.files, summary.other.files);
     EXPECT_EQ(again.other.bytes, summary.other.bytes);
     EXPECT_EQ(again.otherTypes, summary.otherTypes);
+}
+
+// Past 2^53 a type's bytes stop just past the bound instead of wrapping at
+// 2^64, in one pass, in merged parts and after a removal alike.
+TEST(FileTypesTest, BytesStopPastTwoToThe53) {
+    const uint64_t huge = (uint64_t{1} << 62) - 1;
+    const struct {
+        const char* what;
+        std::vector<uint64_t> sizes;
+        uint64_t bytes;
+    } cases[] = {
+        {"exactly 2^53", {kExactBytes - 1, 1}, kExactBytes},
+        {"one past", {kExactBytes, 1}, kExactBytes + 1},
+        {"five of 2^62 - 1, past 2^64", {huge, huge, huge, huge, huge}, kExactBytes + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileTypes serial;
+        std::vector<FileTypes> parts(2);
+        for (size_t i = 0; i < c.sizes.size(); ++i) {
+            serial.Add("f.BIN", c.sizes[i]);
+            parts[i % 2].Add("f.bin", c.sizes[i]);
+        }
+        FileTypes merged;
+        for (const FileTypes& part : parts) merged.Merge(part);
+        for (const FileTypes* types : {&serial, &merged}) {
+            const TypeSummary summary = types->Summary();
+            ASSERT_EQ(summary.kept.size(), 1u);
+            EXPECT_EQ(summary.kept[0].files, static_cast<int64_t>(c.sizes.size()));
+            EXPECT_EQ(summary.kept[0].bytes, c.bytes);
+        }
+        // A sum past the bound no longer knows what it held: it stays past.
+        serial.Remove("g.bin", 1);
+        EXPECT_EQ(serial.Summary().kept[0].bytes,
+                  IsPastExactBytes(c.bytes) ? c.bytes : c.bytes - 1);
+    }
 }
 
 }  // namespace
