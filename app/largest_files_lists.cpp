@@ -5,12 +5,20 @@
 #include <cstdio>
 #include <string>
 
+#include "foundation/byte_figures.h"
 #include "foundation/number_format.h"
 #include "view/file_list_rows.h"
 
 namespace {
 
 constexpr COLORREF kShareBarColour = RGB(90, 140, 220);
+
+// A type's part of the scan's bytes, both bounded as the texts are, so that
+// past 2^53 bytes the shares still read as the sizes do.
+double ShareOf(const TypeRows& types, size_t row) {
+    const double whole = ShownBytes(types.scanBytes);
+    return whole > 0 ? ShownBytes(static_cast<double>(types.totals[row].bytes)) / whole : 0.0;
+}
 
 struct Column {
     const char* title;
@@ -107,9 +115,7 @@ void FillTypesList(HWND list, const TypeRows& types) {
         SetCell(list, row, 1,
                 GroupThousands(static_cast<int32_t>(std::min<int64_t>(type.files, INT32_MAX))));
         SetCell(list, row, 2, SizeText(static_cast<double>(type.bytes)));
-        const double share =
-            types.scanBytes > 0 ? 100.0 * static_cast<double>(type.bytes) / types.scanBytes : 0.0;
-        std::snprintf(text, sizeof text, "%.1f%%", share);
+        std::snprintf(text, sizeof text, "%.1f%%", 100.0 * ShareOf(types, i));
         SetCell(list, row, kShareColumn, text);
     }
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
@@ -125,8 +131,7 @@ void DrawShareBar(HWND list, NMLVCUSTOMDRAW* draw, const TypeRows& types, bool g
     SendMessageA(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell));
     HDC dc = draw->nmcd.hdc;
     FillRect(dc, &cell, GetSysColorBrush(greyed ? COLOR_BTNFACE : COLOR_WINDOW));
-    const double share =
-        types.scanBytes > 0 ? static_cast<double>(types.totals[row].bytes) / types.scanBytes : 0.0;
+    const double share = ShareOf(types, row);
     RECT bar = cell;
     InflateRect(&bar, -pixels(2), -pixels(2));
     bar.right = bar.left + static_cast<LONG>((bar.right - bar.left) * share + 0.5);

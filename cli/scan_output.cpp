@@ -4,15 +4,18 @@
 #include <cmath>
 #include <cstdio>
 
+#include "foundation/byte_figures.h"
 #include "foundation/number_format.h"
 #include "model/largest_folders.h"
 
 namespace {
 
+// Every byte figure of a report is bounded as SizeText bounds it, so that the
+// first line, the folders, the types and the largest files agree past 2^53.
 std::string SizeColumn(double bytes, bool exactBytes) {
     if (!exactBytes) return SizeText(bytes);
     char text[32];
-    snprintf(text, sizeof text, "%.0f", bytes);
+    snprintf(text, sizeof text, "%.0f", ShownBytes(bytes));
     return text;
 }
 
@@ -22,7 +25,7 @@ std::string SideColumn(const FolderNode* side, bool exactBytes) {
 
 void PrintFolderLines(const FolderNode& node, int depth, int maxDepth) {
     if (depth > maxDepth) return;
-    printf("%d\t%.0f\t%.0f\t%s\n", depth, node.position, node.Size(),
+    printf("%d\t%.0f\t%.0f\t%s\n", depth, node.position, ShownBytes(node.Size()),
            Escaped(node.path.Text()).c_str());
     for (int32_t i = 0; const FolderNode* child = node.ChildAt(i); ++i) {
         PrintFolderLines(*child, depth + 1, maxDepth);
@@ -39,6 +42,8 @@ std::string TypeName(const std::string& extension, bool other) {
 
 std::string ShareText(double bytes, double whole) {
     char text[16];
+    bytes = ShownBytes(bytes);
+    whole = ShownBytes(whole);
     snprintf(text, sizeof text, "%.1f%%", whole > 0.0 ? 100.0 * bytes / whole : 0.0);
     return text;
 }
@@ -73,8 +78,8 @@ std::string Escaped(const char* text) {
 }
 
 void PrintTotals(const FolderNode& root, const ScanTotals& totals) {
-    printf("bytes=%.0f files=%" PRId32 " folders=%" PRId32 "\n", root.Size(), totals.totalFiles,
-           totals.totalFolders);
+    printf("bytes=%.0f files=%" PRId32 " folders=%" PRId32 "\n", ShownBytes(root.Size()),
+           totals.totalFiles, totals.totalFolders);
 }
 
 void PrintFolders(const FolderNode& root, int maxDepth) { PrintFolderLines(root, 0, maxDepth); }
@@ -87,8 +92,8 @@ void PrintLargest(const FolderNode& root, int count, bool exactBytes) {
 }
 
 void PrintDiff(const ScanDiff& diff, bool exactBytes) {
-    printf("grew=%.0f shrank=%.0f new=%" PRId64 " gone=%" PRId64 "\n", diff.grew, diff.shrank,
-           diff.newFolders, diff.goneFolders);
+    printf("grew=%.0f shrank=%.0f new=%" PRId64 " gone=%" PRId64 "\n", ShownBytes(diff.grew),
+           ShownBytes(diff.shrank), diff.newFolders, diff.goneFolders);
     for (const FolderChange& folder : diff.largest) {
         const FolderNode* named = folder.after ? folder.after : folder.before;
         const char sign = folder.change < 0.0 ? '-' : '+';

@@ -1,7 +1,8 @@
 #include "foundation/number_format.h"
 
-#include <cmath>
 #include <cstdio>
+
+#include "foundation/byte_figures.h"
 
 namespace {
 
@@ -13,55 +14,41 @@ thread_local char groupBuffers[kGroupBuffers][kBufferBytes];
 thread_local int nextGroupBuffer = 0;
 thread_local char sizeBuffer[kBufferBytes];
 
-// Converting an out-of-range double to an integer is undefined, so clamp first.
-int32_t TruncateToInt32(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= 2147483648.0) {
-        return INT32_MAX;
-    }
-    if (value <= -2147483649.0) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(value);
+char* NextGroupBuffer() {
+    char* buffer = groupBuffers[nextGroupBuffer];
+    nextGroupBuffer = (nextGroupBuffer + 1) % kGroupBuffers;
+    return buffer;
+}
+
+// Writes value with a comma between each three digits; a 64-bit value takes
+// at most 26 characters, far within the buffer.
+const char* Grouped(int64_t value) {
+    char* buffer = NextGroupBuffer();
+    // INT64_MIN has no int64 magnitude, hence the unsigned one.
+    uint64_t magnitude =
+        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    char digits[32];
+    int n = 0;
+    do {
+        if (n % 4 == 3) digits[n++] = ',';
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    int out = 0;
+    if (value < 0) buffer[out++] = '-';
+    while (n > 0) buffer[out++] = digits[--n];
+    buffer[out] = '\0';
+    return buffer;
 }
 
 }  // namespace
 
-const char* GroupThousands(int32_t value) {
-    char* buffer = groupBuffers[nextGroupBuffer];
-    nextGroupBuffer = (nextGroupBuffer + 1) % kGroupBuffers;
-
-    // INT32_MIN has no int32 magnitude, hence int64.
-    int64_t magnitude = value;
-    const char* sign = "";
-    if (magnitude < 0) {
-        magnitude = -magnitude;
-        sign = "-";
-    }
-    const int units = static_cast<int>(magnitude % 1000);
-    magnitude /= 1000;
-    const int thousands = static_cast<int>(magnitude % 1000);
-    magnitude /= 1000;
-    const int millions = static_cast<int>(magnitude % 1000);
-    magnitude /= 1000;
-    const int billions = static_cast<int>(magnitude % 1000);
-
-    if (billions != 0) {
-        std::snprintf(buffer, kBufferBytes, "%s%d,%03d,%03d,%03d", sign, billions, millions,
-                      thousands, units);
-    } else if (millions != 0) {
-        std::snprintf(buffer, kBufferBytes, "%s%d,%03d,%03d", sign, millions, thousands, units);
-    } else if (thousands != 0) {
-        std::snprintf(buffer, kBufferBytes, "%s%d,%03d", sign, thousands, units);
-    } else {
-        std::snprintf(buffer, kBufferBytes, "%s%d", sign, units);
-    }
-    return buffer;
-}
+const char* GroupThousands(int32_t value) { return Grouped(value); }
 
 const char* SizeText(double bytes) {
+    // Bounded as every byte figure is, so the whole number of units fits an
+    // int64 (2^53 bytes are 8,388,608 gb).
+    bytes = ShownBytes(bytes);
     double quantity;
     const char* unit;
     if (bytes > 2000000000.0) {
@@ -74,7 +61,6 @@ const char* SizeText(double bytes) {
         quantity = bytes / 1024.0;
         unit = "kb";
     }
-    std::snprintf(sizeBuffer, kBufferBytes, "%s %s", GroupThousands(TruncateToInt32(quantity)),
-                  unit);
+    std::snprintf(sizeBuffer, kBufferBytes, "%s %s", Grouped(static_cast<int64_t>(quantity)), unit);
     return sizeBuffer;
 }

@@ -9,5 +9,6 @@
 // 1234567 -> "1,234,567"; negatives get a leading '-'.
 const char* GroupThousands(int32_t value);
 
-// Byte count as whole kb, mb or gb, e.g. 2000000 -> "1,953 kb".
+// Byte count as whole kb, mb or gb, e.g. 2000000 -> "1,953 kb"; bounded at
+// 2^53 bytes, as every byte figure is (foundation/byte_figures.h).
 const char* SizeText(double bytes);

@@ -4,6 +4,13 @@
 ; application data, every key under HKCU. The uninstaller takes away exactly
 ; what this adds: the files by name, the folder only when nothing else is in
 ; it, our keys whole and their parents only when left empty.
+;
+; Started without "_?=", an NSIS uninstaller copies itself into %TEMP% and
+; asks for that copy's deletion at the next restart, under HKLM, which a user
+; without administrator rights cannot write: the copy would stay. So the
+; registered command lines run it in place, and it hands the removal of its
+; own file, which Windows keeps while it runs, to a command processor that
+; retries until it has ended.
 
 Unicode true
 SetCompressor /SOLID lzma
@@ -73,8 +80,8 @@ Section
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" '"$INSTDIR\Vellumap.exe"'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}" _?=$INSTDIR'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S _?=$INSTDIR'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
@@ -104,4 +111,12 @@ Section "Uninstall"
   ; whatever else the user put there stays.
   RMDir "$INSTDIR"
   RMDir "$LOCALAPPDATA\Programs"
+  ; Run in place, this file is still here: once this program has ended,
+  ; a hidden command processor deletes it and the emptied folders, trying
+  ; once a second (ping's pause) for up to a minute. It starts in Temp, since
+  ; a folder that is a process's current one cannot be removed.
+  IfFileExists "$INSTDIR\${UNINSTALLER}" 0 done
+    SetOutPath "$TEMP"
+    ExecShell "" "$SYSDIR\cmd.exe" '/c for /l %i in (1,1,60) do (del "$INSTDIR\${UNINSTALLER}" 2>nul & if not exist "$INSTDIR\${UNINSTALLER}" (rd "$INSTDIR" 2>nul & rd "$LOCALAPPDATA\Programs" 2>nul & exit) else ping -n 2 127.0.0.1 >nul)' SW_HIDE
+  done:
 SectionEnd

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/byte_figures.h"
+#include "platform/host_path.h"
+
 namespace {
 
 constexpr size_t kFirstSlots = 64;
@@ -12,13 +15,20 @@ constexpr size_t kLongestExtension = 260;
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// The byte of an extension at i as the type keys it: an ASCII letter
+// lower-cased, but the letter of a host name's escape as it is, so that the
+// key still reads as the name's bytes (a backslash listed as 0x7F 'S' stays so).
+char LoweredAt(const char* extension, size_t i) {
+    return IsNameEscapeLetter(extension, i) ? extension[i] : LowerAscii(extension[i]);
+}
+
 // FNV-1a over the lower-cased text, in the machine's word: one multiply per
 // byte also on a 32-bit build.
 size_t HashOf(const char* text, size_t length) {
     size_t h = sizeof(size_t) == 8 ? static_cast<size_t>(0xcbf29ce484222325ull) : 2166136261u;
     const size_t prime = sizeof(size_t) == 8 ? static_cast<size_t>(0x100000001b3ull) : 16777619u;
     for (size_t i = 0; i < length; ++i) {
-        h ^= static_cast<unsigned char>(LowerAscii(text[i]));
+        h ^= static_cast<unsigned char>(LoweredAt(text, i));
         h *= prime;
     }
     return h;
@@ -39,7 +49,7 @@ const char* ExtensionIn(const char* name, size_t* length) {
 // Whether text, lower-cased, is the kept (lower-case) key.
 bool SameLowered(const char* text, const char* key, size_t length) {
     for (size_t i = 0; i < length; ++i) {
-        if (LowerAscii(text[i]) != key[i]) return false;
+        if (LoweredAt(text, i) != key[i]) return false;
     }
     return true;
 }
@@ -54,9 +64,16 @@ bool HeavierTypeFirst(const TypeTotal& a, const TypeTotal& b) {
 std::string ExtensionOf(const char* name) {
     size_t length = 0;
     const char* extension = ExtensionIn(name, &length);
-    std::string lowered(extension, length);
-    for (char& c : lowered) c = LowerAscii(c);
+    std::string lowered(length, '\0');
+    for (size_t i = 0; i < length; ++i) lowered[i] = LoweredAt(extension, i);
     return lowered;
+}
+
+bool IsTypeKey(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '.' || LoweredAt(text.c_str(), i) != text[i]) return false;
+    }
+    return true;
 }
 
 FileTypes::Key FileTypes::Add(const char* name, uint64_t bytes) {
@@ -77,12 +94,12 @@ FileTypes::Key FileTypes::Counted(const char* extension, size_t length, int64_t 
     Slot* slot = Find(extension, shortLength, hash);
     if (slot->files == 0) {
         *slot = Slot{hash, static_cast<uint32_t>(names.size()), shortLength, 0, 0};
-        for (uint32_t i = 0; i < shortLength; ++i) names += LowerAscii(extension[i]);
+        for (uint32_t i = 0; i < shortLength; ++i) names += LoweredAt(extension, i);
         names += '\0';
         ++used;
     }
     slot->files += files;
-    slot->bytes += bytes;
+    slot->bytes = AddedBytes(slot->bytes, bytes);
     return slot->offset;
 }
 
@@ -95,11 +112,11 @@ FileTypes::Slot* FileTypes::Kept(const char* extension) {
 }
 
 void FileTypes::AddBytes(const char* extension, uint64_t bytes) {
-    if (Slot* slot = Kept(extension)) slot->bytes += bytes;
+    if (Slot* slot = Kept(extension)) slot->bytes = AddedBytes(slot->bytes, bytes);
 }
 
 void FileTypes::TakeBytes(const char* extension, uint64_t bytes) {
-    if (Slot* slot = Kept(extension)) slot->bytes -= std::min(bytes, slot->bytes);
+    if (Slot* slot = Kept(extension)) slot->bytes = TakenBytes(slot->bytes, bytes);
 }
 
 FileTypes::Slot* FileTypes::Find(const char* extension, uint32_t length, size_t hash) {
@@ -137,7 +154,7 @@ void FileTypes::Remove(const char* name, uint64_t bytes) {
     Slot* slot = Find(extension, shortLength, HashOf(extension, shortLength));
     if (slot->files == 0) return;
     slot->files -= 1;
-    slot->bytes -= std::min(bytes, slot->bytes);
+    slot->bytes = TakenBytes(slot->bytes, bytes);
     if (slot->files > 0) return;
     // A free slot in the middle of a probe run would hide the slots behind
     // it, so the block is laid out again; deletes are rare.
@@ -148,7 +165,7 @@ void FileTypes::Remove(const char* name, uint64_t bytes) {
 void FileTypes::AddOthers(int64_t types, int64_t files, uint64_t bytes) {
     summedOtherTypes += types;
     summedOthers.files += files;
-    summedOthers.bytes += bytes;
+    summedOthers.bytes = AddedBytes(summedOthers.bytes, bytes);
 }
 
 void FileTypes::Merge(const FileTypes& other) {
@@ -176,7 +193,7 @@ TypeSummary FileTypes::Summary(size_t keptTypes) const {
             continue;
         }
         summary.other.files += type.files;
-        summary.other.bytes += type.bytes;
+        summary.other.bytes = AddedBytes(summary.other.bytes, type.bytes);
         summary.otherTypes += 1;
     }
     return summary;

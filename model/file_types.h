@@ -1,6 +1,6 @@
 #pragma once
 // Files by type: for each extension (the text after the last "." of a name,
-// lower-cased ASCII) the count of files and their bytes. Every type is kept
+// its ASCII letters lower-cased) the count of files and their bytes. Every type is kept
 // while the scan runs, so that parts of a scan merge into exactly the whole;
 // the cut to the kept count comes only when the summary is taken, by bytes.
 
@@ -12,7 +12,7 @@
 struct TypeTotal {
     std::string extension;  // empty for names without one
     int64_t files = 0;
-    uint64_t bytes = 0;
+    uint64_t bytes = 0;  // summed as foundation/byte_figures.h sums, so past 2^53 it stops
 };
 
 struct TypeSummary {
@@ -23,8 +23,11 @@ struct TypeSummary {
     int64_t otherTypes = 0;
 };
 
-// The extension a name has, lower-cased; empty without one.
+// The extension a name has, lower-cased; empty without one. The letter of a
+// host name's escape (platform/host_path.h) keeps its case: it names a byte.
 std::string ExtensionOf(const char* name);
+// Whether text is an extension as ExtensionOf gives it: lower-cased, no ".".
+bool IsTypeKey(const std::string& text);
 
 class FileTypes {
 public:

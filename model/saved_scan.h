@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/byte_figures.h"
 #include "model/folder_node.h"
 #include "model/scan_files.h"
 
@@ -18,7 +19,7 @@ constexpr const char* kSavedScanFormat = "vellumap-scan";
 constexpr int kSavedScanVersion = 2;
 
 // Sizes a double holds exactly: every saved figure stays exact.
-constexpr uint64_t kLargestSavedSize = uint64_t{1} << 53;
+constexpr uint64_t kLargestSavedSize = kExactBytes;
 // Deeper than any scan goes (each level adds two characters or more to a
 // listed path, which stays within FolderListing::kPatternBytes); the bound
 // keeps the recursive walks over a loaded tree within the stack.

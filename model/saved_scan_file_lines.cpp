@@ -9,14 +9,6 @@ const char* const kFileLineKeys[6] = {"largest", "types", "file", "modified", "t
 
 namespace {
 
-// What ExtensionOf gives: lower-case ASCII and no ".".
-bool IsExtension(const std::string& text) {
-    for (char c : text) {
-        if (c == '.' || (c >= 'A' && c <= 'Z')) return false;
-    }
-    return true;
-}
-
 bool IsHeavierType(const TypeTotal& a, const TypeTotal& b) {
     if (a.bytes != b.bytes) return a.bytes > b.bytes;
     return a.extension < b.extension;
@@ -85,7 +77,7 @@ bool SavedFileLines::ReadTypeLine(const JsonLine& line, uint64_t treeBytes, std:
         !ReadCount(line, "bytes", treeBytes, &type.bytes, reason)) {
         return false;
     }
-    if (!IsExtension(type.extension) || files == 0) {
+    if (!IsTypeKey(type.extension) || files == 0) {
         *reason = "\"type\" is no lower-case extension, or it has no files";
         return false;
     }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "foundation/byte_figures.h"
 #include "model/child_name.h"
 #include "model/enumeration.h"
 #include "model/file_replacement.h"
@@ -27,20 +28,27 @@ std::string UtcNow() {
     return text;
 }
 
+// Past 2^53 bytes a figure is no longer exact (foundation/byte_figures.h): the
+// folders, the types and the largest files would no longer add up.
+constexpr const char* kPastExactReason =
+    "the tree holds more than 2^53 bytes (9007199254740992), past which its figures are not "
+    "exact";
+
 bool IsExactSize(double size) {
     return size >= 0.0 && size <= static_cast<double>(kLargestSavedSize) &&
            size == std::floor(size);
 }
 
+bool IsWholeSize(double size) { return size >= 0.0 && size == std::floor(size); }
+
 // The folders' own bytes summed in integers, as a load sums them: a double
 // sum rounds past 2^53 and would give a header the folders do not add up to.
-// False when a figure or the sum is not a whole count a saved scan holds.
+// The sum stops just past 2^53; false when a figure is not a whole count.
 bool SumFolderBytes(const FolderNode& node, uint64_t* sum) {
     if (node.Kind() == NodeKind::File) return true;
-    if (!IsExactSize(node.filesSize)) return false;
-    const uint64_t own = static_cast<uint64_t>(node.filesSize);
-    if (own > kLargestSavedSize - *sum) return false;
-    *sum += own;
+    if (!IsWholeSize(node.filesSize)) return false;
+    const bool past = node.filesSize > static_cast<double>(kExactBytes);
+    *sum = AddedBytes(*sum, past ? kExactBytes + 1 : static_cast<uint64_t>(node.filesSize));
     for (int32_t i = 0; const FolderNode* child = node.ChildAt(i); ++i) {
         if (!SumFolderBytes(*child, sum)) return false;
     }
@@ -64,7 +72,14 @@ bool TakeFileLines(const ScanFiles& files, uint64_t treeFiles, uint64_t treeByte
     uint64_t typedBytes = lines->types.other.bytes;
     for (const TypeTotal& type : lines->types.kept) {
         typedFiles += static_cast<uint64_t>(type.files);
-        typedBytes += type.bytes;
+        typedBytes = AddedBytes(typedBytes, type.bytes);
+    }
+    // The tree's doubles round a sum just past 2^53 back to it; the types
+    // count in integers and know.
+    if (IsPastExactBytes(typedBytes) ||
+        (!lines->largest.empty() && IsPastExactBytes(lines->largest.front().bytes))) {
+        *reason = kPastExactReason;
+        return false;
     }
     bool fits = typedFiles == treeFiles && typedBytes == treeBytes;
     for (const LargeFile& file : lines->largest) {
@@ -182,8 +197,12 @@ bool SaveScan(const FolderNode& root, const ScanFiles& files, const char* file,
         return false;
     }
     uint64_t bytes = 0;
-    if (!IsExactSize(root.Size()) || !SumFolderBytes(root, &bytes)) {
+    if (!IsWholeSize(root.Size()) || !SumFolderBytes(root, &bytes)) {
         *reason = "the tree's size is not a whole count a saved scan holds";
+        return false;
+    }
+    if (root.Size() > static_cast<double>(kExactBytes) || IsPastExactBytes(bytes)) {
+        *reason = kPastExactReason;
         return false;
     }
     ScanTotals totals;

@@ -11,6 +11,12 @@
 
 constexpr char kNameEscape = '\x7F';
 
+// Whether text[at] is the letter of such an escape: it stands for a byte, not
+// for a letter, so it keeps its case where names are lower-cased.
+inline bool IsNameEscapeLetter(const char* text, size_t at) {
+    return at > 0 && text[at - 1] == kNameEscape && (text[at] == 'S' || text[at] == 'E');
+}
+
 // Writes the listed name in Windows form; false when it does not fit.
 bool EscapeHostName(const char* name, char* out, size_t size);
 

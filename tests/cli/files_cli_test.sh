@@ -14,7 +14,9 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Sizes with ties (the path decides), a sparse file of 2^40 bytes, a file of
 # two names (counted once), names with "%", a control character, an
-# upper-case extension, a dot file and names without an extension.
+# upper-case extension, a dot file, names without an extension, and
+# extensions holding a backslash and a DEL byte (listed as 0x7F 'S' and 0x7F
+# 'E', whose letters keep their case when the extension is lower-cased).
 T=$work/tree
 mkdir -p "$T/a/deep" "$T/b" "$T/c"
 for i in $(seq 1 40); do head -c $((i % 7 * 1000)) /dev/zero >"$T/a/f$i.Dat"; done
@@ -26,10 +28,16 @@ head -c 2500 /dev/zero >"$T/c/ctl"$'\x01'".Log"
 head -c 10 /dev/zero >"$T/c/.profile"
 head -c 20 /dev/zero >"$T/c/Makefile"
 head -c 30 /dev/zero >"$T/c/trailing."
+head -c 111 /dev/zero >"$T/c/f.a\\B"
+head -c 222 /dev/zero >"$T/c/g.X"$'\x7f'"y"
 
-# The program's path of a find path: "\" between the names, control
+# The program's path of a find path: a name's "\" and 0x7F as the host layer
+# hands them up (0x7F 'S', 0x7F 'E'), "\" between the names, control
 # characters as \xHH.
-program_path() { sed -e 's#/#\\#g' -e "s#^#$T\\\\#" -e 's/\x01/\\x01/g'; }
+program_path() {
+  sed -e 's/\x7f/\x7fE/g' -e 's/\\/\x7fS/g' -e 's#/#\\#g' -e "s#^#$T\\\\#" \
+    -e 's/\x01/\\x01/g' -e 's/\x7f/\\x7F/g'
+}
 # One line per file the walk counts: bytes, path. The file of two names
 # counts its bytes under the name the scan meets first, which only the scan
 # knows: both names are left out here and checked apart.
@@ -53,16 +61,17 @@ done
 "$scan" --top-files 1 "$T" | grep -q $'^1,024 gb\t'"$T"'\\c\\disk.img$' || fail "the size text of 2^40 bytes"
 
 # --types: bytes, files, share, type; the extension lower-cased after the
-# last ".", "(none)" without one.
+# last ".", then escaped as the file list escapes it, "(none)" without one.
 # The second name adds no bytes but counts as a file of its type.
 expected_types=$(awk -F'\t' '{
     n = split($2, parts, "/"); name = parts[n]; dot = 0
     for (i = length(name); i > 0; i--) if (substr(name, i, 1) == ".") { dot = i; break }
     ext = dot ? tolower(substr(name, dot + 1)) : ""
+    gsub(/\x7f/, "\x7fE", ext); gsub(/\\/, "\x7fS", ext)
     files[ext]++; bytes[ext] += (name == "again.txt" ? 0 : $1)
   } END { for (e in files) printf "%.0f\t%d\t%s\n", bytes[e], files[e], e }' "$work/walk" |
   sort -t$'\t' -k1,1nr -k3,3 |
-  awk -F'\t' '{ gsub(/\x01/, "\\x01", $3); print $1 "\t" $2 "\t" ($3 == "" ? "(none)" : "." $3) }')
+  awk -F'\t' '{ gsub(/\x01/, "\\x01", $3); gsub(/\x7f/, "\\x7F", $3); print $1 "\t" $2 "\t" ($3 == "" ? "(none)" : "." $3) }')
 got_types=$("$scan" --bytes --types "$T")
 [ "$(head -1 <<<"$got_types")" = "$first" ] || fail "--types: first line"
 [ "$(tail -n +2 <<<"$got_types" | cut -f1,2,4)" = "$expected_types" ] ||
@@ -115,6 +124,31 @@ types=$(sed -n '/^types=/,$p' <<<"$out")
   fail "--diff types: $types"
 out=$("$scan" --bytes --top 1 --diff "$work/v1.jsonl" "$T")
 grep -q '^types=' <<<"$out" && fail "--diff with a version-1 side lists types"
+
+# Past 2^53 bytes every figure stops at 2^53, so the first line, the types
+# and the largest files agree, and a save says why it cannot be exact.
+# Sparse files on tmpfs, which takes sizes up to 2^63 (ext4 stops at 16 TiB).
+huge=$(mktemp -d -p /dev/shm) || fail "no folder on /dev/shm for sparse files past 2^53"
+trap 'rm -rf "$work" "$huge"' EXIT
+mkdir -p "$huge/one" "$huge/five"
+truncate -s $((1 << 53)) "$huge/one/a.img"
+truncate -s 1 "$huge/one/b.txt"
+for i in 1 2 3 4 5; do truncate -s $(((1 << 62) - 1)) "$huge/five/f$i.BIN"; done
+bound=9007199254740992
+err=$("$scan" --depth 0 --save "$work/huge.jsonl" "$huge/one" 2>&1 >/dev/null)
+[ $? -eq 1 ] && grep -q '2^53' <<<"$err" || fail "a save of 2^53 + 1 bytes: '$err'"
+[ ! -e "$work/huge.jsonl" ] || fail "a save of 2^53 + 1 bytes left a file"
+[ "$("$scan" --bytes --types "$huge/one")" = "bytes=$bound files=2 folders=0"$'\n'"$bound"$'\t1\t100.0%\t.img\n1\t1\t0.0%\t.txt' ] ||
+  fail "--types of 2^53 + 1 bytes: $("$scan" --bytes --types "$huge/one")"
+five=$huge/five
+[ "$("$scan" --types "$five")" = "bytes=$bound files=5 folders=0"$'\n8,388,608 gb\t5\t100.0%\t.bin' ] ||
+  fail "--types of five files of 2^62 - 1 bytes: $("$scan" --types "$five")"
+[ "$("$scan" --bytes --types "$five" | tail -1)" = "$bound"$'\t5\t100.0%\t.bin' ] ||
+  fail "--bytes --types of five files of 2^62 - 1 bytes: $("$scan" --bytes --types "$five")"
+[ "$("$scan" --top-files 5 "$five" | tail -n +2 | cut -f1 | sort -u)" = "8,388,608 gb" ] ||
+  fail "--top-files of five files of 2^62 - 1 bytes: $("$scan" --top-files 5 "$five")"
+[ "$("$scan" --bytes --top-files 1 "$five" | tail -1 | cut -f1)" = "$bound" ] ||
+  fail "--bytes --top-files of a file of 2^62 - 1 bytes: $("$scan" --bytes --top-files 1 "$five")"
 
 [ "$failures" -eq 0 ] && echo "all --top-files and --types cases passed"
 exit $((failures > 0))

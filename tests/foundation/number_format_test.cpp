@@ -77,9 +77,14 @@ TEST(SizeTextTest, PicksUnitByMagnitude) {
         {2000000000, "1,907 mb"},
         {2000000001, "1 gb"},
         {5e12, "4,656 gb"},
-        {1e30, "2,147,483,647 gb"},
-        {std::numeric_limits<double>::infinity(), "2,147,483,647 gb"},
-        {-1e30, "-2,147,483,648 kb"},
+        // Past 2^31 units nothing is cut to a 32-bit number: figures stop at
+        // 2^53 bytes, as every byte figure does.
+        {9007199254740992.0, "8,388,608 gb"},
+        {4611686018427387904.0, "8,388,608 gb"},
+        {1e30, "8,388,608 gb"},
+        {std::numeric_limits<double>::infinity(), "8,388,608 gb"},
+        {-4294967296.0 * 1024, "-4,294,967,296 kb"},
+        {-1e30, "-8,796,093,022,208 kb"},
         {-2048, "-2 kb"},
         {std::nan(""), "0 kb"},
     };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "foundation/byte_figures.h"
 #include "memory_tree.h"
 #include "model/enumeration.h"
 #include "model/file_replacement.h"
@@ -373,11 +374,11 @@ TEST_F(SavedScanTest, SaveRefusesWhatALoadWouldRefuse) {
         {"past 2^53 bytes",
          "C:\\x",
          {{0, "", 1, 0}, {1, "a", 1, 18014398509481984.0}},
-         "whole count"},
+         "more than 2^53 bytes"},
         {"2^53 + 1 bytes in all, 2^53 as a double",
          "C:\\x",
          {{0, "", 1, 9007199254740992.0}, {1, "a", 1, 1}},
-         "whole count"},
+         "more than 2^53 bytes"},
         {"a name with a separator", "C:\\x", {{0, "", 0, 0}, {1, "a/b", 1, 1}}, "told apart"},
         {"too deep", "C:\\x", tooDeep, "deeper"},
     };
@@ -390,6 +391,43 @@ TEST_F(SavedScanTest, SaveRefusesWhatALoadWouldRefuse) {
         EXPECT_FALSE(SaveScan(tree, file.c_str(), &reason));
         EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
         EXPECT_FALSE(Exists(file));
+    }
+}
+
+// The tree's doubles round 2^53 + 1 back to 2^53, and a sum past 2^64 wraps
+// in integers: a save past 2^53 is refused by naming that bound, whatever
+// figure shows it. Exactly 2^53 still saves.
+TEST_F(SavedScanTest, SaveRefusesFilesPastTwoToThe53) {
+    const uint64_t huge = (uint64_t{1} << 62) - 1;
+    const struct {
+        const char* what;
+        std::vector<uint64_t> sizes;
+        bool saved;
+    } cases[] = {
+        {"exactly 2^53", {kExactBytes - 1, 1}, true},
+        {"2^53 + 1 in two files", {kExactBytes, 1}, false},
+        {"one file of 2^53 + 1", {kExactBytes + 1}, false},
+        {"five files of 2^62 - 1", {huge, huge, huge, huge, huge}, false},
+    };
+    const std::string file = scratch.Path("huge.jsonl");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FolderNode tree;
+        ScanTotals scanned;
+        tree.path.Assign("C:\\x");
+        for (size_t i = 0; i < c.sizes.size(); ++i) {
+            const std::string name = "f" + std::to_string(i) + ".img";
+            tree.fileCount += 1;
+            tree.filesSize += static_cast<double>(c.sizes[i]);
+            scanned.files.types.Add(name.c_str(), c.sizes[i]);
+            scanned.files.largest.Add(c.sizes[i], 0, tree.path, name.c_str());
+        }
+        scanned.totalFiles = tree.fileCount;
+        std::string reason;
+        EXPECT_EQ(SaveScan(tree, scanned.files, file.c_str(), &reason), c.saved) << reason;
+        if (!c.saved) EXPECT_NE(reason.find("more than 2^53 bytes"), std::string::npos) << reason;
+        EXPECT_EQ(Exists(file), c.saved);
+        remove(file.c_str());
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/byte_figures.h"
 #include "model/file_types.h"
 #include "model/largest_files.h"
 
@@ -136,10 +137,26 @@ TEST(FileTypesTest, ExtensionIsTheLowerCasedTextAfterTheLastDot) {
         {"ctl\x01.L\tG", "l\tg"},
         {"caf\xC3\x89.\xC3\x89T", "\xC3\x89t"},  // only ASCII letters are lowered
         {"c<0001>x.Bin", "bin"},
+        // A host name's backslash and 0x7F come up as 0x7F 'S' and 0x7F 'E': those
+        // letters name bytes and keep their case.
+        {"f.a\x7FSB", "a\x7FSb"},
+        {"g.X\x7F"
+         "Ey",
+         "x\x7F"
+         "Ey"},
+        {"h.\x7F"
+         "E\x7FSS",
+         "\x7F"
+         "E\x7FSs"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ExtensionOf(c.name), c.extension);
+        // The scan's key, and what a saved scan's type line may hold, are the same text.
+        FileTypes types;
+        types.Add(c.name, 1);
+        EXPECT_EQ(types.Summary().kept.at(0).extension, c.extension);
+        EXPECT_TRUE(IsTypeKey(c.extension));
     }
 }
 
@@ -195,6 +212,42 @@ TEST(FileTypesTest, CutByBytesAndMergedPartsEqualOnePass) {
     EXPECT_EQ(again.other.files, summary.other.files);
     EXPECT_EQ(again.other.bytes, summary.other.bytes);
     EXPECT_EQ(again.otherTypes, summary.otherTypes);
+}
+
+// Past 2^53 a type's bytes stop just past the bound instead of wrapping at
+// 2^64, in one pass, in merged parts and after a removal alike.
+TEST(FileTypesTest, BytesStopPastTwoToThe53) {
+    const uint64_t huge = (uint64_t{1} << 62) - 1;
+    const struct {
+        const char* what;
+        std::vector<uint64_t> sizes;
+        uint64_t bytes;
+    } cases[] = {
+        {"exactly 2^53", {kExactBytes - 1, 1}, kExactBytes},
+        {"one past", {kExactBytes, 1}, kExactBytes + 1},
+        {"five of 2^62 - 1, past 2^64", {huge, huge, huge, huge, huge}, kExactBytes + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileTypes serial;
+        std::vector<FileTypes> parts(2);
+        for (size_t i = 0; i < c.sizes.size(); ++i) {
+            serial.Add("f.BIN", c.sizes[i]);
+            parts[i % 2].Add("f.bin", c.sizes[i]);
+        }
+        FileTypes merged;
+        for (const FileTypes& part : parts) merged.Merge(part);
+        for (const FileTypes* types : {&serial, &merged}) {
+            const TypeSummary summary = types->Summary();
+            ASSERT_EQ(summary.kept.size(), 1u);
+            EXPECT_EQ(summary.kept[0].files, static_cast<int64_t>(c.sizes.size()));
+            EXPECT_EQ(summary.kept[0].bytes, c.bytes);
+        }
+        // A sum past the bound no longer knows what it held: it stays past.
+        serial.Remove("g.bin", 1);
+        EXPECT_EQ(serial.Summary().kept[0].bytes,
+                  IsPastExactBytes(c.bytes) ? c.bytes : c.bytes - 1);
+    }
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 # the setup installs silently (files, Start-menu shortcut, verbs, Add/Remove
 # Programs entry); each "Show in Vellumap" command, started as Explorer starts
 # it, scans a fixture folder (or drive) to its completion text; the silent
-# uninstall leaves no file and no registry value of ours, and nothing else
+# uninstall, run as registered, leaves no file and no registry value of ours,
+# nothing in Temp and no deletion waiting for a restart, and nothing else
 # changed. Then the zip, unpacked into a folder with a space in its name,
 # scans the fixture drive from its File menu, and its vellumap-scan reports it.
 # Usage: install_test.sh DIST vellumap_probe.exe   (WINEPREFIX, DISPLAY set)
@@ -47,9 +48,12 @@ windows_fixture=$(wine_text winepath -w "$fixture")
 snapshot() {
   (cd "$WINEPREFIX/drive_c" && find . -path ./windows -prune -o -printf '%y %p\n' | LC_ALL=C sort) >"$1.files"
   wine_text reg export HKCU 'C:\snapshot.reg' /y >/dev/null
-  # Wine keeps its own settings under Software\Wine as programs run.
+  # Wine keeps its own settings under Software\Wine as programs run, and
+  # writes the console's defaults under Console the first time a program
+  # has a console (Windows has them in every profile).
   iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/snapshot.reg" | tr -d '\r' |
-    awk '/^\[/ { wine = index($0, "[HKEY_CURRENT_USER\\Software\\Wine") == 1 } !wine' >"$1.reg"
+    awk '/^\[/ { wine = index($0, "[HKEY_CURRENT_USER\\Software\\Wine") == 1 ||
+                       index($0, "[HKEY_CURRENT_USER\\Console") == 1 } !wine' >"$1.reg"
   rm -f "$WINEPREFIX/drive_c/snapshot.reg"
 }
 value_of() { # KEY NAME (empty NAME: the default value)
@@ -99,7 +103,9 @@ size_kb=$(($(value_of "$uninstall_key" EstimatedSize)))
 files_kb=$(($(du -skL --apparent-size "$unix_install" | cut -f1)))
 ((size_kb > 0 && size_kb * 10 >= files_kb * 9)) || fail "the entry's size is $size_kb KB for $files_kb KB of files"
 quiet_uninstall=$(value_of "$uninstall_key" QuietUninstallString)
-[ "$quiet_uninstall" = "\"$install_dir\\Uninstall.exe\" /S" ] || fail "the quiet uninstall runs $quiet_uninstall"
+# In place ("_?="): otherwise NSIS runs a copy from Temp and leaves it there.
+[ "$quiet_uninstall" = "\"$install_dir\\Uninstall.exe\" /S _?=$install_dir" ] ||
+  fail "the quiet uninstall runs $quiet_uninstall"
 
 # Each verb as Explorer starts it; the fixture drive's root ends in a backslash.
 for run in "Directory|$windows_fixture" "Directory\\Background|$windows_fixture" 'Drive|T:\'; do
@@ -112,19 +118,35 @@ for run in "Directory|$windows_fixture" "Directory\\Background|$windows_fixture"
   probe close 10000 >/dev/null || fail "the program started by $class's verb did not close"
 done
 
-# The uninstaller runs from a copy of itself: wait until its work is done.
-uninstall_exe=$(unix_path "$install_dir\\Uninstall.exe")
-pinned wine "$uninstall_exe" /S || fail "the silent uninstall ended with status $?"
+# The quiet uninstall as registered, "_?=" taking the rest of the line. Its
+# own file goes once it has ended: wait for that, and for the emptied folders.
+registered_exe=${quiet_uninstall#\"}
+registered_exe=${registered_exe%%\"*}
+registered_args=${quiet_uninstall#\"*\" }
+in_place=()
+if [[ $registered_args == *"_?="* ]]; then
+  in_place=("_?=${registered_args#*_\?=}")
+  registered_args=${registered_args%%_\?=*}
+fi
+# shellcheck disable=SC2086 # the switches before "_?=" are words
+pinned wine "$(unix_path "$registered_exe")" $registered_args "${in_place[@]}" ||
+  fail "the silent uninstall ended with status $?"
 for _ in $(seq 100); do
-  [ -e "$unix_install" ] || break
+  [ -e "$unix_install" ] || [ -e "$(dirname "$unix_install")" ] || break
   sleep 0.2
 done
-# Its running copy goes when Windows next starts, as Wine's restart shows;
-# Wine leaves the copy's folder in Temp, empty.
-wine_text wineboot -r >/dev/null || true
+# No copy of the uninstaller in Temp, and no deletion left for the next
+# restart: that value is under HKLM, which a user without administrator
+# rights cannot write, so such a file would stay.
+temp_dir=$(unix_path "$(wine_text cmd /c echo '%TEMP%')")
+left=$(find "$temp_dir" -maxdepth 1 -name '~nsu*' 2>/dev/null || true)
+[ -z "$left" ] || fail "the uninstall left in Temp: $left"
+session_manager='HKLM\System\CurrentControlSet\Control\Session Manager'
+for value in PendingFileRenameOperations PendingFileRenameOperations2; do
+  ! wine_text reg query "$session_manager" /v "$value" >/dev/null ||
+    fail "the uninstall left $value: $(wine_text reg query "$session_manager" /v "$value")"
+done
 snapshot "$work/after"
-grep -v '^d \./users/[^/]*/Temp/~nsu[^/]*\.tmp$' "$work/after.files" >"$work/after.kept" || true
-mv "$work/after.kept" "$work/after.files"
 diff "$work/before.files" "$work/after.files" >"$work/files.diff" || {
   fail "the uninstall left files changed:"
   cat "$work/files.diff"
