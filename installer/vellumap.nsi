@@ -117,6 +117,6 @@ Section "Uninstall"
   ; a folder that is a process's current one cannot be removed.
   IfFileExists "$INSTDIR\${UNINSTALLER}" 0 done
     SetOutPath "$TEMP"
-    ExecShell "" "$SYSDIR\cmd.exe" '/c for /l %i in (1,1,60) do (del "$INSTDIR\${UNINSTALLER}" 2>nul & if not exist "$INSTDIR\${UNINSTALLER}" (rd "$INSTDIR" 2>nul & rd "$LOCALAPPDATA\Programs" 2>nul & exit) else ping -n 2 127.0.0.1 >nul)' SW_HIDE
+    ExecShell "" "$SYSDIR\cmd.exe" '/c for /l %i in (1,1,60) do (del "$INSTDIR\${UNINSTALLER}" 2>nul & if not exist "$INSTDIR\${UNINSTALLER}" (rd "$INSTDIR" 2>nul & rd "$LOCALAPPDATA\Programs" 2>nul & exit) else ping -n 2 127.0.0.1 >nul )' SW_HIDE
   done:
 SectionEnd

@@ -128,6 +128,8 @@ if [[ $registered_args == *"_?="* ]]; then
   in_place=("_?=${registered_args#*_\?=}")
   registered_args=${registered_args%%_\?=*}
 fi
+temp_dir=$(unix_path "$(wine_text cmd /c echo '%TEMP%')")
+LC_ALL=C ls -A "$temp_dir" >"$work/temp.before" 2>/dev/null || true
 # shellcheck disable=SC2086 # the switches before "_?=" are words
 pinned wine "$(unix_path "$registered_exe")" $registered_args "${in_place[@]}" ||
   fail "the silent uninstall ended with status $?"
@@ -138,8 +140,9 @@ done
 # No copy of the uninstaller in Temp, and no deletion left for the next
 # restart: that value is under HKLM, which a user without administrator
 # rights cannot write, so such a file would stay.
-temp_dir=$(unix_path "$(wine_text cmd /c echo '%TEMP%')")
-left=$(find "$temp_dir" -maxdepth 1 -name '~nsu*' 2>/dev/null || true)
+# Nor anything else the uninstall or its clean-up wrote there (a command
+# processor's redirection, say).
+left=$( (LC_ALL=C ls -A "$temp_dir" 2>/dev/null || true) | LC_ALL=C comm -13 "$work/temp.before" -)
 [ -z "$left" ] || fail "the uninstall left in Temp: $left"
 session_manager='HKLM\System\CurrentControlSet\Control\Session Manager'
 for value in PendingFileRenameOperations PendingFileRenameOperations2; do
