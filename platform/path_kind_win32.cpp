@@ -11,6 +11,7 @@ PathKind KindOfPath(const char* path) {
     const std::wstring wide = WideLongPath(path);
     if (wide.empty()) return PathKind::Missing;
     const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return GetLastError() == ERROR_ACCESS_DENIED ? PathKind::Denied : PathKind::Missing;
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder : PathKind::File;
 }

@@ -91,6 +91,21 @@ for root in "$(windows "$long")" "$(windows "$long")\\c<0001>d"; do
     fail "scan of the ${#root}-character root $root gave $code, '$(cat "$work/err")': $(head -1 <<<"$out")"
 done
 
+# A path below a folder that may not be searched: permission denied, not
+# missing. Wine's own server keeps the rights of root; the check is the
+# program's own.
+unprivileged=()
+[ "$(id -u)" -eq 0 ] && unprivileged=(setpriv --bounding-set=-dac_override,-dac_read_search)
+mkdir -p "$work/closed/sub"
+chmod 000 "$work/closed"
+for below in sub missing; do
+  err=$("${unprivileged[@]}" "$here/../../scripts/wine-run.sh" "$scan" "$(windows "$work/closed/$below")" \
+    2>&1 >/dev/null | tr -d '\r')
+  [ "$err" = "vellumap-scan: $(windows "$work/closed/$below"): permission denied" ] ||
+    fail "below a closed folder: $err"
+done
+chmod 755 "$work/closed"
+
 # Any number of listing threads gives the reports of one, byte for byte, the
 # largest files and types too: many folders, files of several names (each of
 # its own type), names that only an escape or a short name reopens.
