@@ -29,6 +29,7 @@ void OpenPath(const char* path) {
             OpenSavedScan(path);
             return;
         case PathKind::Missing:
+        case PathKind::Denied:
             CannotOpen(path);
             return;
     }

@@ -20,6 +20,7 @@ std::string CheckRoot(const char* path) {
     if (path[0] == '\0') return "an empty path";
     const PathKind kind = KindOfPath(path);
     if (kind == PathKind::Missing) return "no such file or folder";
+    if (kind == PathKind::Denied) return "permission denied";
     if (kind != PathKind::Folder) return "not a folder";
     FolderListing listing{TextString(path)};
     if (!listing.Next()) return "cannot be read";

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -8,12 +9,15 @@
 
 namespace {
 
-// Stats the path with backslashes read as separators; false when it fails or
-// does not fit.
+// Stats the path with backslashes read as separators; false, with errno
+// saying why, when it fails or does not fit.
 bool StatHostPath(const char* path, struct stat* info) {
     char hostPath[PATH_MAX];
-    return path != nullptr && HostPath(path, hostPath, sizeof hostPath) &&
-           stat(hostPath, info) == 0;
+    if (path == nullptr || !HostPath(path, hostPath, sizeof hostPath)) {
+        errno = path == nullptr ? EINVAL : ENAMETOOLONG;
+        return false;
+    }
+    return stat(hostPath, info) == 0;
 }
 
 unsigned short WindowsMode(mode_t mode) {

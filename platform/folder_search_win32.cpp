@@ -45,7 +45,8 @@ struct FolderSearch {
     HANDLE patternSearch = INVALID_HANDLE_VALUE;
     ListingKind kind = ListingKind::IdBoth;
     std::string path;       // the folder, "\" separators, as the caller named it
-    std::wstring widePath;  // the same folder as the wide calls name it
+    std::wstring widePath;  // the same folder as the wide calls name it; empty when
+                            // only a route reaches it (a name holding a "\")
     alignas(8) unsigned char batch[kBatchBytes];
     const unsigned char* next = nullptr;  // in the batch
     WIN32_FIND_DATAW found;               // of the pattern search
@@ -84,6 +85,8 @@ bool StartListing(FolderSearch* search) {
     search->kind = ListingKind::Full;
     if (ReadBatch(search, true)) return true;
     if (GetLastError() == ERROR_NO_MORE_FILES) return false;
+    // A search by pattern needs a path.
+    if (search->widePath.empty()) return false;
     search->kind = ListingKind::NamePattern;
     std::wstring pattern = search->widePath;
     if (pattern.back() != L'\\') pattern += L'\\';
@@ -157,6 +160,7 @@ bool IsSelf(const RawEntry& entry) { return entry.nameLength == 1 && entry.name[
 // makes short names of four characters and a hash, so two entries often share
 // one, and a real entry may be named like another's short name.
 bool ShortNameOpensEntry(const FolderSearch& search, const RawEntry& entry) {
+    if (search.widePath.empty()) return false;
     std::wstring path = search.widePath;
     if (path.back() != L'\\') path += L'\\';
     path.append(entry.shortName, static_cast<size_t>(entry.shortLength));
@@ -212,8 +216,8 @@ void Fill(FolderSearch* search, const RawEntry& entry, WIN32_FIND_DATAA* out) {
 
 // A folder that is a link, junction or mount point, found below the descent's
 // root: listed by its parent, never entered.
-bool IsLinkFolder(const std::wstring& folder) {
-    const DWORD attributes = GetFileAttributesW(folder.c_str());
+bool IsLinkFolder(const WideRoute& folder) {
+    const DWORD attributes = WideRouteAttributes(folder);
     return attributes != INVALID_FILE_ATTRIBUTES &&
            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
@@ -267,17 +271,15 @@ HANDLE FindFirstEntry(const char* pattern, WIN32_FIND_DATAA* entry) {
 
     DescentGuard& guard = DescentGuard::ThisThread();
     const DescentGuard::Entry place = guard.Enter(search->path);
-    const std::wstring wide = WideLongPath(search->path.c_str());
-    if (wide.empty()) return Fail(ERROR_INVALID_NAME);
+    WideRoute route;
+    if (!WideRouteOf(search->path.c_str(), &route)) return Fail(ERROR_INVALID_NAME);
     // A link below the descent's root is listed by its parent, never entered.
     if (place == DescentGuard::Entry::BelowListedAsLink ||
-        (place == DescentGuard::Entry::BelowUnknown && IsLinkFolder(wide))) {
+        (place == DescentGuard::Entry::BelowUnknown && IsLinkFolder(route))) {
         return Fail(ERROR_CANT_ACCESS_FILE);
     }
-    search->widePath = wide;
-    search->folder = CreateFileW(wide.c_str(), FILE_LIST_DIRECTORY,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (route.below.empty()) search->widePath = route.start;
+    search->folder = OpenWideRoute(route, FILE_LIST_DIRECTORY, 0);
     if (search->folder == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
     // A folder that lists nothing is no refusal: told apart from one that vanished.
     if (!StartListing(search.get())) return Fail(ERROR_NO_MORE_FILES);

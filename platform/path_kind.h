@@ -4,6 +4,8 @@
 // a folder the listing can read is never taken for a missing one; on the host
 // through _stat64, which follows links.
 
-enum class PathKind { Missing, File, Folder };
+// Denied: a folder on the way may not be searched, so whether anything is
+// there cannot be told.
+enum class PathKind { Missing, Denied, File, Folder };
 
 PathKind KindOfPath(const char* path);

@@ -1,16 +1,15 @@
 #include <windows.h>
 
-#include <string>
-
 #include "platform/path_kind.h"
 #include "platform/wide_names_win32.h"
 
 PathKind KindOfPath(const char* path) {
     if (path[0] == '\0') return PathKind::Missing;
     // A drive's name alone ("D:") becomes its root, as the window scans it.
-    const std::wstring wide = WideLongPath(path);
-    if (wide.empty()) return PathKind::Missing;
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+    WideRoute route;
+    if (!WideRouteOf(path, &route)) return PathKind::Missing;
+    const DWORD attributes = WideRouteAttributes(route);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return GetLastError() == ERROR_ACCESS_DENIED ? PathKind::Denied : PathKind::Missing;
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder : PathKind::File;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <vector>
 
 #include "platform/name_code_page_win32.h"
 #include "platform/wine_unix_path_win32.h"
@@ -76,8 +77,9 @@ int EscapeAt(const std::wstring& text, size_t at) {
 // Turns the escapes back into the characters they stand for. This comes after
 // every other step on the path, so that no escaped character is taken for a
 // separator, a drive's colon or a folder's dots. False when an escape stands
-// for a separator or a NUL: the wide path would name another entry.
-bool Unescape(std::wstring* path) {
+// for a NUL or a "/", which no name holds, or for a "\" where the text is a
+// path: the wide path would name another entry.
+bool Unescape(std::wstring* path, bool oneName) {
     std::wstring plain;
     plain.reserve(path->size());
     for (size_t i = 0; i < path->size(); ++i) {
@@ -86,12 +88,107 @@ bool Unescape(std::wstring* path) {
             plain += (*path)[i];
             continue;
         }
-        if (code == 0 || code == L'\\' || code == L'/') return false;
+        if (code == 0 || code == L'/' || (code == L'\\' && !oneName)) return false;
         plain += static_cast<wchar_t>(code);
         i += 5;
     }
     path->swap(plain);
     return true;
+}
+
+// Whether the name from text[begin] to text[end] holds an escaped "\".
+bool HoldsEscapedSeparator(const std::wstring& text, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+        if (EscapeAt(text, i) == L'\\') return true;
+    }
+    return false;
+}
+
+// The length of a "\\?\" path's root: "\\?\C:\", "\\?\UNC\server\share\", or
+// the prefix alone.
+size_t RootLength(const std::wstring& path) {
+    if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) {
+        const size_t server = path.find(L'\\', 8);
+        if (server == std::wstring::npos) return path.size();
+        const size_t share = path.find(L'\\', server + 1);
+        return share == std::wstring::npos ? path.size() : share + 1;
+    }
+    if (path.size() >= 7 && path[5] == L':') return 7;
+    return 4;
+}
+
+// Drops the names "." and ".." after the root as the system's own clean-up of
+// a path does (".." at the root stays there), which the prefix turns off; other
+// names, trailing dots and all, stay as they are.
+void CollapseDots(std::wstring* path) {
+    const size_t root = RootLength(*path);
+    std::vector<std::wstring> names;
+    bool dots = false;
+    for (size_t begin = root; begin < path->size();) {
+        size_t end = path->find(L'\\', begin);
+        if (end == std::wstring::npos) end = path->size();
+        const std::wstring name = path->substr(begin, end - begin);
+        if (name == L".") {
+            dots = true;
+        } else if (name == L"..") {
+            dots = true;
+            if (!names.empty()) names.pop_back();
+        } else if (!name.empty()) {
+            names.push_back(name);
+        }
+        begin = end + 1;
+    }
+    if (!dots) return;
+    std::wstring collapsed = path->substr(0, root);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) collapsed += L'\\';
+        collapsed += names[i];
+    }
+    path->swap(collapsed);
+}
+
+// The program's path as a full "\\?\" path with its escapes still in it;
+// empty when it cannot be converted.
+std::wstring PrefixedPath(const char* path) {
+    const unsigned codePage = NameCodePage();
+    const int characters = MultiByteToWideChar(codePage, 0, path, -1, nullptr, 0);
+    if (characters <= 1) return std::wstring();
+    std::wstring wide(static_cast<size_t>(characters), L'\0');
+    MultiByteToWideChar(codePage, 0, path, -1, &wide[0], characters);
+    wide.resize(static_cast<size_t>(characters) - 1);
+    for (wchar_t& c : wide) c = c == L'/' ? L'\\' : c;
+    // The prefix says the path is to be taken as it is.
+    if (wide.compare(0, 4, L"\\\\?\\") == 0) return wide;
+
+    std::wstring full;
+    if (wide.size() >= 2 && wide[1] == L':' && (wide.size() == 2 || wide[2] == L'\\')) {
+        full = wide;
+    } else if (wide.compare(0, 2, L"\\\\") == 0) {
+        full = wide;
+    } else {
+        const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+        if (needed == 0) return std::wstring();
+        full.assign(needed, L'\0');
+        const DWORD got = GetFullPathNameW(wide.c_str(), needed, &full[0], nullptr);
+        if (got == 0 || got >= needed) return std::wstring();
+        full.resize(got);
+    }
+    // The prefix turns off the system's own clean-up of the path.
+    std::wstring prefixed;
+    size_t start = 0;
+    if (full.compare(0, 2, L"\\\\") == 0) {
+        prefixed = L"\\\\?\\UNC\\";
+        start = 2;
+    } else {
+        prefixed = L"\\\\?\\";
+    }
+    for (size_t i = start; i < full.size(); ++i) {
+        if (full[i] == L'\\' && !prefixed.empty() && prefixed.back() == L'\\') continue;
+        prefixed += full[i];
+    }
+    if (prefixed.size() == 6 && prefixed[5] == L':') prefixed += L'\\';  // "\\?\C:" names no folder
+    CollapseDots(&prefixed);
+    return prefixed;
 }
 
 }  // namespace
@@ -148,50 +245,48 @@ void ToAnsiMarked(const wchar_t* name, int length, char* out, int size) {
     std::memcpy(out + written, kUnreadableMark, sizeof kUnreadableMark);
 }
 
-std::wstring WideLongPath(const char* path) {
-    const unsigned codePage = NameCodePage();
-    const int characters = MultiByteToWideChar(codePage, 0, path, -1, nullptr, 0);
-    if (characters <= 1) return std::wstring();
-    std::wstring wide(static_cast<size_t>(characters), L'\0');
-    MultiByteToWideChar(codePage, 0, path, -1, &wide[0], characters);
-    wide.resize(static_cast<size_t>(characters) - 1);
-    for (wchar_t& c : wide) c = c == L'/' ? L'\\' : c;
-    if (wide.compare(0, 4, L"\\\\?\\") == 0) return Unescape(&wide) ? wide : std::wstring();
-
-    std::wstring full;
-    if (wide.size() >= 2 && wide[1] == L':' && (wide.size() == 2 || wide[2] == L'\\')) {
-        full = wide;
-    } else if (wide.compare(0, 2, L"\\\\") == 0) {
-        full = wide;
-    } else {
-        const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-        if (needed == 0) return std::wstring();
-        full.assign(needed, L'\0');
-        const DWORD got = GetFullPathNameW(wide.c_str(), needed, &full[0], nullptr);
-        if (got == 0 || got >= needed) return std::wstring();
-        full.resize(got);
+bool WideRouteOf(const char* path, WideRoute* route) {
+    const std::wstring prefixed = PrefixedPath(path);
+    if (prefixed.empty()) return false;
+    // The route starts at the folder above the first name holding a "\".
+    size_t cut = prefixed.size();
+    for (size_t begin = RootLength(prefixed); begin < prefixed.size();) {
+        size_t end = prefixed.find(L'\\', begin);
+        if (end == std::wstring::npos) end = prefixed.size();
+        if (HoldsEscapedSeparator(prefixed, begin, end)) {
+            cut = begin;
+            break;
+        }
+        begin = end + 1;
     }
-    // The prefix turns off the system's own clean-up of the path.
-    std::wstring prefixed;
-    size_t start = 0;
-    if (full.compare(0, 2, L"\\\\") == 0) {
-        prefixed = L"\\\\?\\UNC\\";
-        start = 2;
-    } else {
-        prefixed = L"\\\\?\\";
+    std::wstring start = prefixed.substr(0, cut);
+    if (cut < prefixed.size() && start.size() > RootLength(start)) start.pop_back();
+    std::vector<std::wstring> below;
+    for (size_t begin = cut; begin < prefixed.size();) {
+        size_t end = prefixed.find(L'\\', begin);
+        if (end == std::wstring::npos) end = prefixed.size();
+        std::wstring name = prefixed.substr(begin, end - begin);
+        if (!name.empty()) {
+            if (!Unescape(&name, true)) return false;
+            below.push_back(name);
+        }
+        begin = end + 1;
     }
-    for (size_t i = start; i < full.size(); ++i) {
-        if (full[i] == L'\\' && !prefixed.empty() && prefixed.back() == L'\\') continue;
-        prefixed += full[i];
-    }
-    if (prefixed.size() == 6 && prefixed[5] == L':') prefixed += L'\\';  // "\\?\C:" names no folder
-    if (!Unescape(&prefixed)) return std::wstring();
+    if (!Unescape(&start, false)) return false;
     // Only Wine lists such names; elsewhere the path is refused when opened.
-    if (HoldsControlCharacter(prefixed)) {
-        std::wstring onLinux = WineUnixPath(prefixed);
-        if (!onLinux.empty()) return onLinux;
+    if (NeedsLinuxPath(start)) {
+        std::wstring onLinux = WineUnixPath(start);
+        if (!onLinux.empty()) start.swap(onLinux);
     }
-    return prefixed;
+    route->start.swap(start);
+    route->below.swap(below);
+    return true;
+}
+
+std::wstring WideLongPath(const char* path) {
+    WideRoute route;
+    if (!WideRouteOf(path, &route) || !route.below.empty()) return std::wstring();
+    return route.start;
 }
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/wide_route_win32.h"
+
 // Whether every character of the name is one that Windows names may hold: no
 // control character and none of <>:"/\|?*. Wine lists Linux names as they
 // are.
@@ -30,12 +32,18 @@ constexpr char kUnreadableMark[] = "<?>";
 // As much of the name as converts, followed by kUnreadableMark.
 void ToAnsiMarked(const wchar_t* name, int length, char* out, int size);
 
-// The program's path as a wide path for the wide calls: separators turned
-// into "\", repeated ones dropped, the "\\?\" prefix that lifts the MAX_PATH
-// limit (relative paths made full first), and last each "<hhhh>" read back as
-// the name character it stands for. Empty when the path cannot be converted
-// or an escape stands for "\", "/" or NUL, which no wide path can hold inside
-// a name.
+// The program's path as the wide calls reach it: separators turned into "\",
+// repeated ones dropped, the names "." and ".." resolved as the system does,
+// the "\\?\" prefix that lifts the MAX_PATH limit (relative paths made full
+// first), and last each "<hhhh>" read back as the name character it stands
+// for. A path whose names hold a character that Wine opens only by the Linux
+// path starts at that path; from the first name holding a "\" on, the names
+// are reached one by one (see wide_route_win32.h). False when the path cannot
+// be converted or an escape stands for "/" or NUL, which no name holds.
+bool WideRouteOf(const char* path, WideRoute* route);
+
+// The route's start when the path needs no names below it; empty otherwise
+// (an escape standing for "\") and when WideRouteOf fails.
 std::wstring WideLongPath(const char* path);
 
 // The program's path as the shell is handed it: WideLongPath without its

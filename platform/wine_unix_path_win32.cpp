@@ -33,21 +33,45 @@ std::wstring LinuxPathOf(const std::wstring& folder) {
     return wide;
 }
 
-}  // namespace
-
-bool HoldsControlCharacter(const std::wstring& path) {
-    for (wchar_t c : path) {
-        if (c < 0x20) return true;
+// Asked of every character of a path that holds an unusual name.
+bool OpensOnlyOnLinux(wchar_t c) {
+    switch (c) {
+        case L'*':
+        case L'?':
+        case L'<':
+        case L'>':
+        case L'|':
+        case L'"':
+            return true;
+        default:
+            return c < 0x20;
     }
-    return false;
 }
 
+// Where the names of a "\\?\" path begin: its prefix holds a '?'.
+constexpr size_t kPrefixLength = 4;
+
+size_t FirstLinuxOnly(const std::wstring& path) {
+    size_t at = kPrefixLength;
+    while (at < path.size() && !OpensOnlyOnLinux(path[at])) ++at;
+    return at;
+}
+
+}  // namespace
+
+bool NeedsLinuxPath(const std::wstring& path) { return FirstLinuxOnly(path) < path.size(); }
+
 std::wstring WineUnixPath(const std::wstring& path) {
-    size_t control = 0;
-    while (control < path.size() && path[control] >= 0x20) ++control;
-    const size_t split = path.rfind(L'\\', control);
-    if (control == path.size() || split == std::wstring::npos || split < 4) return std::wstring();
-    const std::wstring folder = LinuxPathOf(path.substr(0, split));
-    if (folder.empty() || folder[0] != L'\\') return std::wstring();
-    return L"\\\\?\\unix" + folder + path.substr(split);
+    const size_t at = FirstLinuxOnly(path);
+    const size_t split = path.rfind(L'\\', at);
+    if (at >= path.size() || split == std::wstring::npos || split < kPrefixLength)
+        return std::wstring();
+    std::wstring folder = path.substr(0, split);
+    // "\\?\E:" names no folder; the drive's root is converted through its own
+    // link, which may be any folder (Z: alone is the Linux root).
+    if (folder.size() == kPrefixLength + 2 && folder.back() == L':') folder += L'\\';
+    std::wstring onLinux = LinuxPathOf(folder);
+    if (onLinux.empty() || onLinux[0] != L'\\') return std::wstring();
+    while (!onLinux.empty() && onLinux.back() == L'\\') onLinux.pop_back();
+    return L"\\\\?\\unix" + onLinux + path.substr(split);
 }

@@ -1,14 +1,17 @@
 #pragma once
-// Wine lists Linux names as they are, also names holding control characters,
-// which no Windows path may hold; Wine opens such a name only by its Linux
-// path, under its "\\?\unix\" prefix.
+// Wine lists Linux names as they are, also names holding control characters
+// or the characters *?<>|" that the system takes for wildcards, which no
+// Windows path may hold; Wine opens such a name only by its Linux path, under
+// its "\\?\unix\" prefix.
 
 #include <string>
 
-// Whether the path holds a character below 0x20.
-bool HoldsControlCharacter(const std::wstring& path);
+// Whether a name of the full "\\?\" path holds a character that Wine opens
+// only by the Linux path.
+bool NeedsLinuxPath(const std::wstring& path);
 
 // The "\\?\unix\" form of a full "\\?\" path under Wine: the part before the
-// first name holding a control character turned into its Linux path, the
-// rest kept. Empty on Windows itself and when Wine cannot convert the part.
+// first name that needs it turned into its Linux path through that drive's
+// own mapping, the rest kept. Empty on Windows itself and when Wine cannot
+// convert the part.
 std::wstring WineUnixPath(const std::wstring& path);

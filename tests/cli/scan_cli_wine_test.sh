@@ -12,7 +12,8 @@ scan=$1
 export WINEPREFIX=${WINEPREFIX:-${VELLUMAP_BUILD_DIR:?}/wineprefix}
 work=$(mktemp -d)
 drive=$WINEPREFIX/dosdevices/r:
-trap 'rm -f "$drive"; rm -rf "$work"' EXIT
+odd_drive=$WINEPREFIX/dosdevices/s:
+trap 'rm -f "$drive" "$odd_drive"; rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 run() { timeout 120 "$here/../../scripts/wine-run.sh" "$scan" "$@"; }
@@ -90,6 +91,60 @@ for root in "$(windows "$long")" "$(windows "$long")\\c<0001>d"; do
   [ "$code" -eq 0 ] && [ "$(head -1 <<<"$out")" = "bytes=82 files=2 folders=$([ "${root: -1}" = d ] && echo 1 || echo 2)" ] ||
     fail "scan of the ${#root}-character root $root gave $code, '$(cat "$work/err")': $(head -1 <<<"$out")"
 done
+
+# Names Wine lists that no Windows path holds (a ":" beside a wildcard
+# character, a "\", a control character), each folder holding a file of its
+# own size: all found through Z: and through a drive of their own, and each
+# folder the report prints scans again as a root with the same size.
+odd=$work/odd
+odd_names=('a:b*' 'q?:' 'a\b' ':' 'p|<">' $'x\001y' $'b\\\001:')
+mkdir "$odd"
+size=1000
+for name in "${odd_names[@]}"; do
+  mkdir "$odd/$name"
+  head -c "$size" /dev/zero >"$odd/$name/f"
+  size=$((size * 2))
+done
+mkdir -p "$odd/a\\b/in?:/deeper"
+head -c 300 /dev/zero >"$odd/a\\b/in?:/deeper/g"
+odd_total=$((size - 1000 + 300))
+ln -sfn "$odd" "$odd_drive"
+for root in "$(windows "$odd")" 'S:\'; do
+  out=$(run --depth 3 "$root" | tr -d '\r')
+  [ "$(head -1 <<<"$out")" = "bytes=$odd_total files=8 folders=9" ] || fail "scan of $root: $out"
+  while IFS=$'\t' read -r depth offset bytes path; do
+    again=$(run --depth 0 "$path" </dev/null 2>&1 | tr -d '\r' | sed -n 2p)
+    [ "$bytes" -gt 0 ] && [ "$again" = "0	0	$bytes	$path" ] || fail "$path ($bytes bytes) scanned again: $again"
+  done < <(sed 1d <<<"$out" | awk -F'\t' '$1 > 0')
+done
+
+# "." and ".." in an absolute root are resolved as Windows resolves them, "/"
+# taken for "\"; the report keeps the root as given.
+odd_win=$(windows "$odd")
+dotted=("$odd_win\\a<005C>b\\..|$odd_total" "S:\\.|$odd_total" "S:\\a<005C>b\\in<003F><003A>\\.|300"
+        "Z:$odd/./a<005C>b/in<003F><003A>/../../q<003F><003A>|2000" "R:\\a\\..\\b|20"
+        "$(windows "$fixture")\\b\\..\\..\\drive\\a\\.|1000")
+for line in "${dotted[@]}"; do
+  root=${line%|*}
+  out=$(run --depth 0 "$root" 2>"$work/err" | tr -d '\r'); code=$?
+  [ "$code" -eq 0 ] && [ "$(sed -n 2p <<<"$out")" = "0	0	${line##*|}	$root" ] ||
+    fail "scan of $root gave $code, '$(cat "$work/err")': $out"
+done
+
+# A path below a folder that may not be searched: permission denied, not
+# missing. Wine's own server keeps the rights of root; the check is the
+# program's own.
+unprivileged=()
+[ "$(id -u)" -eq 0 ] && unprivileged=(setpriv --bounding-set=-dac_override,-dac_read_search)
+mkdir -p "$work/closed/sub"
+chmod 000 "$work/closed"
+for below in sub missing; do
+  err=$("${unprivileged[@]}" "$here/../../scripts/wine-run.sh" "$scan" "$(windows "$work/closed/$below")" \
+    2>&1 >/dev/null | tr -d '\r')
+  [ "$err" = "vellumap-scan: $(windows "$work/closed/$below"): permission denied" ] ||
+    fail "below a closed folder: $err"
+done
+chmod 755 "$work/closed"
 
 # Any number of listing threads gives the reports of one, byte for byte, the
 # largest files and types too: many folders, files of several names (each of

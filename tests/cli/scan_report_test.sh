@@ -113,6 +113,17 @@ if command -v setpriv >/dev/null && [ "$(id -u)" -eq 0 ]; then
     echo "FAIL: unreadable root gave $code, '$err'"
     failures=$((failures + 1))
   fi
+  # Below it nothing can be told, there or not: permission denied, as stat says.
+  mkdir "$fixture/closed/sub"
+  for below in sub missing; do
+    err=$(setpriv --reuid=65534 --regid=65534 --clear-groups "$scan" "$fixture/closed/$below" 2>&1 >/dev/null)
+    code=$?
+    if [ "$code" -ne 1 ] || [ "$err" != "vellumap-scan: $fixture/closed/$below: permission denied" ]; then
+      echo "FAIL: below an unreadable folder gave $code, '$err'"
+      failures=$((failures + 1))
+    fi
+  done
+  rmdir "$fixture/closed/sub"
 fi
 
 # Two folders below the root: three folder lines, whatever their names hold.

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/name_code_page_win32.h"
 #include "platform/wide_names_win32.h"
@@ -36,12 +37,21 @@ const PathCase kPathCases[] = {
     {"C:\\d\\a<002F>b", L""},
     {"\\\\?\\C:\\d\\a<005C>b", L""},
     {"C:\\d\\cut<0000>", L""},
+    // "." and ".." resolved before the prefix turns the system's clean-up off;
+    // escaped text is a name even beside them.
+    {"C:\\d\\x\\..\\y", L"\\\\?\\C:\\d\\y"},
+    {"C:\\.", L"\\\\?\\C:\\"},
+    {"C:/d/./e/.", L"\\\\?\\C:\\d\\e"},
+    {"C:\\..\\..\\d", L"\\\\?\\C:\\d"},
+    {"C:\\d\\co<003A>lon\\..\\dot.", L"\\\\?\\C:\\d\\dot."},
+    {"C:\\d\\back<005C>slash\\..", L"\\\\?\\C:\\d"},
+    {"\\\\server\\share\\..\\x\\.", L"\\\\?\\UNC\\server\\share\\x"},
 };
 
-// A path whose names hold control characters goes, under Wine, by its Linux
-// path; its names are the same.
+// A path whose names hold control characters or wildcard characters goes,
+// under Wine, by its Linux path; its names are the same.
 std::wstring AsOpened(const std::wstring& path) {
-    if (!HoldsControlCharacter(path)) return path;
+    if (!NeedsLinuxPath(path)) return path;
     const std::wstring onLinux = WineUnixPath(path);
     return onLinux.empty() ? path : onLinux;
 }
@@ -49,6 +59,73 @@ std::wstring AsOpened(const std::wstring& path) {
 TEST(WideLongPath, ReadsEscapesBackAsNameCharacters) {
     for (const PathCase& c : kPathCases) {
         EXPECT_EQ(WideLongPath(c.path), AsOpened(c.wide)) << c.path;
+    }
+}
+
+// The Linux path of a folder as Wine maps it; empty outside Wine.
+std::wstring LinuxFolder(const wchar_t* folder) {
+    using Convert = char* (*)(const wchar_t*);
+    const auto convert = reinterpret_cast<Convert>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    char* unix = convert ? convert(folder) : nullptr;
+    if (unix == nullptr) return std::wstring();
+    std::wstring wide;
+    for (const char* c = unix; *c != '\0'; ++c) wide += *c == '/' ? L'\\' : wchar_t(*c);
+    HeapFree(GetProcessHeap(), 0, unix);
+    while (!wide.empty() && wide.back() == L'\\') wide.pop_back();
+    return wide;
+}
+
+// Under Wine: a name with a control character or one of *?<>|" opens only by
+// its Linux path, which comes from its own drive's mapping (C: is the
+// prefix's drive_c, not the Linux root), also for a name at a drive's root.
+TEST(WideLongPath, NamesOnlyWineListsGoByTheirDrivesLinuxPath) {
+    const std::wstring drive = LinuxFolder(L"C:\\");
+    const std::wstring windows = LinuxFolder(L"C:\\windows");
+    if (drive.empty() || windows.empty()) GTEST_SKIP() << "not under Wine";
+    const struct {
+        const char* path;
+        std::wstring wide;
+    } cases[] = {
+        {"C:\\windows\\a<003A>b<002A>", windows + L"\\a:b*"},
+        {"C:\\windows\\q<003F><003A>\\in", windows + L"\\q?:\\in"},
+        {"C:\\windows\\<003C>p<007C>q<0022><003E>", windows + L"\\<p|q\">"},
+        {"C:\\windows\\x<0001>y", windows + L"\\x\x01y"},
+        {"C:\\x<0001>y", drive + L"\\x\x01y"},
+        {"C:\\x<002A>", drive + L"\\x*"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WideLongPath(c.path), L"\\\\?\\unix" + c.wide) << c.path;
+    }
+}
+
+struct RouteCase {
+    const char* path;
+    bool made;
+    const wchar_t* start;
+    std::vector<std::wstring> below;
+};
+
+// From the first name holding a "\" on, names are reached one by one.
+TEST(WideRouteOf, NamesHoldingASeparatorAreReachedOneByOne) {
+    const RouteCase cases[] = {
+        {"C:\\d\\a<005C>b", true, L"\\\\?\\C:\\d", {L"a\\b"}},
+        {"C:\\a<005C>b\\e<003A>\\f", true, L"\\\\?\\C:\\", {L"a\\b", L"e:", L"f"}},
+        {"C:/d//a<005C><005C>b/x<005C>", true, L"\\\\?\\C:\\d", {L"a\\\\b", L"x\\"}},
+        {"\\\\?\\C:\\d\\a<005C>b", true, L"\\\\?\\C:\\d", {L"a\\b"}},
+        {"C:\\d\\a<005C>b\\..\\e", true, L"\\\\?\\C:\\d\\e", {}},
+        {"C:\\d\\plain", true, L"\\\\?\\C:\\d\\plain", {}},
+        {"C:\\d\\a<005C>b\\c<002F>d", false, L"", {}},
+        {"C:\\d\\a<005C>b<0000>", false, L"", {}},
+    };
+    for (const RouteCase& c : cases) {
+        WideRoute route;
+        ASSERT_EQ(WideRouteOf(c.path, &route), c.made) << c.path;
+        if (!c.made) continue;
+        EXPECT_EQ(route.start, c.start) << c.path;
+        EXPECT_EQ(route.below, c.below) << c.path;
+        // Such a path has no single wide form.
+        EXPECT_EQ(WideLongPath(c.path), c.below.empty() ? route.start : std::wstring()) << c.path;
     }
 }
 

@@ -18,7 +18,7 @@ failures=0
 # Each folder of the names table holds one file of its own size, a power of
 # two, so that a folder counted twice or missed shows in the byte total.
 names=("数据" "😀 smile" "папка" $'e\xcc\x81te' "ＡＢＣ" "ABC" 'say "hi"' 'star*' 'dot.' $'bytes\xff\xfe' 'what?'
-       'co:lon' $'ta\tb' $'new\nline' $'one\x01' 'back\slash' 'pi|pe<>')
+       'co:lon' $'ta\tb' $'new\nline' $'one\x01' 'back\slash' 'pi|pe<>' 'a:b*' 'q?:' 'a\b' ':')
 mkdir "$fixture/names"
 size=1
 for name in "${names[@]}"; do
@@ -90,8 +90,9 @@ ln -s target.bin "$fixture/links/файл-связь"
 
 # The independent walk, by Wine's rules: regular files once each; links to
 # folders as folders; links to files as files of their target, counted once.
-# Names with control characters are exact too: Wine opens them by their Linux
-# paths. The totals, then each case folder's size.
+# Names with control characters or wildcard characters are exact too: Wine
+# opens them by their Linux paths, and names holding a "\" from their parent.
+# The totals, then each case folder's size.
 expected=$(cd "$fixture" && python3 - <<'PY'
 import os
 seen = set(); size = files = folders = 0; cases = {}
