@@ -12,16 +12,6 @@ std::atomic<StatusSink*> currentSink{nullptr};
 
 const char kCutMark[] = "...";
 
-// How a scan's progress texts stand against its final text; see SetProgressText.
-struct ScanTextOrder {
-    std::mutex lock;
-    bool ended = false;
-    int progressOnItsWay = 0;
-    bool finalWaiting = false;
-    char finalText[kStatusTextBytes] = {};
-};
-ScanTextOrder order;
-
 void Format(char (&text)[kStatusTextBytes], const char* format, va_list args) {
     const int needed = std::vsnprintf(text, sizeof text, format, args);
     if (needed < 0) {
@@ -34,29 +24,9 @@ void Format(char (&text)[kStatusTextBytes], const char* format, va_list args) {
     }
 }
 
-// The progress text has reached the sink: a final text that waited for it
-// follows now, from this thread.
-void ProgressHandedOver(StatusSink* sink) {
-    char waiting[kStatusTextBytes];
-    {
-        std::lock_guard<std::mutex> guard(order.lock);
-        if (--order.progressOnItsWay > 0 || !order.finalWaiting) return;
-        order.finalWaiting = false;
-        std::memcpy(waiting, order.finalText, sizeof waiting);
-    }
-    sink->ShowFinalText(0, waiting);
-}
-
 }  // namespace
 
-void SetStatusSink(StatusSink* sink) {
-    {
-        std::lock_guard<std::mutex> guard(order.lock);
-        order.ended = false;
-        order.finalWaiting = false;
-    }
-    currentSink.store(sink);
-}
+void SetStatusSink(StatusSink* sink) { currentSink.store(sink); }
 
 int SetStatusText(int part, const char* format, ...) {
     StatusSink* sink = currentSink.load();
@@ -73,13 +43,38 @@ int SetStatusText(int part, const char* format, ...) {
     return 1;
 }
 
-int SetProgressText(const char* format, ...) {
-    StatusSink* sink = currentSink.load();
+void ScanTexts::SetSink(StatusSink* sink) {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        ended = false;
+        finalWaiting = false;
+    }
+    ownSink.store(sink);
+}
+
+StatusSink* ScanTexts::Sink() const {
+    StatusSink* own = ownSink.load();
+    return own ? own : currentSink.load();
+}
+
+void ScanTexts::ProgressHandedOver(StatusSink* sink) {
+    char waiting[kStatusTextBytes];
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (--progressOnItsWay > 0 || !finalWaiting) return;
+        finalWaiting = false;
+        std::memcpy(waiting, finalText, sizeof waiting);
+    }
+    sink->ShowFinalText(0, waiting);
+}
+
+int ScanTexts::Progress(const char* format, ...) {
+    StatusSink* sink = Sink();
     if (sink == nullptr) return 0;
     {
-        std::lock_guard<std::mutex> guard(order.lock);
-        if (order.ended) return 0;
-        ++order.progressOnItsWay;
+        std::lock_guard<std::mutex> guard(lock);
+        if (ended) return 0;
+        ++progressOnItsWay;
     }
 
     char text[kStatusTextBytes];
@@ -92,8 +87,8 @@ int SetProgressText(const char* format, ...) {
     return 1;
 }
 
-int SetFinalStatusText(const char* format, ...) {
-    StatusSink* sink = currentSink.load();
+int ScanTexts::Final(const char* format, ...) {
+    StatusSink* sink = Sink();
     if (sink == nullptr) return 0;
 
     char text[kStatusTextBytes];
@@ -102,11 +97,11 @@ int SetFinalStatusText(const char* format, ...) {
     Format(text, format, args);
     va_end(args);
     {
-        std::lock_guard<std::mutex> guard(order.lock);
-        order.ended = true;
-        if (order.progressOnItsWay > 0) {
-            std::memcpy(order.finalText, text, sizeof text);
-            order.finalWaiting = true;
+        std::lock_guard<std::mutex> guard(lock);
+        ended = true;
+        if (progressOnItsWay > 0) {
+            std::memcpy(finalText, text, sizeof text);
+            finalWaiting = true;
             return 1;
         }
     }
@@ -114,9 +109,26 @@ int SetFinalStatusText(const char* format, ...) {
     return 1;
 }
 
-void BeginScanText() {
-    std::lock_guard<std::mutex> guard(order.lock);
-    order.ended = false;
+int ScanTexts::Text(int part, const char* format, ...) {
+    StatusSink* sink = Sink();
+    if (sink == nullptr) return 0;
+
+    char text[kStatusTextBytes];
+    va_list args;
+    va_start(args, format);
+    Format(text, format, args);
+    va_end(args);
+    sink->ShowText(part, text);
+    return 1;
+}
+
+void ScanTexts::Begin() {
+    std::lock_guard<std::mutex> guard(lock);
+    ended = false;
+}
+
+void ScanTexts::Scanning(bool scanning) {
+    if (StatusSink* sink = Sink()) sink->ShowScanning(scanning);
 }
 
 void SetScanControls(bool scanning) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 
 // The scan and the views report progress through this seam, so they build
 // without the window that shows it (and natively on Linux). A sink is called
@@ -27,8 +29,7 @@ constexpr int kStatusTextBytes = 1028;
 #endif
 
 // Program-wide; null turns status output off. The sink must outlive every call
-// that might still be running on another thread when it is replaced. A new
-// sink starts with no scan ended.
+// that might still be running on another thread when it is replaced.
 void SetStatusSink(StatusSink* sink);
 
 // Returns 0 (and formats nothing) without a sink, else 1. A text longer than
@@ -36,17 +37,50 @@ void SetStatusSink(StatusSink* sink);
 int SetStatusText(int part, const char* format, ...)
     __attribute__((format(VELLUMAP_STATUS_PRINTF_FORMAT, 2, 3)));
 
-// A scan's texts, all in part 0. Once a scan's final text is written, its
-// progress texts are dropped (returning 0) until the next scan begins, and a
-// progress text already on its way to the sink reaches it before the final
-// one: a cancel that lands while the scan writes one more line still has the
-// last word. Nothing waits for that: whichever thread hands the last progress
-// text over also hands over the final text that waited for it.
-int SetProgressText(const char* format, ...)
-    __attribute__((format(VELLUMAP_STATUS_PRINTF_FORMAT, 1, 2)));
-int SetFinalStatusText(const char* format, ...)
-    __attribute__((format(VELLUMAP_STATUS_PRINTF_FORMAT, 1, 2)));
-// A new scan's progress shows again.
-void BeginScanText();
+// The texts of one document's scans: its progress and final texts in part
+// 0, the scanned path in part 1, and the scanning switch. Once a scan's final
+// text is written, its progress texts are dropped (returning 0) until the
+// next scan begins, and a progress text already on its way to the sink
+// reaches it before the final one: a cancel that lands while the scan writes
+// one more line still has the last word. Nothing waits for that: whichever
+// thread hands the last progress text over also hands over the final text
+// that waited for it. Each scan document keeps its own, so one document's
+// ended scan never silences another's.
+class ScanTexts {
+public:
+    ScanTexts() = default;
+    ScanTexts(const ScanTexts&) = delete;
+    ScanTexts& operator=(const ScanTexts&) = delete;
+
+    // The texts go to this sink from now on, with no scan ended; null (the
+    // default) sends them to the program-wide sink.
+    void SetSink(StatusSink* sink);
+
+    // Each returns 0 (and formats nothing) without a sink, else 1, as
+    // SetStatusText does.
+    int Progress(const char* format, ...)
+        __attribute__((format(VELLUMAP_STATUS_PRINTF_FORMAT, 2, 3)));
+    int Final(const char* format, ...) __attribute__((format(VELLUMAP_STATUS_PRINTF_FORMAT, 2, 3)));
+    int Text(int part, const char* format, ...)
+        __attribute__((format(VELLUMAP_STATUS_PRINTF_FORMAT, 3, 4)));
+    // A new scan's progress shows again.
+    void Begin();
+    void Scanning(bool scanning);
+
+private:
+    StatusSink* Sink() const;
+    // The progress text has reached the sink: a final text that waited for
+    // it follows now, from this thread.
+    void ProgressHandedOver(StatusSink* sink);
+
+    std::atomic<StatusSink*> ownSink{nullptr};
+
+    // Under lock.
+    std::mutex lock;
+    bool ended = false;
+    int progressOnItsWay = 0;
+    bool finalWaiting = false;
+    char finalText[kStatusTextBytes] = {};
+};
 
 void SetScanControls(bool scanning);

@@ -34,18 +34,16 @@ constexpr size_t kListingThreadStackBytes = 1 << 20;
 constexpr int kPauseMilliseconds = 20;
 constexpr int kReportsAfterFailedPause = 5;
 
-void ShowProgress(double runningTotal, const ScanTotals& totals,
+void ShowProgress(double runningTotal, ScanTotals* totals,
                   const std::vector<std::unique_ptr<ListingWorker>>& workers) {
-    ScanTotals shown;
-    shown.referenceSize = totals.referenceSize;
-    shown.totalFiles = totals.totalFiles;
-    shown.totalFolders = totals.totalFolders;
+    int32_t files = totals->totalFiles;
+    int32_t folders = totals->totalFolders;
     for (const auto& worker : workers) {
         runningTotal += worker->tally.bytes.load(std::memory_order_relaxed);
-        shown.totalFiles += worker->tally.files.load(std::memory_order_relaxed);
-        shown.totalFolders += worker->tally.folders.load(std::memory_order_relaxed);
+        files += worker->tally.files.load(std::memory_order_relaxed);
+        folders += worker->tally.folders.load(std::memory_order_relaxed);
     }
-    ReportProgress(runningTotal, shown);
+    ReportProgress(runningTotal, files, folders, *totals);
 }
 
 // The scan on one thread, offering the tree between folders when lent.
@@ -98,7 +96,7 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal, 
     int reportsBeforeLend = 0;
     while (!pool.WaitDone(kProgressMilliseconds)) {
         if (control.Cancelled()) continue;
-        ShowProgress(*runningTotal, *totals, workers);
+        ShowProgress(*runningTotal, totals, workers);
         if (!lender || reportsBeforeLend-- > 0 || !lender->LendDue()) continue;
         if (!pool.Pause(kPauseMilliseconds)) {
             reportsBeforeLend = kReportsAfterFailedPause;

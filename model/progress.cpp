@@ -14,18 +14,23 @@ int ProgressPercent(double runningTotal, double referenceSize) {
     return static_cast<int>(percent);
 }
 
-void ReportProgress(double runningTotal, const ScanTotals& totals) {
+void ReportProgress(double runningTotal, ScanTotals& totals) {
+    ReportProgress(runningTotal, totals.totalFiles, totals.totalFolders, totals);
+}
+
+void ReportProgress(double runningTotal, int32_t files, int32_t folders, ScanTotals& totals) {
+    ScanTexts& texts = totals.control.texts;
     if (!(totals.referenceSize > 0.0)) {
         // No size to measure against: the bytes found so far say more than a
         // percentage of a guess.
-        SetProgressText(" %s   Files: %s   Directories: %s", SizeText(runningTotal),
-                        GroupThousands(totals.totalFiles), GroupThousands(totals.totalFolders));
+        texts.Progress(" %s   Files: %s   Directories: %s", SizeText(runningTotal),
+                       GroupThousands(files), GroupThousands(folders));
         return;
     }
     // A reference can be short of what the scan finds (files grew, or the
     // volume's figure was rough): 100 % is the completion text's alone.
     const int percent =
         std::min(ProgressPercent(runningTotal, totals.referenceSize), kMostPercentBeforeTheEnd);
-    SetProgressText(" %d%%   Files: %s   Directories: %s", percent,
-                    GroupThousands(totals.totalFiles), GroupThousands(totals.totalFolders));
+    texts.Progress(" %d%%   Files: %s   Directories: %s", percent, GroupThousands(files),
+                   GroupThousands(folders));
 }

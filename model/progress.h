@@ -9,6 +9,10 @@ int ProgressPercent(double runningTotal, double referenceSize);
 // The highest percentage a progress line shows.
 constexpr int kMostPercentBeforeTheEnd = 99;
 
-// Writes the progress line into the status bar's first part: the percentage
-// of the reference size, or without a reference the bytes found so far.
-void ReportProgress(double runningTotal, const ScanTotals& totals);
+// Writes the progress line into the status bar's first part, through the
+// totals' control: the percentage of the reference size, or without a
+// reference the bytes found so far.
+void ReportProgress(double runningTotal, ScanTotals& totals);
+// The same for figures counted apart from the totals (a parallel scan's
+// listing threads), with the totals' reference and control.
+void ReportProgress(double runningTotal, int32_t files, int32_t folders, ScanTotals& totals);

@@ -1,13 +1,16 @@
 #pragma once
-// What steers a running scan from outside: the cancel, the locks that make
-// its start and its cancel one step each, and the seams through which tests
-// hold its threads at chosen points. One object per scan document, handed
+// What steers a running scan from outside and what it reports through: the
+// cancel, the locks that make its start and its cancel one step each, the
+// scan's status texts, and the seams through which tests hold its threads at
+// chosen points. One object per scan document, handed
 // down to every thread of the scan, so nothing of it is program-wide.
 
 #include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
+
+#include "foundation/status_output.h"
 
 // Called by tests only; each is empty in the program.
 struct ScanSeams {
@@ -55,6 +58,9 @@ public:
     // Makes a cancel and its text one step against a starting scan, which
     // clears the cancel and lets its progress show again in one step too.
     std::mutex cancelTextLock;
+
+    // The progress, final and scanning texts of this control's scans.
+    ScanTexts texts;
 
     ScanSeams seams;
 

@@ -75,7 +75,7 @@ void DiskDocument::StartScan(const char* path) {
 void DiskDocument::CancelScan() {
     std::lock_guard<std::mutex> guard(control.cancelTextLock);
     control.Cancel();
-    SetFinalStatusText("Scan cancelled");
+    control.texts.Final("Scan cancelled");
 }
 
 void DiskDocument::Resize(int width, int height) {

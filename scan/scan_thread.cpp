@@ -109,23 +109,23 @@ void ScanThread(ScanRequest* request) {
             // (the scan stops, and "Scan cancelled" stays shown).
             std::lock_guard<std::mutex> guard(control.cancelTextLock);
             control.ClearCancel();
-            BeginScanText();
+            control.texts.Begin();
         }
         if (path.Length() > 0 && !d->closing) {
-            SetScanControls(true);
-            SetStatusText(1, "%s", path.Text());
+            control.texts.Scanning(true);
+            control.texts.Text(1, "%s", path.Text());
             const auto started = std::chrono::steady_clock::now();
             d->ScanLocked(path);
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
             // The tree's size, as the scan left it in the reference size.
             LogScanEnd(path, d->complete, took.count(), *d, d->referenceSize);
             if (d->complete) {
-                SetFinalStatusText(" 100%%   Files: %s   Directories: %s",
-                                   GroupThousands(d->totalFiles), GroupThousands(d->totalFolders));
+                control.texts.Final(" 100%%   Files: %s   Directories: %s",
+                                    GroupThousands(d->totalFiles), GroupThousands(d->totalFolders));
             }
             // Still under the lock, so that a scan waiting for it shows its
             // scanning state after this one's idle state, never before.
-            SetScanControls(false);
+            control.texts.Scanning(false);
         }
     }
     d->ScanThreadEnded();

@@ -141,18 +141,19 @@ protected:
     void TearDown() override { SetStatusSink(nullptr); }
 
     ScanTextSink sink;
+    ScanTexts texts;  // without a sink of its own: the program-wide one
 };
 
 TEST_F(ScanTextOrderTest, ProgressAfterTheFinalTextIsDroppedUntilTheNextScan) {
-    EXPECT_EQ(SetProgressText(" %d%%   Files: %s", 4, "10"), 1);
-    EXPECT_EQ(SetFinalStatusText("Scan cancelled"), 1);
+    EXPECT_EQ(texts.Progress(" %d%%   Files: %s", 4, "10"), 1);
+    EXPECT_EQ(texts.Final("Scan cancelled"), 1);
     // The cancelled scan's last folder still finishes.
-    EXPECT_EQ(SetProgressText(" %d%%   Files: %s", 5, "11"), 0);
+    EXPECT_EQ(texts.Progress(" %d%%   Files: %s", 5, "11"), 0);
     // Hovering is no scan text: it always shows.
     EXPECT_EQ(SetStatusText(1, "%s", "C:\\x"), 1);
-    BeginScanText();
-    EXPECT_EQ(SetProgressText(" %d%%   Files: %s", 1, "2"), 1);
-    EXPECT_EQ(SetFinalStatusText(" 100%%   Files: %s", "3"), 1);
+    texts.Begin();
+    EXPECT_EQ(texts.Progress(" %d%%   Files: %s", 1, "2"), 1);
+    EXPECT_EQ(texts.Final(" 100%%   Files: %s", "3"), 1);
 
     EXPECT_EQ(sink.texts,
               (std::vector<std::string>{"0: 4%   Files: 10", "final:0:Scan cancelled", "1:C:\\x",
@@ -164,25 +165,35 @@ TEST_F(ScanTextOrderTest, FinalTextWrittenWhileProgressIsOnItsWayFollowsIt) {
     // inside the sink with its progress text; it must not wait for it.
     bool finalWritten = false;
     sink.onText = [&] {
-        finalWritten = SetFinalStatusText("Scan cancelled") == 1;
+        finalWritten = texts.Final("Scan cancelled") == 1;
         EXPECT_EQ(sink.texts.size(), 1u) << "the final text overtook the progress text";
     };
 
-    EXPECT_EQ(SetProgressText(" %d%%   Files: %s", 7, "46,182"), 1);
+    EXPECT_EQ(texts.Progress(" %d%%   Files: %s", 7, "46,182"), 1);
 
     EXPECT_TRUE(finalWritten);
     EXPECT_EQ(sink.texts,
               (std::vector<std::string>{"0: 7%   Files: 46,182", "final:0:Scan cancelled"}));
-    EXPECT_EQ(SetProgressText(" %d%%   Files: %s", 7, "46,183"), 0);
+    EXPECT_EQ(texts.Progress(" %d%%   Files: %s", 7, "46,183"), 0);
 }
 
 TEST_F(ScanTextOrderTest, ANewSinkStartsWithNoScanEnded) {
-    SetFinalStatusText("Scan cancelled");
+    texts.Final("Scan cancelled");
     ScanTextSink other;
-    SetStatusSink(&other);
+    texts.SetSink(&other);
 
-    EXPECT_EQ(SetProgressText(" %d%%", 1), 1);
+    EXPECT_EQ(texts.Progress(" %d%%", 1), 1);
     EXPECT_EQ(other.texts, (std::vector<std::string>{"0: 1%"}));
+}
+
+// Each document's texts keep their own order: one whose scan ended does not
+// silence another's progress.
+TEST_F(ScanTextOrderTest, OneScansEndLeavesAnothersProgress) {
+    ScanTexts other;
+    texts.Final("Scan cancelled");
+    EXPECT_EQ(other.Progress(" %d%%", 3), 1);
+    EXPECT_EQ(texts.Progress(" %d%%", 4), 0);
+    EXPECT_EQ(sink.texts, (std::vector<std::string>{"final:0:Scan cancelled", "0: 3%"}));
 }
 
 }  // namespace

@@ -380,8 +380,7 @@ TEST(ProgressLineTest, PercentBelowTheEndOrBytesFound) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.total << " of " << c.reference);
         RecordingStatus status;
-        ScopedStatusSink sink(&status);
-        BeginScanText();
+        totals.control.texts.SetSink(&status);
         totals.referenceSize = c.reference;
         ReportProgress(c.total, totals);
         ASSERT_EQ(status.texts.size(), 1u);
