@@ -24,23 +24,25 @@ void Format(char (&text)[kStatusTextBytes], const char* format, va_list args) {
     }
 }
 
+// One text into one part of the sink, if there is one: 1 when written.
+int ShowFormatted(StatusSink* sink, int part, const char* format, va_list args) {
+    if (sink == nullptr) return 0;
+    char text[kStatusTextBytes];
+    Format(text, format, args);
+    sink->ShowText(part, text);
+    return 1;
+}
+
 }  // namespace
 
 void SetStatusSink(StatusSink* sink) { currentSink.store(sink); }
 
 int SetStatusText(int part, const char* format, ...) {
-    StatusSink* sink = currentSink.load();
-    if (sink == nullptr) {
-        return 0;
-    }
-
-    char text[kStatusTextBytes];
     va_list args;
     va_start(args, format);
-    Format(text, format, args);
+    const int written = ShowFormatted(currentSink.load(), part, format, args);
     va_end(args);
-    sink->ShowText(part, text);
-    return 1;
+    return written;
 }
 
 void ScanTexts::SetSink(StatusSink* sink) {
@@ -110,16 +112,11 @@ int ScanTexts::Final(const char* format, ...) {
 }
 
 int ScanTexts::Text(int part, const char* format, ...) {
-    StatusSink* sink = Sink();
-    if (sink == nullptr) return 0;
-
-    char text[kStatusTextBytes];
     va_list args;
     va_start(args, format);
-    Format(text, format, args);
+    const int written = ShowFormatted(Sink(), part, format, args);
     va_end(args);
-    sink->ShowText(part, text);
-    return 1;
+    return written;
 }
 
 void ScanTexts::Begin() {

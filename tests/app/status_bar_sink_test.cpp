@@ -333,11 +333,12 @@ TEST_F(StatusBarSinkTest, ScanThreadNeverWaitsForTheWindow) {
     OwnedHandle finished(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     ASSERT_NE(finished, nullptr);
     HANDLE finishedEvent = finished.get();
-    std::thread worker([finishedEvent] {
+    ScanTexts texts;  // a scan's, through the program-wide sink
+    std::thread worker([finishedEvent, &texts] {
         for (int files = 0; files < 5000; ++files) {
-            SetProgressText(" %d%%   Files: %d   Directories: %d", files / 50, files, files / 10);
+            texts.Progress(" %d%%   Files: %d   Directories: %d", files / 50, files, files / 10);
         }
-        SetFinalStatusText(" 100%%   Files: %s   Directories: %s", "5,000", "500");
+        texts.Final(" 100%%   Files: %s   Directories: %s", "5,000", "500");
         SetEvent(finishedEvent);
     });
 
@@ -361,10 +362,11 @@ TEST_F(StatusBarSinkTest, ThreadTextsShowAtMostTenTimesASecond) {
 
     std::atomic<int> written{0};
     std::atomic<bool> stop{false};
+    ScanTexts texts;  // a scan's, through the program-wide sink
     const DWORD start = GetTickCount();
     std::thread worker([&] {
         while (!stop) {
-            SetProgressText(" %d%%   Files: %d   Directories: 1", 1, ++written);
+            texts.Progress(" %d%%   Files: %d   Directories: 1", 1, ++written);
             Sleep(1);
         }
     });
@@ -383,9 +385,7 @@ TEST_F(StatusBarSinkTest, ThreadTextsShowAtMostTenTimesASecond) {
 
     // Right after a progress text has been shown, the final text still shows
     // as soon as its wake-up is handled, not a tenth of a second later.
-    std::thread([] {
-        SetFinalStatusText(" 100%%   Files: %s   Directories: %s", "7", "1");
-    }).join();
+    std::thread([&texts] { texts.Final(" 100%%   Files: %s   Directories: %s", "7", "1"); }).join();
     MSG message;
     ASSERT_TRUE(PeekMessageA(&message, mainWindow.get(), kStatusTextMessage, kStatusTextMessage,
                              PM_REMOVE));
