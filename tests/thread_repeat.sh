@@ -19,7 +19,7 @@ start=$(date +%s)
 for ((run = 1; run <= runs; run++)); do
   for test in scan/scan_tests model/parallel_scan_tests; do
     log="$logs/$(basename "$test")-$run.log"
-    if ! VELLUMAP_BUILD_DIR="$build/host-tsan" "$build/host-tsan/tests/$test" >"$log" 2>    if ! "$build/host-tsan/tests/$test" >"$log" 2>&1; then1; then
+    if ! VELLUMAP_BUILD_DIR="$build/host-tsan" "$build/host-tsan/tests/$test" >"$log" 2>&1; then
       failed=$((failed + 1))
       echo "run $run: $(basename "$test") failed, see $log"
     fi
