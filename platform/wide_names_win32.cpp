@@ -96,10 +96,10 @@ bool Unescape(std::wstring* path, bool oneName) {
     return true;
 }
 
-// Whether the name from text[begin] to text[end] holds an escaped "\".
-bool HoldsEscapedSeparator(const std::wstring& text, size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) {
-        if (EscapeAt(text, i) == L'\\') return true;
+// Whether the name holds an escaped "\".
+bool HoldsEscapedSeparator(const std::wstring& name) {
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (EscapeAt(name, i) == L'\\') return true;
     }
     return false;
 }
@@ -117,6 +117,28 @@ size_t RootLength(const std::wstring& path) {
     return 4;
 }
 
+// The names of the path from index from on, empty ones (repeated
+// separators) left out.
+std::vector<std::wstring> NamesFrom(const std::wstring& path, size_t from) {
+    std::vector<std::wstring> names;
+    for (size_t begin = from; begin < path.size();) {
+        size_t end = path.find(L'\\', begin);
+        if (end == std::wstring::npos) end = path.size();
+        if (end > begin) names.push_back(path.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return names;
+}
+
+// The root followed by the names, one "\" between each two.
+std::wstring Joined(std::wstring root, const std::vector<std::wstring>& names, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) root += L'\\';
+        root += names[i];
+    }
+    return root;
+}
+
 // Drops the names "." and ".." after the root as the system's own clean-up of
 // a path does (".." at the root stays there), which the prefix turns off; other
 // names, trailing dots and all, stay as they are.
@@ -124,27 +146,17 @@ void CollapseDots(std::wstring* path) {
     const size_t root = RootLength(*path);
     std::vector<std::wstring> names;
     bool dots = false;
-    for (size_t begin = root; begin < path->size();) {
-        size_t end = path->find(L'\\', begin);
-        if (end == std::wstring::npos) end = path->size();
-        const std::wstring name = path->substr(begin, end - begin);
+    for (std::wstring& name : NamesFrom(*path, root)) {
         if (name == L".") {
             dots = true;
         } else if (name == L"..") {
             dots = true;
             if (!names.empty()) names.pop_back();
-        } else if (!name.empty()) {
-            names.push_back(name);
+        } else {
+            names.push_back(std::move(name));
         }
-        begin = end + 1;
     }
-    if (!dots) return;
-    std::wstring collapsed = path->substr(0, root);
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) collapsed += L'\\';
-        collapsed += names[i];
-    }
-    path->swap(collapsed);
+    if (dots) *path = Joined(path->substr(0, root), names, names.size());
 }
 
 // The program's path as a full "\\?\" path with its escapes still in it;
@@ -249,28 +261,15 @@ bool WideRouteOf(const char* path, WideRoute* route) {
     const std::wstring prefixed = PrefixedPath(path);
     if (prefixed.empty()) return false;
     // The route starts at the folder above the first name holding a "\".
-    size_t cut = prefixed.size();
-    for (size_t begin = RootLength(prefixed); begin < prefixed.size();) {
-        size_t end = prefixed.find(L'\\', begin);
-        if (end == std::wstring::npos) end = prefixed.size();
-        if (HoldsEscapedSeparator(prefixed, begin, end)) {
-            cut = begin;
-            break;
-        }
-        begin = end + 1;
-    }
-    std::wstring start = prefixed.substr(0, cut);
-    if (cut < prefixed.size() && start.size() > RootLength(start)) start.pop_back();
-    std::vector<std::wstring> below;
-    for (size_t begin = cut; begin < prefixed.size();) {
-        size_t end = prefixed.find(L'\\', begin);
-        if (end == std::wstring::npos) end = prefixed.size();
-        std::wstring name = prefixed.substr(begin, end - begin);
-        if (!name.empty()) {
-            if (!Unescape(&name, true)) return false;
-            below.push_back(name);
-        }
-        begin = end + 1;
+    const size_t root = RootLength(prefixed);
+    std::vector<std::wstring> names = NamesFrom(prefixed, root);
+    size_t cut = 0;
+    while (cut < names.size() && !HoldsEscapedSeparator(names[cut])) ++cut;
+    std::wstring start =
+        cut < names.size() ? Joined(prefixed.substr(0, root), names, cut) : prefixed;
+    std::vector<std::wstring> below(names.begin() + static_cast<std::ptrdiff_t>(cut), names.end());
+    for (std::wstring& name : below) {
+        if (!Unescape(&name, true)) return false;
     }
     if (!Unescape(&start, false)) return false;
     // Only Wine lists such names; elsewhere the path is refused when opened.

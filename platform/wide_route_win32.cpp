@@ -6,6 +6,8 @@
 #include <cwchar>
 #include <memory>
 
+#include "platform/wine_unix_path_win32.h"
+
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -38,11 +40,10 @@ private:
 };
 
 // Wine opens a name from the folder above it by the name itself unless it
-// holds a separator, a control character or a character the system takes
-// for a wildcard.
+// holds a separator or a character it opens only by the Linux path.
 bool OpensByName(const std::wstring& name) {
     for (wchar_t c : name) {
-        if (c < 0x20 || std::wcschr(L"\\/*?<>|\"", c) != nullptr) return false;
+        if (c == L'\\' || c == L'/' || OpensOnlyOnLinux(c)) return false;
     }
     return true;
 }

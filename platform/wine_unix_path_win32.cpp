@@ -33,7 +33,17 @@ std::wstring LinuxPathOf(const std::wstring& folder) {
     return wide;
 }
 
-// Asked of every character of a path that holds an unusual name.
+// Where the names of a "\\?\" path begin: its prefix holds a '?'.
+constexpr size_t kPrefixLength = 4;
+
+size_t FirstLinuxOnly(const std::wstring& path) {
+    size_t at = kPrefixLength;
+    while (at < path.size() && !OpensOnlyOnLinux(path[at])) ++at;
+    return at;
+}
+
+}  // namespace
+
 bool OpensOnlyOnLinux(wchar_t c) {
     switch (c) {
         case L'*':
@@ -47,17 +57,6 @@ bool OpensOnlyOnLinux(wchar_t c) {
             return c < 0x20;
     }
 }
-
-// Where the names of a "\\?\" path begin: its prefix holds a '?'.
-constexpr size_t kPrefixLength = 4;
-
-size_t FirstLinuxOnly(const std::wstring& path) {
-    size_t at = kPrefixLength;
-    while (at < path.size() && !OpensOnlyOnLinux(path[at])) ++at;
-    return at;
-}
-
-}  // namespace
 
 bool NeedsLinuxPath(const std::wstring& path) { return FirstLinuxOnly(path) < path.size(); }
 

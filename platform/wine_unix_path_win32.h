@@ -6,6 +6,9 @@
 
 #include <string>
 
+// Whether Wine opens a name holding this character only by its Linux path.
+bool OpensOnlyOnLinux(wchar_t c);
+
 // Whether a name of the full "\\?\" path holds a character that Wine opens
 // only by the Linux path.
 bool NeedsLinuxPath(const std::wstring& path);
