@@ -12,6 +12,7 @@
 namespace {
 
 constexpr COLORREF kShareBarColour = RGB(90, 140, 220);
+constexpr char kWidestShare[] = "100.0%";
 
 // A type's part of the scan's bytes, both bounded as the texts are, so that
 // past 2^53 bytes the shares still read as the sizes do.
@@ -84,6 +85,19 @@ void AddTypeColumns(HWND list, const PixelScale& pixels) {
     AddColumnsFrom(list, kTypeColumns, 4, pixels);
 }
 
+void ShowSortArrow(HWND list, int column, bool ascending) {
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    const int count = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        HDITEMA item = {};
+        item.mask = HDI_FORMAT;
+        SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (i == column) item.fmt |= ascending ? HDF_SORTUP : HDF_SORTDOWN;
+        SendMessageA(header, HDM_SETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    }
+}
+
 void FillFilesList(HWND list, const std::vector<LargeFile>& rows) {
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
@@ -131,9 +145,18 @@ void DrawShareBar(HWND list, NMLVCUSTOMDRAW* draw, const TypeRows& types, bool g
     SendMessageA(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell));
     HDC dc = draw->nmcd.hdc;
     FillRect(dc, &cell, GetSysColorBrush(greyed ? COLOR_BTNFACE : COLOR_WINDOW));
-    const double share = ShareOf(types, row);
+    // The figure keeps room for the widest one at the cell's right; the bar
+    // has the rest.
+    SIZE widest = {};
+    GetTextExtentPoint32A(dc, kWidestShare, sizeof kWidestShare - 1, &widest);
+    const int gap = pixels(4);
+    RECT textRect = cell;
+    textRect.right -= gap;
+    textRect.left = std::max(cell.left, textRect.right - widest.cx);
     RECT bar = cell;
     InflateRect(&bar, -pixels(2), -pixels(2));
+    bar.right = std::max(bar.left, textRect.left - gap);
+    const double share = ShareOf(types, row);
     bar.right = bar.left + static_cast<LONG>((bar.right - bar.left) * share + 0.5);
     HBRUSH brush = CreateSolidBrush(greyed ? GetSysColor(COLOR_GRAYTEXT) : kShareBarColour);
     FillRect(dc, &bar, brush);
@@ -142,7 +165,5 @@ void DrawShareBar(HWND list, NMLVCUSTOMDRAW* draw, const TypeRows& types, bool g
     std::snprintf(text, sizeof text, "%.1f%%", share * 100.0);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(greyed ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
-    RECT textRect = cell;
-    textRect.left += pixels(4);
-    DrawTextA(dc, text, -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    DrawTextA(dc, text, -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
 }

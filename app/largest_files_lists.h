@@ -26,6 +26,10 @@ void AddFileColumns(HWND list, const PixelScale& pixels);
 void AddTypeColumns(HWND list, const PixelScale& pixels);
 void FillFilesList(HWND list, const std::vector<LargeFile>& rows);
 void FillTypesList(HWND list, const TypeRows& types);
-// Custom draw of the share cell: a bar as long as the share, its figure on it.
+// The header's arrow on the sorted column: up for A first or smallest first,
+// as Explorer shows it; the other columns without one.
+void ShowSortArrow(HWND list, int column, bool ascending);
+// Custom draw of the share cell: a bar as long as the share, its figure to
+// the right of the longest bar, so that no bar covers a figure.
 void DrawShareBar(HWND list, NMLVCUSTOMDRAW* draw, const TypeRows& types, bool greyed,
                   const PixelScale& pixels);

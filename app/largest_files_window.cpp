@@ -27,6 +27,11 @@ constexpr int kTypesTab = 1;
 constexpr int kTabId = 100;
 constexpr int kFilesListId = 101;
 constexpr int kTypesListId = 102;
+constexpr int kFilterNoteId = 103;
+constexpr int kShowAllId = 104;
+// The line above a filtered Files tab, at 96 DPI.
+constexpr int kFilterLineHeight = 26;
+constexpr int kShowAllWidth = 100;
 // How often an open window looks whether a scan has started, to grey itself.
 constexpr UINT_PTR kScanWatchTimer = 1;
 constexpr UINT kScanWatchInterval = 250;
@@ -39,6 +44,8 @@ struct LargestFilesState {
     HWND tabs = nullptr;
     HWND filesList = nullptr;
     HWND typesList = nullptr;
+    HWND filterNote = nullptr;        // says which type the Files tab shows
+    HWND showAll = nullptr;           // and ends that
     std::vector<LargeFile> allFiles;  // of the last completed scan
     std::vector<LargeFile> rows;      // what the Files tab shows, in its order
     TypeRows types;
@@ -54,6 +61,13 @@ void ShowRows() {
     state.rows = state.filtered ? FilesOfType(state.allFiles, state.typeFilter) : state.allFiles;
     SortFileRows(&state.rows, state.sortColumn, state.ascending);
     FillFilesList(state.filesList, state.rows);
+    ShowSortArrow(state.filesList, static_cast<int>(state.sortColumn), state.ascending);
+}
+
+std::string FilterNote() {
+    const std::string which =
+        state.typeFilter.empty() ? "files without an extension" : "." + state.typeFilter + " files";
+    return "Showing only " + which + ". Press Backspace or click Show all files to see every file.";
 }
 
 void SetGreyed(bool greyed) {
@@ -90,23 +104,37 @@ void TakeFigures() {
     SetGreyed(false);
 }
 
-void SelectTab(int tab) {
-    TabCtrl_SetCurSel(state.tabs, tab);
-    ShowWindow(state.filesList, tab == kFilesTab ? SW_SHOW : SW_HIDE);
-    ShowWindow(state.typesList, tab == kTypesTab ? SW_SHOW : SW_HIDE);
-    SetFocus(tab == kFilesTab ? state.filesList : state.typesList);
-}
-
+// A filtered Files tab gives its top line to the note that says so, whichever
+// way the tabs were switched since.
 void Layout() {
     RECT client;
     GetClientRect(state.window, &client);
     MoveWindow(state.tabs, 0, 0, client.right, client.bottom, TRUE);
     RECT inner = client;
     TabCtrl_AdjustRect(state.tabs, FALSE, &inner);
-    for (HWND list : {state.filesList, state.typesList}) {
-        MoveWindow(list, inner.left, inner.top, inner.right - inner.left, inner.bottom - inner.top,
-                   TRUE);
-    }
+    const int width = inner.right - inner.left;
+    MoveWindow(state.typesList, inner.left, inner.top, width, inner.bottom - inner.top, TRUE);
+    const bool noted = state.filtered && TabCtrl_GetCurSel(state.tabs) == kFilesTab;
+    const int line = noted ? app.pixels(kFilterLineHeight) : 0;
+    const int buttonWidth = std::min(app.pixels(kShowAllWidth), width);
+    const int margin = app.pixels(2);
+    MoveWindow(state.filterNote, inner.left + margin, inner.top, width - buttonWidth - 2 * margin,
+               line, TRUE);
+    MoveWindow(state.showAll, inner.right - buttonWidth, inner.top + margin, buttonWidth,
+               std::max(line - 2 * margin, 0), TRUE);
+    MoveWindow(state.filesList, inner.left, inner.top + line, width,
+               std::max<int>(inner.bottom - inner.top - line, 0), TRUE);
+    SetWindowTextA(state.filterNote, noted ? FilterNote().c_str() : "");
+    ShowWindow(state.filterNote, noted ? SW_SHOW : SW_HIDE);
+    ShowWindow(state.showAll, noted ? SW_SHOW : SW_HIDE);
+}
+
+void SelectTab(int tab) {
+    TabCtrl_SetCurSel(state.tabs, tab);
+    Layout();
+    ShowWindow(state.filesList, tab == kFilesTab ? SW_SHOW : SW_HIDE);
+    ShowWindow(state.typesList, tab == kTypesTab ? SW_SHOW : SW_HIDE);
+    SetFocus(tab == kFilesTab ? state.filesList : state.typesList);
 }
 
 int FocusedRow(HWND list) {
@@ -131,6 +159,14 @@ void ListTypeRow(int row) {
     if (state.types.remainder && static_cast<size_t>(row) + 1 == state.types.totals.size()) return;
     state.filtered = true;
     state.typeFilter = type.extension;
+    ShowRows();
+    SelectTab(kFilesTab);
+}
+
+void ShowAllFiles() {
+    if (!state.filtered) return;
+    state.filtered = false;
+    state.typeFilter.clear();
     ShowRows();
     SelectTab(kFilesTab);
 }
@@ -213,6 +249,10 @@ bool OnListKey(HWND list, WORD key) {
         DeleteRow(FocusedRow(list));
         return true;
     }
+    if (key == VK_BACK && list == state.filesList) {
+        ShowAllFiles();
+        return true;
+    }
     return false;
 }
 
@@ -263,6 +303,26 @@ LRESULT OnContextMenu(HWND source, LPARAM screenPoint) {
     return 0;
 }
 
+LRESULT OnCommand(int command) {
+    if (command == kShowAllId) ShowAllFiles();
+    return 0;
+}
+
+// The note and its button over the tab control, hidden until a type is chosen.
+void CreateFilterLine(HWND window, HINSTANCE instance) {
+    state.filterNote =
+        CreateWindowExA(0, "STATIC", "", WS_CHILD | SS_LEFT | SS_CENTERIMAGE | SS_ENDELLIPSIS, 0, 0,
+                        0, 0, window, reinterpret_cast<HMENU>(kFilterNoteId), instance, nullptr);
+    state.showAll =
+        CreateWindowExA(0, "BUTTON", "Show all files", WS_CHILD | BS_PUSHBUTTON, 0, 0, 0, 0, window,
+                        reinterpret_cast<HMENU>(kShowAllId), instance, nullptr);
+    for (HWND control : {state.filterNote, state.showAll}) {
+        SendMessageA(control, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+        SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+}
+
 LRESULT OnCreate(HWND window) {
     state.window = window;
     HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -293,6 +353,8 @@ LRESULT OnCreate(HWND window) {
     }
     AddFileColumns(state.filesList, app.pixels);
     AddTypeColumns(state.typesList, app.pixels);
+    ShowSortArrow(state.filesList, static_cast<int>(state.sortColumn), state.ascending);
+    CreateFilterLine(window, instance);
     Layout();
     SelectTab(kFilesTab);
     SetTimer(window, kScanWatchTimer, kScanWatchInterval, nullptr);
@@ -321,6 +383,8 @@ LRESULT CALLBACK LargestFilesWindowProc(HWND window, UINT message, WPARAM wParam
             return 0;
         case WM_NOTIFY:
             return OnNotify(reinterpret_cast<NMHDR*>(lParam));
+        case WM_COMMAND:
+            return OnCommand(LOWORD(wParam));
         case WM_CONTEXTMENU:
             return OnContextMenu(reinterpret_cast<HWND>(wParam), lParam);
         case WM_TIMER:

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/file_types.h"
+#include "platform/name_order.h"
 
 namespace {
 
@@ -14,17 +15,14 @@ size_t LastSeparator(const TextString& path) {
     return std::string::npos;
 }
 
-// Byte order, as the paths' own order goes.
-int CompareBytes(const std::string& a, const std::string& b) { return a.compare(b); }
-
 int CompareBy(FileColumn column, const LargeFile& a, const LargeFile& b) {
     switch (column) {
         case FileColumn::Size:
             return a.bytes < b.bytes ? -1 : a.bytes > b.bytes ? 1 : 0;
         case FileColumn::Name:
-            return CompareBytes(NamePart(a.path), NamePart(b.path));
+            return CompareNamesIgnoringCase(NamePart(a.path), NamePart(b.path));
         case FileColumn::Folder:
-            return CompareBytes(FolderPart(a.path), FolderPart(b.path));
+            return CompareNamesIgnoringCase(FolderPart(a.path), FolderPart(b.path));
         case FileColumn::Modified:
             return a.modified < b.modified ? -1 : a.modified > b.modified ? 1 : 0;
     }

@@ -9,8 +9,9 @@
 
 enum class FileColumn { Size, Name, Folder, Modified };
 
-// Sorts by the column, then by the list's own order (largest first, equal
-// sizes by path), so that equal keys keep one order whichever way.
+// Sorts by the column, names and folders without their case as Explorer
+// does, then by the list's own order (largest first, equal sizes by path),
+// so that equal keys keep one order whichever way.
 void SortFileRows(std::vector<LargeFile>* rows, FileColumn column, bool ascending);
 
 // The files whose type is the extension (lower-case, empty for none), in

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -26,6 +27,8 @@ namespace {
 
 constexpr int kFilesListId = 101;
 constexpr int kTypesListId = 102;
+constexpr int kFilterNoteId = 103;
+constexpr int kShowAllId = 104;
 
 std::string Cell(HWND list, int row, int column) {
     char text[512] = {};
@@ -72,6 +75,32 @@ void ClickHeader(HWND list, int column) {
 }
 
 bool ScanEnded() { return !app.document->ScansRunning(); }
+
+// The header's sort arrows, one letter a column: 'u' up, 'd' down, '-' none.
+std::string SortArrows(HWND list) {
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    std::string arrows;
+    const int count = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        HDITEMA item = {};
+        item.mask = HDI_FORMAT;
+        SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        arrows += (item.fmt & HDF_SORTUP) ? 'u' : (item.fmt & HDF_SORTDOWN) ? 'd' : '-';
+    }
+    return arrows;
+}
+
+std::string Text(HWND window) {
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+RECT ScreenRect(HWND window) {
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return rect;
+}
 
 // Chooses the shell menu's delete entry, whatever its position.
 BOOL WINAPI ChooseDelete(HMENU menu, UINT, int, int, int, HWND, const RECT*) {
@@ -159,6 +188,122 @@ TEST_F(LargestFilesWindowTest, OpensOnceSortsAndListsTypes) {
     EXPECT_EQ(Column(files, 1), (Names{"video.mp4"}));
     EXPECT_TRUE(IsWindowVisible(files));
     EXPECT_FALSE(IsWindowVisible(types));
+}
+
+// Names go as Explorer orders them, case aside, and the header's arrow
+// follows the sorted column and its direction.
+TEST_F(LargestFilesWindowTest, NamesSortWithoutTheirCaseUnderTheHeadersArrow) {
+    fixture.AddFile("Zoo.dat", 10);
+    fixture.AddFile("c/Apple.dat", 20);
+    app.document->StartScan(fixture.Root().c_str());
+    ASSERT_TRUE(PumpUntil(ScanEnded, 10000));
+    PumpFor(100);
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(SortArrows(files), "d---");
+    ClickHeader(files, 1);
+    EXPECT_EQ(Column(files, 1),
+              (Names{"Apple.dat", "b.txt", "big.iso", "top.log", "video.mp4", "Zoo.dat"}));
+    EXPECT_EQ(SortArrows(files), "-u--");
+    ClickHeader(files, 1);
+    EXPECT_EQ(Column(files, 1),
+              (Names{"Zoo.dat", "video.mp4", "top.log", "big.iso", "b.txt", "Apple.dat"}));
+    EXPECT_EQ(SortArrows(files), "-d--");
+    ClickHeader(files, 3);
+    EXPECT_EQ(SortArrows(files), "---d");
+}
+
+// A type chosen in the Types tab is named above the Files tab for as long as
+// it holds, through tab switches; the button or Backspace lists every file.
+TEST_F(LargestFilesWindowTest, AChosenTypeIsSaidAboveTheFilesUntilCleared) {
+    HWND note = GetDlgItem(window, kFilterNoteId);
+    HWND showAll = GetDlgItem(window, kShowAllId);
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(showAll, nullptr);
+    EXPECT_FALSE(IsWindowVisible(note));
+    const std::string mp4Note =
+        "Showing only .mp4 files. Press Backspace or click Show all files to see every file.";
+    for (const char* clearing : {"button", "Backspace"}) {
+        SCOPED_TRACE(clearing);
+        SendMessageA(files, WM_KEYDOWN, VK_TAB, 0);
+        FocusRow(types, 1);
+        SendMessageA(types, WM_KEYDOWN, VK_RETURN, 0);
+        PumpFor(20);
+        ASSERT_EQ(Column(files, 1), std::vector<std::string>{"video.mp4"});
+        EXPECT_TRUE(IsWindowVisible(note));
+        EXPECT_TRUE(IsWindowVisible(showAll));
+        EXPECT_EQ(Text(note), mp4Note);
+        EXPECT_EQ(Text(showAll), "Show all files");
+        // The note has a line of its own above the list.
+        RECT noteRect = ScreenRect(note);
+        RECT listRect = ScreenRect(files);
+        RECT overlap = {};
+        EXPECT_FALSE(IntersectRect(&overlap, &noteRect, &listRect));
+        EXPECT_LE(noteRect.bottom, listRect.top);
+        EXPECT_GT(noteRect.bottom - noteRect.top, 10);
+
+        // To the Types tab and back: still filtered, still said.
+        SendMessageA(files, WM_KEYDOWN, VK_TAB, 0);
+        EXPECT_FALSE(IsWindowVisible(note));
+        SendMessageA(types, WM_KEYDOWN, VK_TAB, 0);
+        EXPECT_EQ(Column(files, 1), std::vector<std::string>{"video.mp4"});
+        EXPECT_TRUE(IsWindowVisible(note));
+
+        if (std::string(clearing) == "button") {
+            SendMessageA(showAll, BM_CLICK, 0, 0);
+        } else {
+            SendMessageA(files, WM_KEYDOWN, VK_BACK, 0);
+        }
+        PumpFor(20);
+        EXPECT_EQ(Column(files, 1).size(), 4u);
+        EXPECT_FALSE(IsWindowVisible(note));
+        EXPECT_FALSE(IsWindowVisible(showAll));
+        EXPECT_EQ(ScreenRect(files).top, noteRect.top);
+    }
+}
+
+// The share's figure stands to the right of its bar: no bar pixel at or
+// right of the figure's first dark pixel, in the cell as the list draws it.
+TEST_F(LargestFilesWindowTest, ShareFigureStandsBesideItsBar) {
+    SendMessageA(files, WM_KEYDOWN, VK_TAB, 0);
+    PumpFor(50);
+    RECT client = {};
+    GetClientRect(types, &client);
+    HDC screen = GetDC(nullptr);
+    HDC picture = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(picture, bitmap);
+    SendMessageA(types, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(picture),
+                 PRF_CLIENT | PRF_ERASEBKGND);
+    const COLORREF barColour = RGB(90, 140, 220);
+    int barRights[2] = {};
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        RECT cell = {};
+        cell.top = 3;
+        cell.left = LVIR_BOUNDS;
+        SendMessageA(types, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&cell));
+        int barRight = -1;
+        int textLeft = cell.right;
+        // Inside the row's edges, where a focus frame would be.
+        for (int y = cell.top + 2; y < cell.bottom - 2; ++y) {
+            for (int x = cell.left + 1; x < cell.right - 1; ++x) {
+                const COLORREF pixel = GetPixel(picture, x, y);
+                if (pixel == barColour) barRight = std::max(barRight, x);
+                if (GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 200)
+                    textLeft = std::min(textLeft, x);
+            }
+        }
+        EXPECT_GT(barRight, cell.left + 10) << "no bar drawn";
+        EXPECT_LT(textLeft, cell.right) << "no figure drawn";
+        EXPECT_LT(barRight, textLeft);
+        barRights[row] = barRight;
+    }
+    EXPECT_GT(barRights[0], barRights[1]);  // 71.1 % against 28.4 %
+    SelectObject(picture, old);
+    DeleteObject(bitmap);
+    DeleteDC(picture);
 }
 
 // While a scan waits or runs the lists keep the last completed scan, greyed;

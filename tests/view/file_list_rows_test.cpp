@@ -46,7 +46,7 @@ TEST(FileListRowsTest, SortsByEachColumnWithTheListOrderForTies) {
         {FileColumn::Size,
          true,
          {"C:\\a\\README", "C:\\c/w.iso", "C:\\a\\y.txt", "C:\\b\\z.ISO", "C:\\c\\x.log"}},
-        // Names in byte order: capitals first; "/" splits as "\" does.
+        // "/" splits names as "\" does.
         {FileColumn::Name,
          true,
          {"C:\\a\\README", "C:\\c/w.iso", "C:\\c\\x.log", "C:\\a\\y.txt", "C:\\b\\z.ISO"}},
@@ -62,6 +62,25 @@ TEST(FileListRowsTest, SortsByEachColumnWithTheListOrderForTies) {
         SortFileRows(&rows, c.column, c.ascending);
         EXPECT_EQ(Paths(rows), c.want) << static_cast<int>(c.column) << " " << c.ascending;
     }
+}
+
+// Names and folders as Explorer orders them: case aside, so "Zed" comes after
+// "b.txt"; names equal but for case keep the list's order both ways.
+TEST(FileListRowsTest, NamesAndFoldersSortWithoutTheirCase) {
+    const std::vector<LargeFile> files = {File("C:\\b.txt", 1, 0),    File("C:\\Apple", 5, 0),
+                                          File("C:\\d\\apple", 9, 0), File("C:\\Zed", 3, 0),
+                                          File("C:\\X\\m", 2, 0),     File("C:\\a\\n", 4, 0)};
+    std::vector<LargeFile> rows = files;
+    SortFileRows(&rows, FileColumn::Name, true);
+    EXPECT_EQ(Paths(rows), (std::vector<std::string>{"C:\\d\\apple", "C:\\Apple", "C:\\b.txt",
+                                                     "C:\\X\\m", "C:\\a\\n", "C:\\Zed"}));
+    SortFileRows(&rows, FileColumn::Name, false);
+    EXPECT_EQ(Paths(rows), (std::vector<std::string>{"C:\\Zed", "C:\\a\\n", "C:\\X\\m", "C:\\b.txt",
+                                                     "C:\\d\\apple", "C:\\Apple"}));
+    rows = files;
+    SortFileRows(&rows, FileColumn::Folder, true);
+    EXPECT_EQ(Paths(rows), (std::vector<std::string>{"C:\\Apple", "C:\\Zed", "C:\\b.txt",
+                                                     "C:\\a\\n", "C:\\d\\apple", "C:\\X\\m"}));
 }
 
 TEST(FileListRowsTest, TypeFilterMatchesTheTypesTable) {
