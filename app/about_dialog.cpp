@@ -11,11 +11,42 @@
 namespace {
 
 constexpr int kCaptionBytes = 64;
+// The template's margin, in dialog units.
+constexpr LONG kMarginUnits = 7;
 
 // The dialog's picture lives in its window data, from initialisation to
 // destruction.
 HBITMAP Picture(HWND dialog) {
     return reinterpret_cast<HBITMAP>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
+
+// The picture centred above the text, everything below it moved down and
+// the dialog grown by as much; without one the template's layout stands,
+// with no room kept for it.
+void ShowPicture(HWND dialog, HBITMAP picture) {
+    BITMAP size = {};
+    if (!GetObjectA(picture, sizeof size, &size)) return;
+    RECT margin = {0, 0, kMarginUnits, kMarginUnits};
+    MapDialogRect(dialog, &margin);
+    const int shift = size.bmHeight + margin.bottom;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT rect = {};
+        GetWindowRect(child, &rect);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+        SetWindowPos(child, nullptr, rect.left, rect.top + shift, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    RECT client = {};
+    GetClientRect(dialog, &client);
+    HWND control = CreateWindowExA(
+        0, "STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP, (client.right - size.bmWidth) / 2,
+        margin.bottom, size.bmWidth, size.bmHeight, dialog,
+        reinterpret_cast<HMENU>(IDC_ABOUT_PICTURE), app.instance, nullptr);
+    SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
+    RECT outer = {};
+    GetWindowRect(dialog, &outer);
+    SetWindowPos(dialog, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top + shift,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -47,8 +78,7 @@ INT_PTR OnAboutInit(HWND dialog) {
     HBITMAP picture = JpegResourceToBitmap(screen, IDJ_ABOUT_PICTURE);
     ReleaseDC(nullptr, screen);
     SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(picture));
-    SendDlgItemMessageA(dialog, IDC_ABOUT_PICTURE, STM_SETIMAGE, IMAGE_BITMAP,
-                        reinterpret_cast<LPARAM>(picture));
+    if (picture) ShowPicture(dialog, picture);
     CentreOnOwner(dialog);
     return TRUE;  // the system gives the focus to the default button
 }

@@ -12,7 +12,7 @@
 #define IDR_ACCELERATORS 190
 
 // The About dialog's picture: a JPEG resource that this program does not carry,
-// and the control it would be shown in, which the template does not have.
+// and the control made for it when there is one.
 #define IDJ_ABOUT_PICTURE 170
 #define IDC_ABOUT_PICTURE 1072
 

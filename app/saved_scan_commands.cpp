@@ -2,6 +2,9 @@
 
 #include <commdlg.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "app/app_state.h"
 #include "app/command_ids.h"
 #include "app/open_path.h"
@@ -18,11 +21,17 @@ constexpr char kSavedScanExtension[] = "vscan";
 constexpr char kRefusalStart[] = "Cannot open ";
 // A path as long as the scan itself takes one.
 constexpr DWORD kFileNameBytes = 1024;
+// A suggested name keeps this much of the root's name, so that a folder and
+// the date always fit.
+constexpr size_t kSuggestedNameChars = 120;
+// What a file name may not hold, besides the control characters.
+constexpr char kNotInFileNames[] = "\\/:*?\"<>|";
 
 // The common dialog's file; false when the user cancelled it, or the program
 // was closed meanwhile.
-bool AskForFile(bool forSaving, std::string* file) {
+bool AskForFile(bool forSaving, std::string* file, const std::string& suggested = "") {
     char name[kFileNameBytes] = "";
+    std::snprintf(name, sizeof name, "%s", suggested.c_str());
     OPENFILENAMEA dialog = {};
     dialog.lStructSize = sizeof dialog;
     // Owned by the main window, so that it cannot be closed under the dialog.
@@ -56,8 +65,16 @@ void OpenSavedScanFromMenu() {
 
 void SaveScanFromMenu() {
     if (!CanSaveScan()) return;
+    std::string suggested;
+    {
+        const TreeLock tree = app.document->TryTakeTree();
+        if (!tree || app.document->Root() == nullptr) return;
+        SYSTEMTIME today = {};
+        GetLocalTime(&today);
+        suggested = SuggestedScanFileName(app.document->Root()->path.Text(), today);
+    }
     std::string file;
-    if (AskForFile(true, &file)) SaveCurrentScan(file.c_str());
+    if (AskForFile(true, &file, suggested)) SaveCurrentScan(file.c_str());
 }
 
 void CompareWithSavedScanFromMenu() {
@@ -66,6 +83,24 @@ void CompareWithSavedScanFromMenu() {
 }
 
 void OpenSavedScanFile(const char* file) { OpenSavedScan(file); }
+
+std::string SuggestedScanFileName(const char* root, const SYSTEMTIME& date) {
+    std::string path(root);
+    while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+    const size_t separator = path.find_last_of("\\/");
+    std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
+    // "C:" alone reads better as what Explorer calls it.
+    if (name.size() == 2 && name[1] == ':') name = std::string(1, name[0]) + " drive";
+    if (name.size() > kSuggestedNameChars) name.resize(kSuggestedNameChars);
+    for (char& c : name) {
+        if (static_cast<unsigned char>(c) < 32 || std::strchr(kNotInFileNames, c)) c = '_';
+    }
+    if (name.empty()) name = "scan";
+    char dated[32];
+    std::snprintf(dated, sizeof dated, " %04u-%02u-%02u.%s", date.wYear, date.wMonth, date.wDay,
+                  kSavedScanExtension);
+    return name + dated;
+}
 
 bool CanSaveScan() {
     return !app.closing && app.document && !app.document->ScansRunning() &&

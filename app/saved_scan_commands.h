@@ -21,6 +21,11 @@ bool SaveCurrentScan(const char* file);
 // Tints the map by each folder's growth since the saved scan.
 bool CompareWithSavedScan(const char* file);
 
+// The name the save dialog suggests: the root's last name ("C drive" for a
+// drive's root), characters that no file name may hold as "_", then the
+// date: "usr 2026-12-13.vscan".
+std::string SuggestedScanFileName(const char* root, const SYSTEMTIME& date);
+
 // Whether there is a completed scan to save and no scan running.
 bool CanSaveScan();
 // Greys or enables the saved-scan entries of a menu that is about to open.

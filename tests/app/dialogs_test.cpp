@@ -20,8 +20,31 @@ class DialogTest : public RunningProgram {};
 const char kAboutCaption[] = "About Vellumap v1.5.2";
 const char kHelpCaption[] = "Vellumap Help";
 const char kHelpText[] =
-    "Click in a folder to fit to window.  \n\n  Use mouse scroll wheel to zoom.  \n\n Right-click "
-    "to get menu.";
+    "The mouse\n"
+    "    Click in a folder to fit to window.\n"
+    "    Use mouse scroll wheel to zoom; with Ctrl held it zooms at the\n"
+    "    folder under the pointer.\n"
+    "    Right-click to get menu.\n"
+    "    Point at a folder to see its size and counts in the status bar.\n"
+    "    Drop a folder on the window to scan it.\n"
+    "\n"
+    "The keys\n"
+    "    Up, Down: the folder above or below.  Left: its parent.\n"
+    "    Right: its largest subfolder.  Enter: fit it to the window.\n"
+    "    Backspace: fit its parent.  Home: fit the whole scan.\n"
+    "    + and -: zoom.  Page Up, Page Down: scroll.\n"
+    "    Menu key or Shift+F10: the folder's menu.\n"
+    "    F5: scan again.  Esc: stop the scan.\n"
+    "    Ctrl+O: choose a folder to scan.  Alt+F4: exit.\n"
+    "\n"
+    "Where things are\n"
+    "    Saved scans: File > Save scan writes a .vscan file where you\n"
+    "    choose; File > Open saved scan and Compare with saved scan\n"
+    "    read one back.\n"
+    "    Largest files: Window > Largest files. Enter shows a file in the\n"
+    "    map, Delete moves it to the Recycle Bin, the Types tab sums\n"
+    "    them by type.\n"
+    "    Log: Window > Log > Show log window; Write to file saves it.";
 
 // What a check inside the dialog saw.
 struct DialogView {
@@ -45,7 +68,8 @@ BOOL CALLBACK CollectControl(HWND control, LPARAM parameter) {
     char text[512] = {};
     GetClassNameA(control, className, sizeof className);
     GetWindowTextA(control, text, sizeof text);
-    if (lstrcmpiA(className, "Static") == 0) view->texts.push_back(text);
+    const bool picture = (GetWindowLongA(control, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP;
+    if (lstrcmpiA(className, "Static") == 0 && !picture) view->texts.push_back(text);
     if (lstrcmpiA(className, "Button") == 0) view->button = text;
     return TRUE;
 }
@@ -126,6 +150,118 @@ TEST_F(DialogTest, HelpShowsItsTextByteForByteAndEndsEveryWay) {
         ASSERT_EQ(help.texts.size(), 1u);
         EXPECT_EQ(help.texts[0], kHelpText);
         EXPECT_TRUE(IsWindowEnabled(app.mainWindow));
+    }
+}
+
+// The screen rectangle of each visible control, in order, and the dialog's
+// client area on the screen.
+struct DialogLayout {
+    RECT client = {};
+    std::vector<RECT> controls;
+    std::vector<std::string> classes;
+    std::vector<LONG> styles;
+    std::vector<std::string> texts;
+    int textHeightNeeded = 0;  // of the first static text, at its width and font
+};
+
+BOOL CALLBACK CollectRect(HWND control, LPARAM parameter) {
+    auto* layout = reinterpret_cast<DialogLayout*>(parameter);
+    if (!IsWindowVisible(control)) return TRUE;
+    RECT rect = {};
+    GetWindowRect(control, &rect);
+    char className[32] = {};
+    char text[2048] = {};
+    GetClassNameA(control, className, sizeof className);
+    GetWindowTextA(control, text, sizeof text);
+    const LONG style = GetWindowLongA(control, GWL_STYLE);
+    if (lstrcmpiA(className, "Static") == 0 && (style & SS_TYPEMASK) != SS_BITMAP &&
+        layout->textHeightNeeded == 0) {
+        HDC dc = GetDC(control);
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+        RECT needed = {0, 0, rect.right - rect.left, 0};
+        DrawTextA(dc, text, -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+        SelectObject(dc, old);
+        ReleaseDC(control, dc);
+        layout->textHeightNeeded = needed.bottom;
+    }
+    layout->controls.push_back(rect);
+    layout->classes.push_back(className);
+    layout->styles.push_back(style);
+    layout->texts.push_back(text);
+    return TRUE;
+}
+
+DialogLayout LayoutOf(int command, const char* caption) {
+    DialogLayout layout;
+    RunDriven([command] { SendMessageA(app.mainWindow, WM_COMMAND, command, 0); },
+              [&] {
+                  HWND dialog = FindDialog(caption);
+                  if (!dialog) return false;
+                  GetClientRect(dialog, &layout.client);
+                  MapWindowPoints(dialog, nullptr, reinterpret_cast<POINT*>(&layout.client), 2);
+                  EnumChildWindows(dialog, CollectRect, reinterpret_cast<LPARAM>(&layout));
+                  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+                  return true;
+              });
+    return layout;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// Help names the keys, the mouse and where the saved scans, the largest files
+// and the log are, every line within its box and the box within the dialog.
+TEST_F(DialogTest, HelpNamesKeysMouseAndPlacesAndFitsItsBox) {
+    const DialogLayout help = LayoutOf(IDM_HELP, kHelpCaption);
+    ASSERT_EQ(help.controls.size(), 2u);
+    const std::string text = help.texts[0] + help.texts[1];
+    for (const char* named :
+         {"F5", "Esc", "Home", "Backspace", "Shift+F10", "Ctrl+O", "wheel", "Right-click",
+          "File > Save scan", "Window > Largest files", "Window > Log"}) {
+        EXPECT_NE(text.find(named), std::string::npos) << named;
+    }
+    for (size_t i = 0; i < help.controls.size(); ++i) {
+        EXPECT_TRUE(Inside(help.controls[i], help.client)) << help.classes[i];
+    }
+    RECT overlap = {};
+    EXPECT_FALSE(IntersectRect(&overlap, &help.controls[0], &help.controls[1]));
+    const RECT& box = help.classes[0] == "Static" ? help.controls[0] : help.controls[1];
+    EXPECT_GT(help.textHeightNeeded, 0);
+    EXPECT_LE(help.textHeightNeeded, box.bottom - box.top);
+}
+
+// This test program carries a picture: it stands above the text, inside the
+// dialog, overlapping nothing. (The program's own About, without one, is the
+// end-to-end test's: its text starts at the top margin.)
+TEST_F(DialogTest, AboutPictureStandsAboveTheText) {
+    const DialogLayout about = LayoutOf(IDM_ABOUT, kAboutCaption);
+    int picture = -1;
+    int text = -1;
+    for (size_t i = 0; i < about.controls.size(); ++i) {
+        if (about.classes[i] != "Static") continue;
+        if ((about.styles[i] & SS_TYPEMASK) == SS_BITMAP) {
+            picture = static_cast<int>(i);
+        } else {
+            text = static_cast<int>(i);
+        }
+    }
+    ASSERT_GE(picture, 0) << "no picture shown";
+    ASSERT_GE(text, 0);
+    const RECT& shown = about.controls[picture];
+    EXPECT_EQ(shown.right - shown.left, 32);
+    EXPECT_EQ(shown.bottom - shown.top, 32);
+    EXPECT_LE(shown.bottom, about.controls[text].top);
+    EXPECT_LE(shown.top - about.client.top, 16);
+    for (size_t i = 0; i < about.controls.size(); ++i) {
+        EXPECT_TRUE(Inside(about.controls[i], about.client)) << about.classes[i];
+        for (size_t j = i + 1; j < about.controls.size(); ++j) {
+            RECT overlap = {};
+            EXPECT_FALSE(IntersectRect(&overlap, &about.controls[i], &about.controls[j]))
+                << about.classes[i] << " and " << about.classes[j];
+        }
     }
 }
 

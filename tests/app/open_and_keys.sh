@@ -3,7 +3,8 @@
 # display: started with a path (a drive, a folder whose name holds a space and
 # a %, the same as a \\?\ path, a saved scan, a path that is not there),
 # given a dropped folder, driven from the keyboard over a fixture of known
-# layout (the status bar names each hovered folder), and its Window menu's two
+# layout (the status bar names each hovered folder), About and Help laid out
+# without an empty band at their top, and its Window menu's two
 # switches: Always on Top (the window's topmost style) and Minimized Mode
 # (hidden behind the tray icon, or left on the taskbar). Their check marks are
 # the window tests' to read: menus are the program's own under Wine. Alt+F4
@@ -119,6 +120,12 @@ xdotool key ctrl+o
 probe wait-modal 3000 | grep -q '#32770' || fail "Ctrl+O opened no folder picker"
 xdotool key Escape
 sleep 0.5
+# About without a picture and Help start their text at the top margin: no
+# empty band above it.
+for dialog in about help; do
+  top=$(probe dialog-top "$dialog" 5000) || fail "$dialog did not open and close"
+  [ "${top:-99}" -le 16 ] || fail "$dialog's first control is $top pixels below its top"
+done
 # Esc once the scan of /usr shows its progress (a cancel before the scan
 # thread starts is the start's to clear).
 probe write-status 0 mark

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// Built on the types of <windows.h>, so after it.
+#include <commdlg.h>
 
 #include <cstdio>
 #include <string>
@@ -136,6 +138,59 @@ TEST_F(SavedScanWindowTest, SaveIsGreyedWithoutACompletedScanAndWritesWhatTheRea
     EXPECT_FALSE(FileEntryEnabled(IDM_SAVE_SCAN));
     EXPECT_FALSE(SaveCurrentScan(fixture.Path("again.vscan").c_str()));
     EXPECT_TRUE(FileEntryEnabled(IDM_COMPARE_SAVED_SCAN));
+}
+
+TEST(SuggestedScanFileNameTest, RootsNameThenTheDate) {
+    SYSTEMTIME date = {};
+    date.wYear = 2026;
+    date.wMonth = 12;
+    date.wDay = 3;
+    const struct {
+        const char* root;
+        const char* want;
+    } cases[] = {
+        {"Z:\\usr", "usr 2026-12-03.vscan"},
+        {"C:\\", "C drive 2026-12-03.vscan"},
+        {"D:", "D drive 2026-12-03.vscan"},
+        {"\\\\?\\Z:\\", "Z drive 2026-12-03.vscan"},
+        {"\\\\server\\share\\", "share 2026-12-03.vscan"},
+        {"/home/me/My Files", "My Files 2026-12-03.vscan"},
+        {"Z:\\tmp\\a*b?c\"d<e>f|g\tt", "a_b_c_d_e_f_g_t 2026-12-03.vscan"},
+        {"", "scan 2026-12-03.vscan"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SuggestedScanFileName(c.root, date), c.want) << c.root;
+    }
+    // A long name keeps its start and the date.
+    const std::string longName =
+        SuggestedScanFileName(("C:\\" + std::string(2000, 'x')).c_str(), date);
+    EXPECT_EQ(longName, std::string(120, 'x') + " 2026-12-03.vscan");
+}
+
+// File > Save scan opens its dialog with that name for the scanned folder.
+TEST_F(SavedScanWindowTest, SaveDialogSuggestsTheRootsNameAndToday) {
+    fixture.AddFile("a.bin", 10);
+    Scan();
+    SYSTEMTIME today = {};
+    GetLocalTime(&today);
+    char date[16];
+    std::snprintf(date, sizeof date, "%04u-%02u-%02u", today.wYear, today.wMonth, today.wDay);
+    const std::string root = fixture.Root();
+    const std::string want = root.substr(root.find_last_of('\\') + 1) + " " + date + ".vscan";
+    std::string suggested;
+    const bool finished = RunDriven(
+        [] { SendMessageA(app.mainWindow, WM_COMMAND, IDM_SAVE_SCAN, 0); },
+        [&] {
+            HWND dialog = FindThreadWindow("#32770");
+            if (!dialog) return false;
+            char spec[MAX_PATH] = {};
+            SendMessageA(dialog, CDM_GETSPEC, sizeof spec, reinterpret_cast<LPARAM>(spec));
+            suggested = spec;
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        });
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(suggested, want);
 }
 
 TEST_F(SavedScanWindowTest, AnOpenedSavedScanIsNamedInTheTitleWithItsTime) {

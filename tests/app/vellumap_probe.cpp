@@ -51,6 +51,9 @@
 //   minimize                       minimises the main window
 //   wait-modal MS                  until a dialog or pop-up menu of the
 //                                  program shows; prints its class
+//   dialog-top WHAT MS             opens WHAT (about or help), prints the
+//                                  pixels from its client area's top to its
+//                                  highest control and closes it
 //   settings THREADS LIVE MS       sets the Settings dialog's scan threads
 //                                  (0 leaves them) and live map switch (LIVE
 //                                  0 or 1) as a user would, and waits until
@@ -68,6 +71,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -569,6 +573,39 @@ int WaitModal(DWORD timeout) {
     return 0;
 }
 
+BOOL CALLBACK HighestControl(HWND control, LPARAM data) {
+    RECT rect = {};
+    GetWindowRect(control, &rect);
+    auto* top = reinterpret_cast<LONG*>(data);
+    if (IsWindowVisible(control) && rect.top < *top) *top = rect.top;
+    return TRUE;
+}
+
+int DialogTop(const std::string& what, DWORD timeout) {
+    const int command = what == "about" ? kAboutCommand : what == "help" ? kHelpCommand : 0;
+    if (command == 0) return 2;
+    ModalClass search = {};
+    GetWindowThreadProcessId(MainWindow(), &search.processId);
+    if (PostCommand(command) != 0 || !PollFor(
+                                         [&search] {
+                                             EnumWindows(FindModalClass,
+                                                         reinterpret_cast<LPARAM>(&search));
+                                             return std::strcmp(search.name, "#32770") == 0;
+                                         },
+                                         timeout)) {
+        std::fprintf(stderr, "%s did not show\n", what.c_str());
+        return 1;
+    }
+    POINT clientTop = {0, 0};
+    ClientToScreen(search.window, &clientTop);
+    LONG top = LONG_MAX;
+    EnumChildWindows(search.window, HighestControl, reinterpret_cast<LPARAM>(&top));
+    PostMessageA(search.window, WM_COMMAND, IDCANCEL, 0);
+    if (top == LONG_MAX) return 1;
+    std::printf("%ld\n", top - clientTop.y);
+    return PollFor([&search] { return !IsWindow(search.window); }, timeout) ? 0 : 1;
+}
+
 int Settings(int threads, bool live, DWORD timeout) {
     ModalClass search = {};
     GetWindowThreadProcessId(MainWindow(), &search.processId);
@@ -644,6 +681,7 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "wait-ready" && argc == 3) return WaitReady(std::atoi(argv[2]));
     if (command == "drop" && argc == 3) return Drop(argv[2]);
+    if (command == "dialog-top" && argc == 4) return DialogTop(argv[2], std::atoi(argv[3]));
     if (command == "settings" && argc == 5)
         return Settings(std::atoi(argv[2]), std::atoi(argv[3]) != 0, std::atoi(argv[4]));
     if (command == "run-verb" && argc == 5) return RunVerb(argv[2], argv[3], std::atoi(argv[4]));
