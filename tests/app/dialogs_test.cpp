@@ -65,7 +65,7 @@ void MoveMainWindowOffCentre() {
 BOOL CALLBACK CollectControl(HWND control, LPARAM parameter) {
     auto* view = reinterpret_cast<DialogView*>(parameter);
     char className[32] = {};
-    char text[512] = {};
+    char text[2048] = {};
     GetClassNameA(control, className, sizeof className);
     GetWindowTextA(control, text, sizeof text);
     const bool picture = (GetWindowLongA(control, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP;
