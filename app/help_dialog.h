@@ -1,5 +1,5 @@
 #pragma once
-// The Help dialog: three lines of usage hints, all in the template.
+// The Help dialog: the mouse, the keys and where things are, all in the template.
 
 #include <windows.h>
 
