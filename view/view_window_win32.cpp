@@ -40,6 +40,8 @@ struct ViewWindowState {
     std::unique_ptr<OffscreenPictures> pictures;
     std::unique_ptr<MapRenderer> renderer;
     HMENU folderMenu = nullptr;
+    // WM_MOUSELEAVE is asked for once per stay of the pointer on the map.
+    bool leaveTracked = false;
     WideShellExecuteFunction shellExecute = ShellExecuteW;
     OpenFolderAndSelectFunction openFolderAndSelect = SHOpenFolderAndSelectItems;
 };
@@ -282,6 +284,9 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_MOUSEMOVE:
             OnHoverMessage(window, LOWORD(lParam), HIWORD(lParam));
             return 0;
+        case WM_MOUSELEAVE:
+            OnPointerLeftMessage();
+            return 0;
         case WM_LBUTTONDOWN:
             SetFocus(window);
             OnLeftClickMessage(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
@@ -294,7 +299,21 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void OnHoverMessage(HWND, int32_t x, int32_t y) { OnHover(*theView, x, y); }
+void OnHoverMessage(HWND window, int32_t x, int32_t y) {
+    if (!viewWindow.leaveTracked) {
+        TRACKMOUSEEVENT track = {};
+        track.cbSize = sizeof track;
+        track.dwFlags = TME_LEAVE;
+        track.hwndTrack = window;
+        viewWindow.leaveTracked = TrackMouseEvent(&track) != FALSE;
+    }
+    OnHover(*theView, x, y);
+}
+
+void OnPointerLeftMessage() {
+    viewWindow.leaveTracked = false;
+    OnPointerLeft(*theView);
+}
 
 void OnLeftClickMessage(int32_t x, int32_t y) { OnLeftClick(*theView, x, y); }
 
@@ -384,6 +403,7 @@ void DestroyViewWindow() {
     viewWindow.folderMenu = nullptr;
     HWND window = viewWindow.window;
     viewWindow.window = nullptr;
+    viewWindow.leaveTracked = false;
     if (IsWindow(window)) DestroyWindow(window);
 }
 
