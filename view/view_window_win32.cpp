@@ -22,6 +22,10 @@ namespace {
 
 const char kViewClassName[] = "ZizodizIvuVuvid";
 
+// How often the pointer is looked for while it is on the map.
+constexpr UINT_PTR kPointerLeaveTimer = 1;
+constexpr UINT kPointerLeaveCheckMs = 100;
+
 struct FolderMenuEntry {
     int id;
     const char* text;
@@ -40,8 +44,10 @@ struct ViewWindowState {
     std::unique_ptr<OffscreenPictures> pictures;
     std::unique_ptr<MapRenderer> renderer;
     HMENU folderMenu = nullptr;
-    // WM_MOUSELEAVE is asked for once per stay of the pointer on the map.
-    bool leaveTracked = false;
+    // Runs while the pointer is on the map. A timer rather than WM_MOUSELEAVE:
+    // Wine's scroll bar takes that message for its own and drops the clicks
+    // on its track.
+    bool leaveTimer = false;
     WideShellExecuteFunction shellExecute = ShellExecuteW;
     OpenFolderAndSelectFunction openFolderAndSelect = SHOpenFolderAndSelectItems;
 };
@@ -284,8 +290,9 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_MOUSEMOVE:
             OnHoverMessage(window, LOWORD(lParam), HIWORD(lParam));
             return 0;
-        case WM_MOUSELEAVE:
-            OnPointerLeftMessage();
+        case WM_TIMER:
+            if (wParam != kPointerLeaveTimer) break;
+            OnPointerCheck(window);
             return 0;
         case WM_LBUTTONDOWN:
             SetFocus(window);
@@ -300,18 +307,18 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 void OnHoverMessage(HWND window, int32_t x, int32_t y) {
-    if (!viewWindow.leaveTracked) {
-        TRACKMOUSEEVENT track = {};
-        track.cbSize = sizeof track;
-        track.dwFlags = TME_LEAVE;
-        track.hwndTrack = window;
-        viewWindow.leaveTracked = TrackMouseEvent(&track) != FALSE;
-    }
+    if (!viewWindow.leaveTimer)
+        viewWindow.leaveTimer =
+            SetTimer(window, kPointerLeaveTimer, kPointerLeaveCheckMs, nullptr) != 0;
     OnHover(*theView, x, y);
 }
 
-void OnPointerLeftMessage() {
-    viewWindow.leaveTracked = false;
+void OnPointerCheck(HWND window) {
+    int32_t x = 0;
+    int32_t y = 0;
+    if (theView->PointerAt(&x, &y)) return;
+    KillTimer(window, kPointerLeaveTimer);
+    viewWindow.leaveTimer = false;
     OnPointerLeft(*theView);
 }
 
@@ -403,7 +410,7 @@ void DestroyViewWindow() {
     viewWindow.folderMenu = nullptr;
     HWND window = viewWindow.window;
     viewWindow.window = nullptr;
-    viewWindow.leaveTracked = false;
+    viewWindow.leaveTimer = false;
     if (IsWindow(window)) DestroyWindow(window);
 }
 

@@ -161,6 +161,8 @@ TEST_F(LiveMapWindowTest, WheelZoomsTheHeldScansMapAboutThePointer) {
     fixture.AddFile("small/f", 20000);
     fixture.AddFolder("slow");
     fixture.AddFile("slow/f", 90000);
+    // Room beside the folders, for them to grow into.
+    fixture.AddFile("top", 120000);
 
     heldAtSlow = false;
     releaseSlow = false;

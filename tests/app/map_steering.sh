@@ -98,8 +98,8 @@ near $((thumb_bottom - thumb_top + 1)) $(((track_end - track_top) * 4 / 9)) 2 ||
 # The pointer off the map: no label, and the root's figures, as over the
 # map's background.
 xdotool mousemove $((ox + 180)) $((oy - 30))
-probe wait-status 1 'T:' 5000 >/dev/null || fail "off the map, part 1 is \"$(probe status 1)\""
-[ "$(probe status 0)" = 'Files: 5   Directories: 3' ] || fail "off the map, part 0 is \"$(probe status 0)\""
+probe wait-status 0 'Files: 5   Directories: 3' 5000 >/dev/null || fail "off the map, part 0 is \"$(probe status 0)\""
+[ "$(probe status 1)" = 'T:' ] || fail "off the map, part 1 is \"$(probe status 1)\""
 left=$(screenshot left)
 xdotool mousemove $((ox + 600)) $((oy + 20))
 background=$(screenshot background)
