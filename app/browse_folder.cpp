@@ -6,6 +6,7 @@
 
 #include "app/app_state.h"
 #include "app/dialog_placement.h"
+#include "app/open_path.h"
 
 namespace {
 
@@ -32,5 +33,5 @@ void BrowseAndScan() {
     CoTaskMemFree(chosen);
     // The tray's Exit may have closed the program while the picker was open.
     if (!isFolder || app.closing || !app.document) return;
-    app.document->StartScan(path);
+    ScanFolder(path);
 }

@@ -9,10 +9,12 @@
 #include "app/help_dialog.h"
 #include "app/largest_files_window.h"
 #include "app/log_window.h"
+#include "app/open_path.h"
 #include "app/saved_scan_commands.h"
 #include "app/settings_dialog.h"
 #include "app/version.h"
 #include "app/window_options.h"
+#include "app/window_title.h"
 
 namespace {
 
@@ -22,7 +24,9 @@ void ShowMainWindow() { ShowWindow(app.mainWindow, SW_SHOWNORMAL); }
 
 // Without a path the document scans its current root again.
 void ScanAgain() {
-    if (app.document) app.document->StartScan(nullptr);
+    if (!app.document) return;
+    app.document->StartScan(nullptr);
+    ShowScannedPath();
 }
 
 void CancelScan() {

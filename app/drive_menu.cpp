@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/command_ids.h"
+#include "app/open_path.h"
 #include "foundation/ptr_array.h"
 #include "model/drives.h"
 
@@ -32,5 +33,5 @@ void ScanDriveEntry(int command) {
     const int length = GetMenuStringA(fileMenu, command, name, sizeof name, MF_BYCOMMAND);
     // A label that filled the buffer may have been cut: never scan a shorter path.
     if (length <= 0 || length >= static_cast<int>(sizeof name) - 1) return;
-    if (app.document) app.document->StartScan(name);
+    ScanFolder(name);
 }

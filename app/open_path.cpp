@@ -7,6 +7,7 @@
 #include "app/saved_scan_commands.h"
 #include "app/window_title.h"
 #include "foundation/number_format.h"
+#include "foundation/path_ops.h"
 #include "foundation/status_output.h"
 #include "model/layout.h"
 #include "model/saved_scan.h"
@@ -23,7 +24,7 @@ void OpenPath(const char* path) {
     if (app.closing || !app.document) return;
     switch (KindOfPath(path)) {
         case PathKind::Folder:
-            app.document->StartScan(path);
+            ScanFolder(path);
             return;
         case PathKind::File:
             OpenSavedScan(path);
@@ -33,6 +34,14 @@ void OpenPath(const char* path) {
             CannotOpen(path);
             return;
     }
+}
+
+void ScanFolder(const char* path) {
+    if (app.closing || !app.document) return;
+    TextString root(path);
+    TrimRootPath(&root);
+    app.document->StartScan(&root);
+    ShowScannedPath();
 }
 
 void OpenSavedScan(const char* path) {

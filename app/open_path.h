@@ -13,6 +13,10 @@
 // open PATH" in the status bar (and a refused saved scan's line and reason).
 void OpenPath(const char* path);
 
+// Scans the folder or drive as the map's new root, its path trimmed as roots
+// are (TrimRootPath), and names it in the title while the scan runs.
+void ScanFolder(const char* path);
+
 // Shows a saved scan as the map, in place of the current tree; a refused
 // one is reported in the status bar and the log.
 void OpenSavedScan(const char* path);

@@ -15,6 +15,7 @@ namespace {
 
 constexpr char kTitleSuffix[] = " - ";
 constexpr char kCutMark[] = "...";
+constexpr char kScanningPrefix[] = "Scanning ";
 constexpr size_t kTitleBytes = 1100;  // a path of 1,023 characters and the rest
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -86,15 +87,19 @@ void ShowSavedScanTitle(const char* savedPath, const std::string& time) {
 
 void ShowScannedPath() {
     if (!app.document) return;
-    TextString path;
-    {
-        const TreeLock tree = app.document->TryTakeTree();
+    DiskDocument& document = *app.document;
+    std::string name;
+    if (document.ScansRunning()) {
+        // The request names the root a waiting scan will take, too.
+        name = std::string(kScanningPrefix) + document.RequestedPath().Text();
+    } else {
+        const TreeLock tree = document.TryTakeTree();
         if (!tree) return;
-        const FolderNode* root = app.document->Root();
-        if (root != nullptr && app.document->IsComplete()) path.Assign(root->path.Text());
+        // After a scan the root is its own, whole or, cancelled, in part.
+        if (const FolderNode* root = document.Root()) name = root->path.Text();
     }
     char title[kTitleBytes];
-    FormatWindowTitle(path.Text(), title, sizeof title);
+    FormatWindowTitle(name.c_str(), title, sizeof title);
     if (app.mainWindow) SetWindowTextA(app.mainWindow, title);
-    SetTrayTip(path.Text());
+    SetTrayTip(name.c_str());
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The main window's title and the tray icon's tip name the root whose
-// completed scan the map shows: "PATH - Vellumap", or "Vellumap" alone.
+// The main window's title and the tray icon's tip name the root the map
+// shows, completed or cancelled: "PATH - Vellumap", or "Vellumap" alone; while
+// a scan runs, the root it scans: "Scanning PATH - Vellumap".
 
 #include <cstddef>
 #include <string>
@@ -17,6 +18,7 @@ void FormatSavedScanTitle(const char* savedPath, const std::string& time, char* 
 // Sets that title and the tray tip.
 void ShowSavedScanTitle(const char* savedPath, const std::string& time);
 
-// User-interface thread, after a scan has ended: the title and tip for the
-// tree the document now holds. Leaves both alone while a scan holds the tree.
+// User-interface thread, once a scan was asked for and after one has ended:
+// the title and tip for the scan under way, else for the tree the document
+// holds. Leaves both alone while an ended scan's tree is not free yet.
 void ShowScannedPath();

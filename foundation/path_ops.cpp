@@ -92,3 +92,10 @@ void ToBackslashes(TextString* path) {
         if (text[i] == '/') text[i] = '\\';
     }
 }
+
+void TrimRootPath(TextString* path) {
+    const char* text = path->Text();
+    uint32_t n = path->Length();
+    while (n > 1 && IsSeparator(text[n - 1]) && text[n - 2] != '?') --n;
+    if (n < path->Length()) path->Assign(std::string(text, n).c_str());
+}

@@ -37,3 +37,9 @@ bool IsDirectory(const TextString& path);
 int64_t FileSize(TextString* path);
 
 void ToBackslashes(TextString* path);
+
+// The path a scan's root is known by: without trailing separators, so that
+// "T:\\" and "T:" (or "D:\\data\\" and "D:\\data") are one root, with one
+// title, one remembered size and the same fills. A path of one separator and
+// the "\\\\?\\" prefix keep theirs; nothing else changes.
+void TrimRootPath(TextString* path);

@@ -76,6 +76,9 @@ public:
     void StartScan(const TextString* path);
     void StartScan(const char* path);
     void StartScan(std::nullptr_t) { StartScan(static_cast<const TextString*>(nullptr)); }
+    // The path of the latest scan asked for: the one running, or the one a
+    // waiting scan thread will take.
+    TextString RequestedPath() const { return request.Path(); }
     // Asks a running scan to stop; does not wait for it.
     void CancelScan();
     // User-interface thread. Resize takes the tree itself; FitView is called

@@ -95,12 +95,17 @@ void ShowKeyHover(ZoomView& view, const Chain& chain) {
     view.RepaintLabel();
 }
 
-// The hover after the map moved: the keys' node stays named, the pointer's
-// follows the pointer.
+bool InView(const ZoomView& view, const FolderNode& node) {
+    return view.RowOf(node.position + node.Size()) > 0 && view.RowOf(node.position) < view.height;
+}
+
+// The hover after the map moved: the keys' node stays named while it shows,
+// else the hover is what is under the pointer.
 void RefreshAfterMove(ZoomView& view) {
     Chain chain;
     FolderNode* root = view.document->Root();
-    if (view.hoverFromKeys && view.hovered && root && FindChain(root, view.hovered, 0, &chain)) {
+    if (view.hoverFromKeys && view.hovered && root && InView(view, *view.hovered) &&
+        FindChain(root, view.hovered, 0, &chain)) {
         ShowKeyHover(view, chain);
     } else {
         RefreshHover(view);

@@ -35,11 +35,18 @@ void ShowHover(ZoomView& view, int32_t x, int32_t y) {
         ShowNodeFigures(view, *node, x, y);
     } else {
         view.HideLabel();
-        SetStatusText(0, "Files: %s   Directories: %s", GroupThousands(document.totalFiles),
-                      GroupThousands(document.totalFolders));
-        SetStatusText(1, "%s", document.Root()->path.Text());
+        ShowRootFigures(view);
     }
     view.RepaintLabel();
+}
+
+void ShowRootFigures(ZoomView& view) {
+    const DiskDocument& document = *view.document;
+    const FolderNode* root = document.Root();
+    if (root == nullptr) return;
+    SetStatusText(0, "Files: %s   Directories: %s", GroupThousands(document.totalFiles),
+                  GroupThousands(document.totalFolders));
+    SetStatusText(1, "%s", root->path.Text());
 }
 
 void ShowNodeFigures(ZoomView& view, const FolderNode& node, int32_t x, int32_t y) {
@@ -62,10 +69,26 @@ void RefreshHover(ZoomView& view) {
     if (view.PointerAt(&x, &y)) {
         ShowHover(view, x, y);
     } else if (view.labelX != ZoomView::kNoLabel) {
-        // The label would name what is no longer at its place.
+        // The label and the figures would name what is no longer at its place.
+        view.hovered = nullptr;
+        view.hoverFromKeys = false;
         view.HideLabel();
+        if (view.document->TreeIsPartial()) {
+            // A running scan's progress has part 0.
+            if (const FolderNode* root = view.document->Root())
+                SetStatusText(1, "%s", root->path.Text());
+        } else {
+            ShowRootFigures(view);
+        }
         view.RepaintLabel();
     }
+}
+
+void OnPointerLeft(ZoomView& view) {
+    const TreeLock tree = view.document->TryTakeTree();
+    // While a scan holds the tree its next renewal clears the hover; a node
+    // the keys chose is not the pointer's.
+    if (tree && !view.hoverFromKeys) RefreshHover(view);
 }
 
 void OnLeftClick(ZoomView& view, int32_t x, int32_t y) {
@@ -92,7 +115,7 @@ bool SelectAt(ZoomView& view, int32_t x, int32_t y, NodeKind* kind, TextString* 
 
 void ZoomCommand(ZoomView& view, int delta, int32_t pointerRow) {
     const TreeLock tree = view.document->TryTakeTree();
-    if (!tree) return;
+    if (!tree) return view.QueueZoom(delta, pointerRow);
     view.Zoom(delta, pointerRow);
     RefreshHover(view);
 }

@@ -16,10 +16,16 @@ void ShowHover(ZoomView& view, int32_t x, int32_t y);
 // The node's name in the label at the point and its figures in the status
 // bar, as a pointer over it shows them; the caller repaints the label.
 void ShowNodeFigures(ZoomView& view, const FolderNode& node, int32_t x, int32_t y);
+// With the tree held, the root's figures in the status bar, as when the
+// pointer is over no node.
+void ShowRootFigures(ZoomView& view);
 // With the tree held, after the map moved under a pointer that did not: the
 // hover again where the pointer is, as a mouse move there would show it; a
-// pointer off the map only takes the label away.
+// pointer off the map takes the label away and brings back the root's
+// figures (while a scan runs, its path; its progress has the rest).
 void RefreshHover(ZoomView& view);
+// The pointer left the map: as RefreshHover, unless the hover is the keys'.
+void OnPointerLeft(ZoomView& view);
 
 // Fits the node under the point, or the whole tree when there is none.
 void OnLeftClick(ZoomView& view, int32_t x, int32_t y);
@@ -31,7 +37,7 @@ void OnLeftClick(ZoomView& view, int32_t x, int32_t y);
 bool SelectAt(ZoomView& view, int32_t x, int32_t y, NodeKind* kind, TextString* path = nullptr);
 
 // The wheel: one step in for a positive delta, out otherwise, about the
-// pointer's row in the view.
+// pointer's row in the view; while a scan holds the tree, at its next renewal.
 void ZoomCommand(ZoomView& view, int delta, int32_t pointerRow);
 // A WM_VSCROLL request; false for the codes that the view leaves to the
 // default processing (they end a thumb drag), whether or not a scan runs.

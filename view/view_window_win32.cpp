@@ -22,6 +22,10 @@ namespace {
 
 const char kViewClassName[] = "ZizodizIvuVuvid";
 
+// How often the pointer is looked for while it is on the map.
+constexpr UINT_PTR kPointerLeaveTimer = 1;
+constexpr UINT kPointerLeaveCheckMs = 100;
+
 struct FolderMenuEntry {
     int id;
     const char* text;
@@ -40,6 +44,10 @@ struct ViewWindowState {
     std::unique_ptr<OffscreenPictures> pictures;
     std::unique_ptr<MapRenderer> renderer;
     HMENU folderMenu = nullptr;
+    // Runs while the pointer is on the map. A timer rather than WM_MOUSELEAVE:
+    // Wine's scroll bar takes that message for its own and drops the clicks
+    // on its track.
+    bool leaveTimer = false;
     WideShellExecuteFunction shellExecute = ShellExecuteW;
     OpenFolderAndSelectFunction openFolderAndSelect = SHOpenFolderAndSelectItems;
 };
@@ -282,6 +290,10 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_MOUSEMOVE:
             OnHoverMessage(window, LOWORD(lParam), HIWORD(lParam));
             return 0;
+        case WM_TIMER:
+            if (wParam != kPointerLeaveTimer) break;
+            OnPointerCheck(window);
+            return 0;
         case WM_LBUTTONDOWN:
             SetFocus(window);
             OnLeftClickMessage(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
@@ -294,7 +306,21 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void OnHoverMessage(HWND, int32_t x, int32_t y) { OnHover(*theView, x, y); }
+void OnHoverMessage(HWND window, int32_t x, int32_t y) {
+    if (!viewWindow.leaveTimer)
+        viewWindow.leaveTimer =
+            SetTimer(window, kPointerLeaveTimer, kPointerLeaveCheckMs, nullptr) != 0;
+    OnHover(*theView, x, y);
+}
+
+void OnPointerCheck(HWND window) {
+    int32_t x = 0;
+    int32_t y = 0;
+    if (theView->PointerAt(&x, &y)) return;
+    KillTimer(window, kPointerLeaveTimer);
+    viewWindow.leaveTimer = false;
+    OnPointerLeft(*theView);
+}
 
 void OnLeftClickMessage(int32_t x, int32_t y) { OnLeftClick(*theView, x, y); }
 
@@ -384,6 +410,7 @@ void DestroyViewWindow() {
     viewWindow.folderMenu = nullptr;
     HWND window = viewWindow.window;
     viewWindow.window = nullptr;
+    viewWindow.leaveTimer = false;
     if (IsWindow(window)) DestroyWindow(window);
 }
 

@@ -31,6 +31,8 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 // Handlers of the mouse messages, on the view window's own thread.
 void OnHoverMessage(HWND window, int32_t x, int32_t y);
 void OnLeftClickMessage(int32_t x, int32_t y);
+// Looks whether the pointer has left the map (for its scroll bar too).
+void OnPointerCheck(HWND window);
 // A wheel step with the pointer at the given screen point, from whichever
 // window the system gave the wheel message to; with atHovered (Ctrl held)
 // about the hovered node instead.

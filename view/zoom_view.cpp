@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "model/layout.h"
 #include "view/map_commands.h"
@@ -141,6 +142,19 @@ void ZoomView::Fit(FolderNode* node) {
 }
 
 void ZoomView::Zoom(int delta, int32_t pointerRow) {
+    ZoomStep(delta, pointerRow);
+    Redraw();
+}
+
+void ZoomView::QueueZoom(int delta, int32_t pointerRow) {
+    // Past this many steps a scale in or out shows nothing more.
+    constexpr int32_t kMostQueuedSteps = 40;
+    queuedZoomSteps = std::min(std::max(queuedZoomSteps + (delta > 0 ? 1 : -1), -kMostQueuedSteps),
+                               kMostQueuedSteps);
+    queuedZoomRow = pointerRow;
+}
+
+void ZoomView::ZoomStep(int delta, int32_t pointerRow) {
     const double oldScale = scale;
     const double oldTop = top;
     // About a row of the view: a pointer off it zooms about the nearest edge.
@@ -157,7 +171,6 @@ void ZoomView::Zoom(int delta, int32_t pointerRow) {
     }
     ClampTop();
     KeepFitIf(oldScale, oldTop);
-    Redraw();
 }
 
 bool ZoomView::Scroll(int request, int thumb) {
@@ -268,10 +281,16 @@ void ZoomView::TreeTaken() {
 
 void ZoomView::ShowPartial(FolderNode* root, bool first) {
     partialTree = true;
+    const int32_t steps = queuedZoomSteps;
     // A view fitted to the root follows it as it grows.
     if (first || (fitted && fittedPosition == root->position)) {
         Fit(root);
-    } else {
+    } else if (steps == 0) {
+        Redraw();
+    }
+    // The wheel's steps about the pointer, as on a completed map.
+    if (steps != 0) {
+        for (int32_t i = 0; i < std::abs(steps); ++i) ZoomStep(steps, queuedZoomRow);
         Redraw();
     }
     RefreshHover(*this);
@@ -325,6 +344,7 @@ void ZoomView::LayOutDrawable(FolderNode* node) {
 }
 
 void ZoomView::Redraw() {
+    queuedZoomSteps = 0;
     // A tree that changed since (a cancelled scan's) may end above the top.
     ClampTop();
     // A lent tree is laid out only as far as it is drawn: a layout of every

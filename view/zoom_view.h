@@ -78,6 +78,9 @@ public:
     // stays there, unless the view would leave the tree. Zooming out stops
     // at the whole tree fitted.
     void Zoom(int delta, int32_t pointerRow = 0);
+    // A wheel step that came while a scan held the tree: the scan's next
+    // renewal zooms by it, about the row last given. Needs no tree.
+    void QueueZoom(int delta, int32_t pointerRow);
     // A WM_VSCROLL request, the thumb in the scroll bar's units; false for
     // codes it does not handle, which also end a thumb drag.
     bool Scroll(int request, int thumb);
@@ -155,6 +158,8 @@ private:
     static constexpr int32_t kEdgeRows = 10;
 
     double FitScale(double size) const;
+    // Zoom without the repaint.
+    void ZoomStep(int delta, int32_t pointerRow);
     // The scroll bar's units per pixel of the tree: 1, or less for a tree
     // taller than the limit.
     double UnitsPerPixel() const;
@@ -177,6 +182,12 @@ private:
     // until the scan takes it back at its end.
     bool partialTree = false;
     std::vector<NodeRecordBytes> sortScratch;  // the layout's, kept between renewals
+
+    // User-interface thread only, with or without the tree: the wheel's
+    // steps since the last renewal (in minus out), and the pointer's row.
+    // Any repaint with the tree held shows a newer map and drops them.
+    int32_t queuedZoomSteps = 0;
+    int32_t queuedZoomRow = 0;
 };
 
 // The scroll bar's last thumb-track position; -1 while no drag is under way.

@@ -1,7 +1,7 @@
 // The map while a scan runs, in the program's window: a scan held at a known
 // folder shows the folders found so far at their share of what was found,
-// hover names their partial figures, and the completed picture is the one a
-// scan drawn only at its end leaves.
+// hover names their partial figures, the wheel zooms about the pointer, and
+// the completed picture is the one a scan drawn only at its end leaves.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -149,6 +149,61 @@ TEST_F(LiveMapWindowTest, HeldScanShowsFinishedFoldersAtTheirShareAndEndsAsWitho
     ASSERT_TRUE(PumpUntil(ScanEnded, 10000));
     PumpFor(100);
     EXPECT_TRUE(live == MapPixels()) << "the completed pictures differ";
+}
+
+// The wheel over a held scan's map, from the system's input: the folder under
+// the pointer grows by the zoom's step, the byte at the pointer's row stays.
+TEST_F(LiveMapWindowTest, WheelZoomsTheHeldScansMapAboutThePointer) {
+    FixtureTree fixture;
+    fixture.AddFolder("big");
+    fixture.AddFile("big/f", 40000);
+    fixture.AddFolder("small");
+    fixture.AddFile("small/f", 20000);
+    fixture.AddFolder("slow");
+    fixture.AddFile("slow/f", 90000);
+    // Room beside the folders, for them to grow into.
+    fixture.AddFile("top", 120000);
+
+    heldAtSlow = false;
+    releaseSlow = false;
+    app.document->control.seams.beforeListing = HoldAtSlow;
+    app.document->SetScanThreads(2);
+    app.document->StartScan(fixture.Root().c_str());
+    ASSERT_TRUE(PumpUntil([] { return heldAtSlow.load(); }, 10000));
+    PumpFor(1500);
+
+    HDC map = ViewPictureContext(ViewPicture::Map);
+    const int x = ZoomView::kColumnWidth + ZoomView::kColumnWidth / 2;
+    Rgb fill = {};
+    int rows = 0;
+    for (const char* name : {"big", "small"}) {
+        fill = FillOf(fixture.Path(name));
+        rows = RowsOf(map, x, fill);
+        if (rows > 0) break;
+    }
+    ASSERT_GT(rows, 0) << "no finished folder drawn";
+    int first = 0;
+    while (!(GetPixel(map, x, first) == RGB(fill.red, fill.green, fill.blue))) ++first;
+    const int row = first + rows / 2;
+    const double scale = theView->scale;
+    const double byteAtRow = theView->top + row / scale;
+
+    POINT pointer = {x, row};
+    ClientToScreen(app.viewWindow, &pointer);
+    ASSERT_TRUE(SetCursorPos(pointer.x, pointer.y));
+    SetFocus(app.viewWindow);
+    INPUT wheel = {};
+    wheel.type = INPUT_MOUSE;
+    wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    wheel.mi.mouseData = WHEEL_DELTA;
+    ASSERT_EQ(SendInput(1, &wheel, sizeof wheel), 1u);
+    EXPECT_TRUE(PumpUntil([&] { return theView->scale > scale; }, 3000)) << "the wheel did nothing";
+    PumpFor(100);
+    EXPECT_TRUE(app.document->ScansRunning()) << "the scan ended while held";
+    EXPECT_NEAR(theView->scale / scale, ZoomView::kZoomIn, 1e-9);
+    EXPECT_NEAR((theView->top + row / theView->scale - byteAtRow) * scale, 0.0, 1.0);
+    const int zoomedRows = RowsOf(map, x, fill);
+    EXPECT_GT(zoomedRows, rows + rows / 4) << "the picture was not zoomed";
 }
 
 }  // namespace

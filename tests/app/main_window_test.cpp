@@ -240,10 +240,10 @@ TEST_F(MainWindowTest, ScanCommandScansTheRootAgainAndCancelStopsIt) {
     ASSERT_TRUE(PumpUntil(ScanEnded, 3000)) << "the cancelled scan went on";
     EXPECT_FALSE(app.document->IsComplete());
     PumpFor(50);
-    // What the map shows now is no completed scan.
+    // The title names the root whose partial map is shown.
     EXPECT_EQ(Status(1), "Z:\\usr");
-    EXPECT_EQ(Title(), "Vellumap");
-    EXPECT_STREQ(app.trayIcon.szTip, "Vellumap");
+    EXPECT_EQ(Title(), "Z:\\usr - Vellumap");
+    EXPECT_STREQ(app.trayIcon.szTip, "Z:\\usr - Vellumap");
     EXPECT_TRUE(ButtonEnabled(IDM_SCAN));
     EXPECT_FALSE(ButtonEnabled(IDM_CANCEL_SCAN));
 }
@@ -824,8 +824,7 @@ TEST_F(OpenPathTest, WhatIsNeitherFolderNorSavedScanLeavesEverythingAsItWas) {
         bool reasonFollows;
     } cases[] = {
         {fixture.Path("missing"), "Cannot open " + fixture.Path("missing"), false},
-        {fixture.Path("notes.txt"),
-         "Cannot open " + fixture.Path("notes.txt") + ":1: ", true},
+        {fixture.Path("notes.txt"), "Cannot open " + fixture.Path("notes.txt") + ":1: ", true},
         {fixture.Path("100% sure") + "\\gone",
          "Cannot open " + fixture.Path("100% sure") + "\\gone", false},
         {"", "Cannot open ", false},

@@ -3,7 +3,8 @@
 # the real pointer, wheel and scroll bar: a fixture folder linked as drive T:
 # is scanned and fitted (the scroll bar has nothing to scroll); wheel steps
 # zoom about the pointer (the frame below it stays on its row) and name what
-# is under the pointer without a mouse move; the down arrow, the track and
+# is under the pointer without a mouse move; the pointer leaving the map takes
+# the label and the figures away; the down arrow, the track and
 # the thumb dragged past either end all stop at the tree's ends, live; a
 # fitted map fits the window again when it grows.
 # Usage: map_steering.sh Vellumap.exe vellumap_probe.exe   (WINEPREFIX, DISPLAY set)
@@ -94,6 +95,22 @@ read -r thumb_top thumb_bottom < <(thumb "$zoomed") || fail "zoomed in, no thumb
 near $((thumb_bottom - thumb_top + 1)) $(((track_end - track_top) * 4 / 9)) 2 ||
   fail "zoomed in, the thumb is $((thumb_bottom - thumb_top + 1)) rows of a $((track_end - track_top))-row track"
 
+# The pointer off the map: no label, and the root's figures, as over the
+# map's background.
+xdotool mousemove $((ox + 180)) $((oy - 30))
+probe wait-status 0 'Files: 5   Directories: 3' 5000 >/dev/null || fail "off the map, part 0 is \"$(probe status 0)\""
+[ "$(probe status 1)" = 'T:' ] || fail "off the map, part 1 is \"$(probe status 1)\""
+left=$(screenshot left)
+xdotool mousemove $((ox + 600)) $((oy + 20))
+background=$(screenshot background)
+map_area() { convert "$1" -crop "$((ox + 600))x${rows}+0+$oy" -depth 8 rgb:- | md5sum; }
+[ "$(map_area "$left")" = "$(map_area "$background")" ] || fail "off the map, the label is still shown"
+
+# Hovered again, then to the scroll bar, whose clicks page the map away
+# from what was hovered: the root's figures stay.
+xdotool mousemove $((ox + 180)) $((oy + pointer))
+probe wait-status 1 'T:\big' 5000 >/dev/null || fail "no hover over big again"
+
 # Fifteen clicks on the down arrow stop at the end.
 xdotool mousemove "$bar_x" $((bar_bottom - arrow / 2))
 for _ in $(seq 15); do xdotool click 1; done
@@ -109,6 +126,7 @@ paged=$(screenshot paged-up)
 expect_tree_on_every_row "$paged" "after paging up"
 read -r thumb_top thumb_bottom < <(thumb "$paged") || fail "no thumb after paging up"
 near "$thumb_top" "$track_top" 1 || fail "after paging up the thumb starts on $thumb_top"
+[ "$(probe status 1)" = 'T:' ] || fail "after paging, part 1 is \"$(probe status 1)\""
 
 # The thumb dragged past the bottom: the map follows while the button is
 # held, and stops at the tree's end. (Far from the bar a drag snaps back, so

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Vellumap.exe reached every way a user reaches it, on this script's X
-# display: started with a path (a drive, a folder whose name holds a space and
+# display: started with a path (a drive, the same drive with its separator,
+# one root in title and fill, a folder whose name holds a space and
 # a %, the same as a \\?\ path, a saved scan, a path that is not there),
 # given a dropped folder, driven from the keyboard over a fixture of known
 # layout (the status bar names each hovered folder), About and Help laid out
 # without an empty band at their top, and its Window menu's two
 # switches: Always on Top (the window's topmost style) and Minimized Mode
 # (hidden behind the tray icon, or left on the taskbar). Their check marks are
-# the window tests' to read: menus are the program's own under Wine. Alt+F4
-# closes it at the end.
+# the window tests' to read: menus are the program's own under Wine. The
+# title names the root a scan scans, and a cancelled one's. Alt+F4 closes it
+# at the end.
 # Usage: open_and_keys.sh Vellumap.exe vellumap_probe.exe   (WINEPREFIX, DISPLAY set)
 set -euo pipefail
 
@@ -48,9 +50,30 @@ expect_status() { # PART TEXT WHAT
   [ "$text" = "$2" ] || fail "$3: part $1 is \"$text\", not \"$2\""
 }
 
-# Started with a path.
+expect_title() { # TEXT WHAT
+  local title
+  title=$(probe title)
+  [ "$title" = "$1" ] || fail "$2: the title is \"$title\", not \"$1\""
+}
+# The root's fill, left in its column and halfway down.
+root_fill() {
+  local ox oy rows
+  read -r ox oy < <(probe view-origin)
+  read -r _ rows < <(probe view-size)
+  import -window root -crop "1x1+$((ox + 30))+$((oy + rows / 2))" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'
+}
+
+# Started with a path; a drive with its separator is the same root.
 start 'T:'
 probe wait-done 20000 | grep -q 'Files: 5   Directories: 3$' || fail "T: given at start was not scanned"
+expect_title 'T: - Vellumap' "T: given at start"
+drive_fill=$(root_fill)
+stop
+start 'T:\'
+probe wait-done 20000 | grep -q 'Files: 5   Directories: 3$' || fail "T:\\ given at start was not scanned"
+expect_title 'T: - Vellumap' "T:\\ given at start"
+expect_status 1 'T:' "T:\\ given at start"
+[ "$(root_fill)" = "$drive_fill" ] || fail "T:\\ is filled $(root_fill), T: $drive_fill"
 stop
 start "$(windows "$odd")"
 probe wait-done 20000 | grep -q 'Files: 1   Directories: 1$' || fail "a folder with a space and a % was not scanned"
@@ -105,6 +128,16 @@ key Next 'T:\big'
 key Prior 'T:\big'
 key BackSpace 'T:\big'
 key Home 'T:'
+# Paged until the keys' folder is gone from the map: the hover is then what
+# is under the pointer, which is off the map.
+key Right 'T:\big'
+key Down 'T:\small'
+key Return 'T:\small'
+key Prior 'T:\small'
+key Prior 'T:'
+key Prior 'T:'
+expect_status 0 'Files: 5   Directories: 3' "the keys' folder paged away"
+key Home 'T:'
 xdotool key shift+F10
 probe wait-modal 3000 | grep -q '#32768' || fail "Shift+F10 opened no folder menu"
 xdotool key Escape
@@ -131,9 +164,11 @@ done
 probe write-status 0 mark
 probe command "$(probe drive-command U:)"
 probe wait-status 0 ' ' 10000 >/dev/null || fail "no progress from the scan of U:"
+expect_title 'Scanning U: - Vellumap' "during the scan of U:"
 xdotool key Escape
 probe wait-status 0 'Scan cancelled' 10000 >/dev/null || fail "Esc did not cancel the scan"
 probe wait-idle 10000 >/dev/null || fail "not idle after Esc"
+expect_title 'U: - Vellumap' "U:'s scan cancelled over its partial map"
 
 # Always on Top, twice.
 for expected in 1 0; do

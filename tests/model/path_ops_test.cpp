@@ -50,6 +50,33 @@ TEST(PathOpsTest, FileNamePart) {
     }
 }
 
+// A root given with or without its trailing separator is one root.
+TEST(PathOpsTest, TrimRootPath) {
+    const struct {
+        const char* path;
+        const char* trimmed;
+    } cases[] = {
+        {"T:\\", "T:"},
+        {"T:/", "T:"},
+        {"T:", "T:"},
+        {"C:\\\\", "C:"},
+        {"Z:\\usr\\", "Z:\\usr"},
+        {"Z:\\usr", "Z:\\usr"},
+        {"\\\\?\\Z:\\tmp\\", "\\\\?\\Z:\\tmp"},
+        {"\\\\?\\", "\\\\?\\"},
+        {"\\\\server\\share\\", "\\\\server\\share"},
+        {"/usr/", "/usr"},
+        {"/", "/"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        TextString path(c.path);
+        TrimRootPath(&path);
+        EXPECT_STREQ(path.Text(), c.trimmed);
+    }
+}
+
 TEST(PathOpsTest, ParentPath) {
     const struct {
         const char* path;

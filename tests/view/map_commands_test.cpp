@@ -296,8 +296,8 @@ TEST_F(MapCommandsTest, WheelAndScrollBarGoThroughTheView) {
 
 // The map moves under a pointer that stays: after a scroll, a wheel step or
 // a click the label and both status parts are those of what is now under the
-// pointer, as a mouse move there would show; a pointer off the map only takes
-// the label away.
+// pointer, as a mouse move there would show; a pointer off the map takes the
+// label away and names the root.
 TEST_F(MapCommandsTest, HoverFollowsTheMapUnderAStillPointer) {
     ZoomCommand(*view, 120, 0);  // 450 rows: photos 0..270, 100%s done 270..360
     surface.pointerOverMap = true;
@@ -334,7 +334,7 @@ TEST_F(MapCommandsTest, HoverFollowsTheMapUnderAStillPointer) {
         EXPECT_EQ(status.texts[1].text, step.path);
     }
 
-    // Off the map: the label goes, the status bar keeps its texts.
+    // Off the map: the label goes, and the status bar names the root again.
     OnHover(*view, 130, 90);
     ASSERT_NE(view->labelX, ZoomView::kNoLabel);
     surface.pointerOverMap = false;
@@ -343,7 +343,9 @@ TEST_F(MapCommandsTest, HoverFollowsTheMapUnderAStillPointer) {
     ZoomCommand(*view, 120, 90);
     EXPECT_EQ(view->labelX, ZoomView::kNoLabel);
     EXPECT_STREQ(view->hoverText.Text(), "");
-    EXPECT_TRUE(status.texts.empty());
+    ASSERT_EQ(status.texts.size(), 2u);
+    EXPECT_EQ(status.texts[0].text.rfind("Files: ", 0), 0u) << status.texts[0].text;
+    EXPECT_EQ(status.texts[1].text, "C:\\data");
     EXPECT_EQ(surface.labelRepaints, 1);
 }
 
