@@ -2,7 +2,8 @@
 // What the map does for the user's mouse and menu actions, on the
 // user-interface thread. Each one takes the tree for its whole work, so a node
 // it finds stays valid while it uses it, and does nothing while a scan holds
-// the tree: the last picture stays on screen until the scan completes.
+// the tree: the last picture stays on screen until the scan's next renewal.
+// The wheel alone is kept for that renewal, so the live map zooms too.
 
 #include <cstdint>
 
