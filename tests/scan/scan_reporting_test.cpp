@@ -182,7 +182,7 @@ TEST_F(ScanReportingTest, TakingTheTreeDropsSelectionAndHover) {
     ScanToEnd(&document);
     document.OnScanCompleted();  // 6,000 bytes over 600 rows: X holds rows 0 to 300
 
-    const int32_t x = ZoomView::kColumnWidth + 10;
+    const int32_t x = view->ColumnOf(1) + 10;
     NodeKind kind = NodeKind::File;
     ASSERT_TRUE(SelectAt(*view, x, 100, &kind));
     EXPECT_EQ(kind, NodeKind::Folder);
@@ -227,7 +227,7 @@ TEST_F(ScanReportingTest, UserInterfaceSkipsItsWorkWhileAScanHoldsTheTree) {
     const int labelRepaints = surface.labelRepaints;
     const int scrollBars = surface.scrollBars;
     const int moves = surface.moves;
-    const int32_t x = ZoomView::kColumnWidth + 10;
+    const int32_t x = view->ColumnOf(1) + 10;
 
     OnHover(*view, x, 100);
     OnLeftClick(*view, x, 100);
@@ -279,7 +279,7 @@ TEST_F(ScanReportingTest, RefreshAfterFilesWereShownAndCollapsed) {
     document.OnScanCompleted();
 
     NodeKind kind = NodeKind::File;
-    ASSERT_TRUE(SelectAt(*view, ZoomView::kColumnWidth + 10, 100, &kind));  // X, files only
+    ASSERT_TRUE(SelectAt(*view, view->ColumnOf(1) + 10, 100, &kind));  // X, files only
     ShowFilesCommand(*view);
     CollapseFilesCommand(*view);
     for (int refresh = 0; refresh < 2; ++refresh) ScanToEnd(&document);
