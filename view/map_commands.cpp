@@ -18,6 +18,12 @@ int32_t FolderChildren(const FolderNode& node) {
     return folders;
 }
 
+void ShowTotals(const DiskDocument& document) {
+    SetStatusText(0, "Files: %s   Directories: %s", GroupThousands(document.totalFiles),
+                  GroupThousands(document.totalFolders));
+    SetStatusText(1, "%s", document.Root()->path.Text());
+}
+
 }  // namespace
 
 void OnHover(ZoomView& view, int32_t x, int32_t y) {
@@ -35,9 +41,7 @@ void ShowHover(ZoomView& view, int32_t x, int32_t y) {
         ShowNodeFigures(view, *node, x, y);
     } else {
         view.HideLabel();
-        SetStatusText(0, "Files: %s   Directories: %s", GroupThousands(document.totalFiles),
-                      GroupThousands(document.totalFolders));
-        SetStatusText(1, "%s", document.Root()->path.Text());
+        ShowTotals(document);
     }
     view.RepaintLabel();
 }
@@ -66,6 +70,19 @@ void RefreshHover(ZoomView& view) {
         view.HideLabel();
         view.RepaintLabel();
     }
+}
+
+void ShowFiguresAtPointer(ZoomView& view) {
+    int32_t x = 0;
+    int32_t y = 0;
+    if (view.PointerAt(&x, &y)) {
+        ShowHover(view, x, y);
+        return;
+    }
+    if (view.document->Root() == nullptr) return;
+    view.HideLabel();
+    ShowTotals(*view.document);
+    view.RepaintLabel();
 }
 
 void OnLeftClick(ZoomView& view, int32_t x, int32_t y) {

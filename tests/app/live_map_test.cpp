@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -93,7 +94,7 @@ TEST_F(LiveMapWindowTest, HeldScanShowsFinishedFoldersAtTheirShareAndEndsAsWitho
     // small depends on the listing's order), nothing in slow. Each finished
     // folder's fill runs down its column for its share of what was found.
     HDC map = ViewPictureContext(ViewPicture::Map);
-    const int x = ZoomView::kColumnWidth + ZoomView::kColumnWidth / 2;
+    const int x = theView->ColumnMiddle(1);
     const int height = theView->height;
     const struct {
         const char* name;
@@ -149,6 +150,47 @@ TEST_F(LiveMapWindowTest, HeldScanShowsFinishedFoldersAtTheirShareAndEndsAsWitho
     ASSERT_TRUE(PumpUntil(ScanEnded, 10000));
     PumpFor(100);
     EXPECT_TRUE(live == MapPixels()) << "the completed pictures differ";
+}
+
+// Esc while the map shows a renewal: what was found since is settled into
+// the partial tree, which is fitted as a completed one is.
+TEST_F(LiveMapWindowTest, ACancelledScanIsFittedWithWhatItFoundAfterItsLastRenewal) {
+    FixtureTree fixture;
+    fixture.AddFolder("big");
+    fixture.AddFile("big/f", 40000);
+    fixture.AddFolder("slow");
+    fixture.AddFolder("slow/last");
+    fixture.AddFile("slow/f", 90000);
+
+    heldAtSlow = false;
+    releaseSlow = false;
+    // The cancel comes once slow's files are found, quicker than a renewal.
+    app.document->control.seams.beforeListing = [](const char* path) {
+        HoldAtSlow(path);
+        const std::string text = path;
+        if (text.size() >= 5 && text.compare(text.size() - 5, 5, "\\last") == 0) {
+            app.document->CancelScan();
+        }
+    };
+    app.document->SetScanThreads(2);
+    app.document->StartScan(fixture.Root().c_str());
+    ASSERT_TRUE(PumpUntil([] { return heldAtSlow.load(); }, 10000));
+    PumpFor(1500);
+    releaseSlow = true;
+    ASSERT_TRUE(PumpUntil(ScanEnded, 10000));
+    PumpFor(100);
+    ASSERT_FALSE(app.document->IsComplete());
+
+    const FolderNode* root = app.document->Root();
+    ASSERT_GE(root->Size(), 130000.0);
+    EXPECT_TRUE(theView->IsFitted());
+    const int bottom = theView->RowOf(root->position + root->Size());
+    EXPECT_GE(bottom, theView->height - 1);
+    EXPECT_LE(bottom, theView->height);
+    // The root's frame closes its column on the last row the tree reaches.
+    HDC map = ViewPictureContext(ViewPicture::Map);
+    EXPECT_EQ(GetPixel(map, theView->ColumnMiddle(0), std::min(bottom, theView->height) - 1),
+              RGB(kFolderFrame.red, kFolderFrame.green, kFolderFrame.blue));
 }
 
 }  // namespace
