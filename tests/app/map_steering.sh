@@ -7,11 +7,14 @@
 # the thumb dragged past either end all stop at the tree's ends, live; a
 # fitted map fits the window again when it grows, and its columns widen to
 # share the width up to the map's right edge, maximised on a wide screen.
-# Usage: map_steering.sh Vellumap.exe vellumap_probe.exe   (WINEPREFIX, DISPLAY set)
+# Usage: map_steering.sh Vellumap.exe vellumap_probe.exe [wide]   (WINEPREFIX, DISPLAY set)
+# With "wide", on a wide screen, only the maximised window's columns are
+# checked: the thumb drags below need the usual screen.
 set -euo pipefail
 
 program=$1
 probe_exe=$2
+mode=${3:-steer}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tests/app/program_session.sh"
 shots=$(mktemp -d "${TMPDIR:-/tmp}/vellumap-steering.XXXXXX")
@@ -52,7 +55,8 @@ map_row() {
 # The width of the first column: the root's frame closes it on its last
 # pixel, in the middle row, which its label leaves alone.
 column_width() {
-  map_row "$1" $((rows / 2)) | awk -v frame="$frame" 'NR > 2 && $0 == frame { print NR; exit }'
+  map_row "$1" $((rows / 2)) |
+    awk -v frame="$frame" 'NR > 2 && $0 == frame && found == "" { found = NR } END { print found }'
 }
 # The tree fills the first column from row 0 to the last, where its frame is.
 expect_tree_on_every_row() {
@@ -76,6 +80,34 @@ thumb() {
       END { if (first != "") print top + first, top + last }'
 }
 near() { (($1 >= $2 - $3 && $1 <= $2 + $3)); }
+
+finish() {
+  wineserver -k 2>/dev/null || true
+  if [ "$failures" -gt 0 ]; then
+    echo "$failures check(s) failed; the screenshots are in $shots"
+    exit 1
+  fi
+  echo "map steering: all checks passed"
+}
+
+# Maximised on the wide screen the same three depths share the whole width:
+# the deepest column's frame closes on the map's last pixel column.
+if [ "$mode" = wide ]; then
+  xdotool mousemove 0 0
+  probe maximize
+  sleep 0.5
+  read -r ox oy < <(probe view-origin)
+  read -r cols rows < <(probe view-size)
+  wide=$(screenshot wide)
+  col=$(column_width "$wide")
+  col=${col:-120}
+  near "$col" $((cols / 3)) 1 || fail "on a wide window the first column is $col pixels of $cols"
+  expect_tree_on_every_row "$wide" "on a wide window"
+  last=$(map_column "$wide" $((cols - 1)) | grep -vc '^#000000$' || true)
+  [ "$last" -gt 0 ] || fail "on a wide window of $cols columns the map's last pixel column is black"
+  finish
+  exit 0
+fi
 
 # Fitted: nothing to scroll, so no thumb; its track is one colour.
 fitted=$(screenshot fitted)
@@ -155,24 +187,4 @@ col=$(column_width "$grown")
 col=${col:-120}
 expect_tree_on_every_row "$grown" "fitted, after the window grew"
 
-# Maximised on the wide screen the same three depths share the whole width:
-# the deepest column's frame closes on the map's last pixel column.
-xdotool mousemove 0 0
-probe maximize
-sleep 0.5
-read -r ox oy < <(probe view-origin)
-read -r cols rows < <(probe view-size)
-wide=$(screenshot wide)
-col=$(column_width "$wide")
-col=${col:-120}
-near "$col" $((cols / 3)) 1 || fail "on a wide window the first column is $col pixels of $cols"
-expect_tree_on_every_row "$wide" "on a wide window"
-last=$(map_column "$wide" $((cols - 1)) | grep -vc '^#000000$' || true)
-[ "$last" -gt 0 ] || fail "on a wide window of $cols columns the map's last pixel column is black"
-
-wineserver -k 2>/dev/null || true
-if [ "$failures" -gt 0 ]; then
-  echo "$failures check(s) failed; the screenshots are in $shots"
-  exit 1
-fi
-echo "map steering: all checks passed"
+finish

@@ -96,10 +96,10 @@ TEST_F(KeyboardCommandsTest, ArrowsWalkTheColumnsParentsAndLargestChildren) {
 }
 
 TEST_F(KeyboardCommandsTest, ThePointersHoverIsWhereTheKeysStart) {
-    OnHover(*view, 130, 150);  // over B
+    OnHover(*view, InColumns(*view, 130), 150);  // over B
     KeyCommand(*view, MapKey::Down);
     EXPECT_EQ(Hovered(), "C:\\data\\C");
-    OnHover(*view, 500, 10);  // the background: nothing hovered
+    OnHover(*view, InColumns(*view, 500), 10);  // the background: nothing hovered
     KeyCommand(*view, MapKey::Up);
     EXPECT_EQ(Hovered(), "C:\\data");
 }

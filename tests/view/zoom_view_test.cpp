@@ -569,24 +569,26 @@ TEST_F(ViewTest, PixelSizesFollowTheDpi) {
         view->SetDpi(c.dpi);
         surface = RecordingSurface();
         view->Resize(800, 430);
-        EXPECT_EQ(view->ColumnWidth(), c.column);
-        EXPECT_EQ(view->ColumnOf(2), 2 * c.column);
+        EXPECT_EQ(view->MinimumColumnWidth(), c.column);
         EXPECT_EQ(surface.viewX, c.viewX);
         EXPECT_EQ(surface.viewY, c.viewY);
         EXPECT_EQ(view->width, c.width);
         EXPECT_EQ(view->height, c.height);
 
-        // Hits follow the columns: the edge between root and child belongs to the child.
+        // Hits follow the columns, which the two depths widen to share the
+        // width: the edge between root and child belongs to the child.
         view->Fit(document.Root());
+        EXPECT_EQ(view->ColumnOf(2), c.width);
+        const int32_t column = view->ColumnOf(1);
         FolderNode* node = nullptr;
         FolderNode* parent = nullptr;
-        ASSERT_TRUE(view->NodeAt(c.column - 1, 5, &node, &parent));
+        ASSERT_TRUE(view->NodeAt(column - 1, 5, &node, &parent));
         EXPECT_EQ(node, document.Root());
-        ASSERT_TRUE(view->NodeAt(c.column, 5, &node, &parent));
+        ASSERT_TRUE(view->NodeAt(column, 5, &node, &parent));
         EXPECT_EQ(node, document.Root()->ChildAt(0));
-        ASSERT_TRUE(view->NodeAt(2 * c.column, 5, &node, &parent));
+        ASSERT_TRUE(view->NodeAt(c.width, 5, &node, &parent));
         EXPECT_EQ(node, document.Root()->ChildAt(0));
-        EXPECT_FALSE(view->NodeAt(2 * c.column + 1, 5, &node, &parent));
+        EXPECT_FALSE(view->NodeAt(c.width + 1, 5, &node, &parent));
 
         // A sliver at either edge is as many rows as the DPI makes of ten.
         view->scale = 1.0;
@@ -643,7 +645,9 @@ TEST_F(ViewTest, ColumnsShareTheWidthAmongTheDepthsDrawn) {
         view->Fit(document.Root());
         EXPECT_EQ(view->SharedColumns(), c.columns);
         EXPECT_EQ(view->ColumnOf(1), c.second);
-        if (c.columns > 0) EXPECT_EQ(view->ColumnOf(c.columns), view->width);
+        if (c.columns > 0) {
+            EXPECT_EQ(view->ColumnOf(c.columns), view->width);
+        }
         FolderNode* node = nullptr;
         ASSERT_TRUE(view->NodeAt(c.second - 1, 5, &node, nullptr));
         EXPECT_EQ(node, document.Root());
