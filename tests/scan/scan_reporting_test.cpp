@@ -112,12 +112,12 @@ TEST_F(ScanReportingTest, CancelledScanEndsWithTheCancelText) {
     EXPECT_EQ(sink.ScanStates(), (std::vector<bool>{true, false}));
     EXPECT_EQ(listener.ends, 1);  // told of the end, which fits nothing
 
-    // The end of a cancelled scan fits nothing partial, but redraws what is
-    // left (a resize meanwhile was only placed); a second message does nothing.
+    // The end of a cancelled scan fits what it left, as a completed scan's
+    // end does (a resize meanwhile was only placed); a second message does nothing.
     document.OnScanCompleted();
     document.OnScanCompleted();
-    EXPECT_TRUE(view->Fits().empty());
-    EXPECT_EQ(view->RedrawCount(), 1);
+    EXPECT_EQ(view->Fits(), (std::vector<FolderNode*>{document.Root()}));
+    EXPECT_EQ(view->RedrawCount(), 0);
     TreeLock held = document.TakeTree();
     EXPECT_FALSE(document.IsComplete());
 }

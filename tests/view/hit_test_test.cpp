@@ -92,8 +92,8 @@ TEST_F(ViewTest, NodeAtWithoutATreeStillRecordsThePoint) {
 
 TEST_F(ViewTest, NodeAtAcceptsNullOutputs) {
     UseWorkedExample();
-    EXPECT_TRUE(view->NodeAt(130, 50, nullptr, nullptr));
-    EXPECT_FALSE(view->NodeAt(300, 50, nullptr, nullptr));
+    EXPECT_TRUE(view->NodeAt(InColumns(*view, 130), 50, nullptr, nullptr));
+    EXPECT_FALSE(view->NodeAt(InColumns(*view, 300), 50, nullptr, nullptr));
 }
 
 // B holds an empty folder Z at its first byte, row 180: Z is a one-row line.

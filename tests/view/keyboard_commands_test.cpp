@@ -85,13 +85,13 @@ TEST_F(KeyboardCommandsTest, ArrowsWalkTheColumnsParentsAndLargestChildren) {
     ASSERT_EQ(status.texts.size(), 2u);
     EXPECT_EQ(status.texts[0].text, "Files=0     Directories=2    Size=3 mb ");
     // The label stands in the node's column, on its rows.
-    EXPECT_EQ(view->labelX, 180);
+    EXPECT_EQ(view->labelX, InColumns(*view, 180));
     EXPECT_EQ(view->labelY, 60);
     // At 144 DPI the middle is half a wider column in.
     view->SetDpi(144);
     KeyCommand(*view, MapKey::Left);
     KeyCommand(*view, MapKey::Right);
-    EXPECT_EQ(view->labelX, 270);
+    EXPECT_EQ(view->labelX, InColumns(*view, 270));
     EXPECT_EQ(view->labelY, 60);
 }
 

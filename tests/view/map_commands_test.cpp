@@ -301,9 +301,10 @@ TEST_F(MapCommandsTest, WheelAndScrollBarGoThroughTheView) {
 TEST_F(MapCommandsTest, HoverFollowsTheMapUnderAStillPointer) {
     ZoomCommand(*view, 120, 0);  // 450 rows: photos 0..270, 100%s done 270..360
     surface.pointerOverMap = true;
-    surface.pointerX = 130;
+    const int32_t pointerX = InColumns(*view, 130);
+    surface.pointerX = pointerX;
     surface.pointerY = 280;
-    OnHover(*view, InColumns(*view, 130), 280);
+    OnHover(*view, pointerX, 280);
     ASSERT_STREQ(view->hoverText.Text(), "100%s done");
 
     const struct {
@@ -330,7 +331,7 @@ TEST_F(MapCommandsTest, HoverFollowsTheMapUnderAStillPointer) {
         status.texts.clear();
         step.run();
         EXPECT_STREQ(view->hoverText.Text(), step.label ? step.label : "");
-        EXPECT_EQ(view->labelX, step.label ? 130 : ZoomView::kNoLabel);
+        EXPECT_EQ(view->labelX, step.label ? pointerX : ZoomView::kNoLabel);
         ASSERT_EQ(status.texts.size(), 2u);
         EXPECT_EQ(status.texts[1].text, step.path);
     }
