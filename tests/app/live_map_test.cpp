@@ -51,7 +51,7 @@ std::vector<COLORREF> MapPixels() {
     HDC map = ViewPictureContext(ViewPicture::Map);
     std::vector<COLORREF> pixels;
     for (int y = 0; y < theView->height; ++y) {
-        for (int x = 0; x < 5 * ZoomView::kColumnWidth; ++x) pixels.push_back(GetPixel(map, x, y));
+        for (int x = 0; x < theView->width; ++x) pixels.push_back(GetPixel(map, x, y));
     }
     return pixels;
 }
