@@ -96,7 +96,9 @@ void DiskDocument::OnScanCompleted() {
     // A newer scan holds the tree: its own end brings the view up to date.
     if (!tree || !viewStale) return;
     viewStale = false;
-    if (complete) {
+    // A cancelled scan's sums were settled after its last renewal: its tree
+    // is fitted as a completed one is, or part of it would lie below the view.
+    if (root != nullptr) {
         FitView(root);
     } else if (view) {
         view->Redraw();

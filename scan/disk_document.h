@@ -85,8 +85,8 @@ public:
     // with the tree held.
     void Resize(int width, int height);
     void FitView(FolderNode* node);
-    // Runs on the user-interface thread after a scan has ended: fits a tree
-    // that was completed, or redraws what a cancelled scan left; does nothing
+    // Runs on the user-interface thread after a scan has ended: fits the tree
+    // it completed or left when cancelled; does nothing
     // when no scan ended since the last call or a newer scan holds the tree.
     void OnScanCompleted();
     // Runs on the user-interface thread when a scan has lent its tree: shows

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "foundation/path_ops.h"
+#include "model/folder_change.h"
 #include "scan/disk_document.h"
 #include "view/map_commands.h"
 
@@ -49,8 +50,7 @@ bool RevealFile(ZoomView& view, const TextString& file) {
     if (shown == nullptr) return false;
     // The label where a pointer over the file's own box would put it.
     const int32_t depth = static_cast<int32_t>(chain.size());
-    ShowNodeFigures(view, *shown, view.ColumnOf(depth) + ZoomView::kColumnWidth / 2,
-                    view.RowOf(shown->position));
+    ShowNodeFigures(view, *shown, view.ColumnMiddle(depth), view.RowOf(shown->position));
     view.RepaintLabel();
     return true;
 }
@@ -67,6 +67,10 @@ bool ApplyShellChange(ZoomView& view, const TextString& file,
     {
         const TreeLock tree = view.document->TryTakeTree();
         if (!tree || view.document->Root() == nullptr || !view.document->IsComplete()) return false;
+        // Held by path: the change moves the nodes.
+        const FolderNode* fitted = view.FittedNode();
+        const TextString fittedFolder(
+            fitted && fitted->Kind() != NodeKind::File ? fitted->path.Text() : "");
         if (!ApplyFolderChange(view.document->Root(), folder, before, after, view.document)) {
             return false;
         }
@@ -74,7 +78,16 @@ bool ApplyShellChange(ZoomView& view, const TextString& file,
         // held may now stand in another's place.
         view.hovered = nullptr;
         view.selected = nullptr;
-        view.RepaintAll();
+        // A folder the view was fitted to stays fitted at its new size.
+        FolderNode* refit =
+            fittedFolder.Length() > 0 ? FindFolder(view.document->Root(), fittedFolder) : nullptr;
+        if (refit) {
+            view.Fit(refit);
+        } else {
+            view.Redraw();
+        }
+        // The figures are those of the changed tree at once, not at the next move.
+        ShowFiguresAtPointer(view);
     }
     if (filesChanged) filesChanged();
     return true;

@@ -78,7 +78,7 @@ int32_t MiddleRow(const ZoomView& view, const FolderNode& node) {
 }
 
 int32_t MiddleColumn(const ZoomView& view, int32_t depth) {
-    const int32_t x = view.ColumnOf(depth) + view.ColumnWidth() / 2;
+    const int32_t x = view.ColumnMiddle(depth);
     return view.width > 0 ? std::min(x, view.width - 1) : x;
 }
 

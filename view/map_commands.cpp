@@ -91,6 +91,19 @@ void OnPointerLeft(ZoomView& view) {
     if (tree && !view.hoverFromKeys) RefreshHover(view);
 }
 
+void ShowFiguresAtPointer(ZoomView& view) {
+    int32_t x = 0;
+    int32_t y = 0;
+    if (view.PointerAt(&x, &y)) {
+        ShowHover(view, x, y);
+        return;
+    }
+    if (view.document->Root() == nullptr) return;
+    view.HideLabel();
+    ShowRootFigures(view);
+    view.RepaintLabel();
+}
+
 void OnLeftClick(ZoomView& view, int32_t x, int32_t y) {
     const TreeLock tree = view.document->TryTakeTree();
     if (!tree) return;

@@ -28,6 +28,11 @@ void RefreshHover(ZoomView& view);
 // The pointer left the map: as RefreshHover, unless the hover is the keys'.
 void OnPointerLeft(ZoomView& view);
 
+// With the tree held, after the tree changed under a pointer that may be
+// elsewhere: the figures of what is under the pointer, or the totals when
+// it is off the map.
+void ShowFiguresAtPointer(ZoomView& view);
+
 // Fits the node under the point, or the whole tree when there is none.
 void OnLeftClick(ZoomView& view, int32_t x, int32_t y);
 

@@ -32,6 +32,19 @@ int32_t Saturate(double v) {
     return static_cast<int32_t>(v);  // truncates toward zero
 }
 
+// The deepest depth, down to the limit, of a node below this one that is
+// taller than the given bytes; the node's own depth when none is.
+int32_t DeepestTallerThan(const FolderNode& node, int32_t depth, int32_t limit, double bytes) {
+    int32_t deepest = depth;
+    for (int32_t i = 0; const FolderNode* child = node.ChildAt(i); ++i) {
+        if (deepest >= limit) break;
+        if (child->Size() > bytes) {
+            deepest = std::max(deepest, DeepestTallerThan(*child, depth + 1, limit, bytes));
+        }
+    }
+    return deepest;
+}
+
 }  // namespace
 
 ZoomView::ZoomView(DiskDocument* document) : document(document) { theView = this; }
@@ -41,6 +54,33 @@ ZoomView::~ZoomView() {
 }
 
 int32_t ZoomView::RowOf(double position) const { return Saturate((position - top) * scale); }
+
+int32_t ZoomView::ColumnOf(int32_t depth) const {
+    if (sharedColumns > 0) {
+        return Saturate(static_cast<double>(depth) * width / sharedColumns);
+    }
+    return Saturate(static_cast<double>(depth) * MinimumColumnWidth());
+}
+
+// The depth counted is the deepest that can be drawn anywhere in the tree at
+// the current scale, not only within the rows in view: a scroll then never
+// moves a column, and a wheel step changes them only when a level's largest
+// box grows tall enough to draw or shrinks below it, so most steps keep the
+// columns put. The tree's full depth would not do: its deepest folders are
+// too thin to draw at a fit, and would leave most of the width to empty
+// columns. A node of at most one row's bytes is never drawn (see IsDrawable).
+void ZoomView::ShareWidth() {
+    sharedColumns = 0;
+    const FolderNode* root = document->Root();
+    const int32_t minimum = MinimumColumnWidth();
+    if (root == nullptr || width <= 0 || minimum <= 0 || !(scale > 0.0)) return;
+    const double rowBytes = 1.0 / scale;
+    if (!(root->Size() > rowBytes)) return;
+    const int32_t fitting = width / minimum;
+    // Deeper than the minimum widths hold: the columns stay the minimum.
+    const int32_t deepest = DeepestTallerThan(*root, 0, fitting, rowBytes);
+    if (deepest < fitting) sharedColumns = deepest + 1;
+}
 
 bool ZoomView::Contains(const FolderNode& node, int32_t depth) const {
     return ColumnOf(depth) <= hoverX && hoverX <= ColumnOf(depth + 1) &&
@@ -139,6 +179,24 @@ void ZoomView::Fit(FolderNode* node) {
         top = fittedPosition;
     }
     Redraw();
+}
+
+FolderNode* ZoomView::FittedNode() const {
+    if (!fitted) return nullptr;
+    FolderNode* node = document->Root();
+    while (node != nullptr) {
+        if (node->position == fittedPosition && node->Size() == fittedSize) return node;
+        FolderNode* next = nullptr;
+        for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) {
+            if (child->position <= fittedPosition &&
+                fittedPosition < child->position + child->Size()) {
+                next = child;
+                break;
+            }
+        }
+        node = next;
+    }
+    return nullptr;
 }
 
 void ZoomView::Zoom(int delta, int32_t pointerRow) {
@@ -244,6 +302,7 @@ void ZoomView::Place(int clientWidth, int clientHeight) {
 }
 
 void ZoomView::RepaintAll() {
+    ShareWidth();
     if (surface) surface->RepaintAll();
 }
 
@@ -352,6 +411,6 @@ void ZoomView::Redraw() {
     if (FolderNode* root = document->Root(); root && partialTree) {
         LayOutDrawable(root);
     }
-    if (surface) surface->RepaintAll();
+    RepaintAll();
     UpdateScrollBar();
 }

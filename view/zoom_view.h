@@ -45,13 +45,21 @@ public:
     // The row of a byte position; rows beyond the 32-bit range saturate, so a
     // far-away node never lands on a visible row.
     int32_t RowOf(double position) const;
-    int32_t ColumnOf(int32_t depth) const { return ColumnWidth() * depth; }
+    // The left edge of a depth's column, and the middle of it. The columns
+    // share the map's width when the depth drawn leaves room (see
+    // ShareWidth), else each is the minimum wide.
+    int32_t ColumnOf(int32_t depth) const;
+    int32_t ColumnMiddle(int32_t depth) const {
+        return ColumnOf(depth) + (ColumnOf(depth + 1) - ColumnOf(depth)) / 2;
+    }
+    // How many columns share the width; 0 while each is the minimum wide.
+    int32_t SharedColumns() const { return sharedColumns; }
 
     // The window's DPI, which the pixel sizes below follow. It changes no
     // row or byte: the caller places the view again (Resize).
     void SetDpi(int dpi) { pixels = PixelScale(dpi); }
     const PixelScale& Pixels() const { return pixels; }
-    int32_t ColumnWidth() const { return pixels(kColumnWidth); }
+    int32_t MinimumColumnWidth() const { return pixels(kColumnWidth); }
     int ViewTop() const { return pixels(kViewTop); }
     int HeightMargin() const { return pixels(kHeightMargin); }
 
@@ -111,6 +119,9 @@ public:
     void ClampTop();
     // Whether a resize fits the view again.
     bool IsFitted() const { return fitted; }
+    // The shallowest node whose span the view is fitted to; null when it is
+    // not fitted.
+    FolderNode* FittedNode() const;
 
     // The scroll bar over the tree: its pixels at the current scale, the
     // view's height a page, the top's place the position.
@@ -165,6 +176,9 @@ private:
     double UnitsPerPixel() const;
     // Forgets the fit once the scale or the top has changed.
     void KeepFitIf(double oldScale, double oldTop);
+    // Widens the columns to share the map's width among the depths that
+    // can be drawn at the current scale, when they leave room.
+    void ShareWidth();
 
     // Lays out the children of the node and of every drawable node below it.
     void LayOutDrawable(FolderNode* node);
@@ -181,6 +195,7 @@ private:
     // The tree shown is a running scan's, laid out only where it is drawn;
     // until the scan takes it back at its end.
     bool partialTree = false;
+    int32_t sharedColumns = 0;                 // set by ShareWidth before every repaint
     std::vector<NodeRecordBytes> sortScratch;  // the layout's, kept between renewals
 
     // User-interface thread only, with or without the tree: the wheel's

@@ -120,12 +120,17 @@ RECT RectInClient(HWND child) {
 
 // The program with a scanned tree of 4,000 bytes: "sub" of 3,000 in the
 // second column over the first three quarters, and a file the map does not show.
+// Below "sub" its bytes run six columns deep, more than the window holds at
+// the minimum width, so every column is the minimum wide.
 class DpiTest : public RunningProgram {
 protected:
     void SetUp() override {
         RunningProgram::SetUp();
-        fixture.AddFolder("sub");
-        fixture.AddFile("sub/a.bin", 3000);
+        for (const char* folder :
+             {"sub", "sub/2", "sub/2/3", "sub/2/3/4", "sub/2/3/4/5", "sub/2/3/4/5/6"}) {
+            fixture.AddFolder(folder);
+        }
+        fixture.AddFile("sub/2/3/4/5/6/a.bin", 3000);
         fixture.AddFile("b.bin", 1000);
         app.document->StartScan(fixture.Root().c_str());
         ASSERT_TRUE(PumpUntil([] { return !app.document->ScansRunning(); }, 10000));
@@ -161,7 +166,9 @@ protected:
         GetClientRect(app.viewWindow, &mapClient);
         EXPECT_EQ(theView->width, mapClient.right);
         EXPECT_EQ(theView->height, mapClient.bottom);
-        EXPECT_EQ(theView->ColumnWidth(), sizes.column);
+        EXPECT_EQ(theView->MinimumColumnWidth(), sizes.column);
+        EXPECT_EQ(theView->SharedColumns(), 0);
+        EXPECT_EQ(theView->ColumnOf(1), sizes.column);
 
         // The fitted root takes the whole first column, from the first row
         // to the last; its frame's right edge and then the black beside it
@@ -245,7 +252,7 @@ TEST_F(DpiTest, ADpiChangeResizesToTheSuggestedRectangleAndRedraws) {
     SendMessageA(app.mainWindow, WM_DPICHANGED, MAKEWPARAM(other, other),
                  reinterpret_cast<LPARAM>(&same));
     PumpFor(50);
-    EXPECT_EQ(theView->ColumnWidth(), SizesAt(other).column);
+    EXPECT_EQ(theView->MinimumColumnWidth(), SizesAt(other).column);
     SendMessageA(app.mainWindow, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
                  reinterpret_cast<LPARAM>(&same));
     PumpFor(50);

@@ -52,12 +52,13 @@ fill() {
   printf '#%02X%02X%02X\n' $(((h & 0x7F) + 127)) $((((h >> 8) & 0x7F) + 127)) $((((h >> 16) & 0x7F) + 127))
 }
 pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
-# expect_pixels SHOT NAME COLOUR X,Y... with X,Y in the map's own pixels.
+# expect_pixels SHOT NAME COLOUR X,Y... with X,Y in the map's own pixels, X
+# in columns 120 pixels wide (see at).
 expect_pixels() {
   local shot=$1 name=$2 colour=$3
   shift 3
   for point in "$@"; do
-    local x=$((ox + ${point%,*})) y=$((oy + ${point#*,}))
+    local x=$((ox + $(at "${point%,*}"))) y=$((oy + ${point#*,}))
     local seen
     seen=$(pixel "$shot" "$x" "$y")
     [ "$seen" = "$colour" ] || fail "$name at map $point is $seen, not $colour"
@@ -74,14 +75,21 @@ title=$(probe title)
 [ "$title" = "T: - Vellumap" ] || fail "the title after the scan of T: is \"$title\""
 
 read -r ox oy < <(probe view-origin)
-read -r _ rows < <(probe view-size)
+read -r cols rows < <(probe view-size)
 # row Y: row Y of a map 270 rows high, scaled to the map's client height.
 row() { echo $(($1 * rows / 270)); }
+# at X: X in columns 120 pixels wide, at the same place in the map's three
+# depths, which share its width.
+at() {
+  local depth=$(($1 / 120)) within=$(($1 % 120))
+  local left=$((depth * cols / 3)) right=$(((depth + 1) * cols / 3))
+  echo $((left + within * (right - left) / 120))
+}
 sleep 0.3
 import -window root "$shots/fitted-root.png"
 # Fitted to the root (1,050,000 bytes over all the map's rows; in rows of a
 # 270-row map): column 0 is T:, column 1 holds big (rows 0-231) over small
-# (231-257), column 2 inner (0-25). The points keep clear of the names written
+# (231-257), column 2 inner (0-25), the three sharing the width. The points keep clear of the names written
 # at each rectangle's top left. The root's fill reaches the last row but one,
 # its frame the last.
 black="#000000"
@@ -89,12 +97,16 @@ expect_pixels "$shots/fitted-root.png" "T:" "$(fill 'T:')" 110,"$(row 100)" 110,
 expect_pixels "$shots/fitted-root.png" "big" "$(fill 'T:\big')" 230,"$(row 100)" 230,"$(row 220)"
 expect_pixels "$shots/fitted-root.png" "small" "$(fill "T:\\$small")" 230,"$(row 250)"
 expect_pixels "$shots/fitted-root.png" "inner" "$(fill 'T:\big\inner')" 350,"$(row 18)"
-expect_pixels "$shots/fitted-root.png" "nothing" "$black" 350,100 470,100 230,"$(row 265)"
+expect_pixels "$shots/fitted-root.png" "nothing" "$black" 350,100 359,100 230,"$(row 265)"
+# Inner reaches the map's right side, its frame on the last pixel column.
+[ "$(pixel "$shots/fitted-root.png" $((ox + cols - 3)) $((oy + $(row 18))))" = "$(fill 'T:\big\inner')" ] &&
+  [ "$(pixel "$shots/fitted-root.png" $((ox + cols - 1)) $((oy + $(row 18))))" = "#6E5046" ] ||
+  fail "inner does not reach the map's right side"
 expect_pixels "$shots/fitted-root.png" "the last row but one" "$(fill 'T:')" 60,$((rows - 2))
 expect_pixels "$shots/fitted-root.png" "the last row" "#6E5046" 60,$((rows - 1))
 
 # A hover over small, then a click that fits it.
-xdotool mousemove $((ox + 180)) $((oy + $(row 244)))
+xdotool mousemove $((ox + $(at 180))) $((oy + $(row 244)))
 hovered=$(probe wait-status 1 'T:\small' 5000) || true
 [ "$hovered" = "T:\\$small" ] || fail "hover shows \"$hovered\" in part 1"
 xdotool click 1

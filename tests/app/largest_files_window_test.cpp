@@ -18,6 +18,7 @@
 #include "app/command_ids.h"
 #include "app_test_support.h"
 #include "foundation/number_format.h"
+#include "foundation/status_output.h"
 #include "model/layout.h"
 #include "tests/support/fixture_tree.h"
 #include "view/shell_item_menu_win32.h"
@@ -345,7 +346,7 @@ TEST_F(LargestFilesWindowTest, EnterRevealsTheFileInItsFittedFolder) {
     EXPECT_EQ(StatusPart(app.statusBar, 1), fixture.Root() + "\\a\\b.txt");
     // The folder fills its column from top to bottom of the map.
     HDC map = ViewPictureContext(ViewPicture::Map);
-    const int x = ZoomView::kColumnWidth + ZoomView::kColumnWidth / 2;
+    const int x = theView->ColumnMiddle(1);
     const COLORREF top = GetPixel(map, x, 2);
     EXPECT_EQ(GetPixel(map, x, theView->height - 3), top);
     EXPECT_NE(top, RGB(0, 0, 0));
@@ -384,6 +385,10 @@ void DeleteBigFileThrough(const LargestFilesWindowTest* test, const std::functio
     const std::string big = test->fixture.Root() + "\\a\\big.iso";
     ASSERT_NE(GetFileAttributesA(big.c_str()), INVALID_FILE_ATTRIBUTES);
     const double sizeBefore = app.document->Root()->Size();
+    ASSERT_TRUE(theView->IsFitted());
+    // Off every window: the status bar then shows the totals.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    SetStatusText(0, "stale");
     // The shell asks before it deletes; the tick never says done, so the
     // run ends when the command returns.
     RunDriven(
@@ -401,6 +406,16 @@ void DeleteBigFileThrough(const LargestFilesWindowTest* test, const std::functio
     EXPECT_EQ(Column(test->files, 1).size(), 3u);
     EXPECT_EQ(Column(test->types, 0), (std::vector<std::string>{".mp4", ".txt", ".log"}));
     EXPECT_DOUBLE_EQ(app.document->Root()->Size(), sizeBefore - 500000);
+    // The map stays fitted to the smaller tree: its root column runs down to
+    // the last row, and the figures are the new ones without a move.
+    const FolderNode* root = app.document->Root();
+    EXPECT_TRUE(theView->IsFitted());
+    EXPECT_GE(theView->RowOf(root->position + root->Size()), theView->height - 1);
+    HDC map = ViewPictureContext(ViewPicture::Map);
+    EXPECT_NE(GetPixel(map, theView->ColumnMiddle(0), theView->height - 2), RGB(0, 0, 0));
+    EXPECT_EQ(StatusPart(app.statusBar, 0),
+              std::string("Files: ") + GroupThousands(app.document->totalFiles) +
+                  "   Directories: " + GroupThousands(app.document->totalFolders));
 
     // The figures a new scan of the same tree gives.
     FolderNode fresh;

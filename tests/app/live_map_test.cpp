@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -50,7 +51,7 @@ std::vector<COLORREF> MapPixels() {
     HDC map = ViewPictureContext(ViewPicture::Map);
     std::vector<COLORREF> pixels;
     for (int y = 0; y < theView->height; ++y) {
-        for (int x = 0; x < 5 * ZoomView::kColumnWidth; ++x) pixels.push_back(GetPixel(map, x, y));
+        for (int x = 0; x < theView->width; ++x) pixels.push_back(GetPixel(map, x, y));
     }
     return pixels;
 }
@@ -93,7 +94,7 @@ TEST_F(LiveMapWindowTest, HeldScanShowsFinishedFoldersAtTheirShareAndEndsAsWitho
     // small depends on the listing's order), nothing in slow. Each finished
     // folder's fill runs down its column for its share of what was found.
     HDC map = ViewPictureContext(ViewPicture::Map);
-    const int x = ZoomView::kColumnWidth + ZoomView::kColumnWidth / 2;
+    const int x = theView->ColumnMiddle(1);
     const int height = theView->height;
     const struct {
         const char* name;
@@ -151,6 +152,47 @@ TEST_F(LiveMapWindowTest, HeldScanShowsFinishedFoldersAtTheirShareAndEndsAsWitho
     EXPECT_TRUE(live == MapPixels()) << "the completed pictures differ";
 }
 
+// Esc while the map shows a renewal: what was found since is settled into
+// the partial tree, which is fitted as a completed one is.
+TEST_F(LiveMapWindowTest, ACancelledScanIsFittedWithWhatItFoundAfterItsLastRenewal) {
+    FixtureTree fixture;
+    fixture.AddFolder("big");
+    fixture.AddFile("big/f", 40000);
+    fixture.AddFolder("slow");
+    fixture.AddFolder("slow/last");
+    fixture.AddFile("slow/f", 90000);
+
+    heldAtSlow = false;
+    releaseSlow = false;
+    // The cancel comes once slow's files are found, quicker than a renewal.
+    app.document->control.seams.beforeListing = [](const char* path) {
+        HoldAtSlow(path);
+        const std::string text = path;
+        if (text.size() >= 5 && text.compare(text.size() - 5, 5, "\\last") == 0) {
+            app.document->CancelScan();
+        }
+    };
+    app.document->SetScanThreads(2);
+    app.document->StartScan(fixture.Root().c_str());
+    ASSERT_TRUE(PumpUntil([] { return heldAtSlow.load(); }, 10000));
+    PumpFor(1500);
+    releaseSlow = true;
+    ASSERT_TRUE(PumpUntil(ScanEnded, 10000));
+    PumpFor(100);
+    ASSERT_FALSE(app.document->IsComplete());
+
+    const FolderNode* root = app.document->Root();
+    ASSERT_GE(root->Size(), 130000.0);
+    EXPECT_TRUE(theView->IsFitted());
+    const int bottom = theView->RowOf(root->position + root->Size());
+    EXPECT_GE(bottom, theView->height - 1);
+    EXPECT_LE(bottom, theView->height);
+    // The root's frame closes its column on the last row the tree reaches.
+    HDC map = ViewPictureContext(ViewPicture::Map);
+    EXPECT_EQ(GetPixel(map, theView->ColumnMiddle(0), std::min(bottom, theView->height) - 1),
+              RGB(kFolderFrame.red, kFolderFrame.green, kFolderFrame.blue));
+}
+
 // The wheel over a held scan's map, from the system's input: the folder under
 // the pointer grows by the zoom's step, the byte at the pointer's row stays.
 TEST_F(LiveMapWindowTest, WheelZoomsTheHeldScansMapAboutThePointer) {
@@ -173,7 +215,7 @@ TEST_F(LiveMapWindowTest, WheelZoomsTheHeldScansMapAboutThePointer) {
     PumpFor(1500);
 
     HDC map = ViewPictureContext(ViewPicture::Map);
-    const int x = ZoomView::kColumnWidth + ZoomView::kColumnWidth / 2;
+    const int x = theView->ColumnMiddle(1);
     Rgb fill = {};
     int rows = 0;
     for (const char* name : {"big", "small"}) {
@@ -202,7 +244,7 @@ TEST_F(LiveMapWindowTest, WheelZoomsTheHeldScansMapAboutThePointer) {
     EXPECT_TRUE(app.document->ScansRunning()) << "the scan ended while held";
     EXPECT_NEAR(theView->scale / scale, ZoomView::kZoomIn, 1e-9);
     EXPECT_NEAR((theView->top + row / theView->scale - byteAtRow) * scale, 0.0, 1.0);
-    const int zoomedRows = RowsOf(map, x, fill);
+    const int zoomedRows = RowsOf(map, theView->ColumnMiddle(1), fill);
     EXPECT_GT(zoomedRows, rows + rows / 4) << "the picture was not zoomed";
 }
 

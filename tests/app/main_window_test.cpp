@@ -717,8 +717,10 @@ TEST_F(ScannedMainWindowTest, TheMapTakesTheKeysOnAClickAndShowsIt) {
     PumpFor(50);
     ASSERT_EQ(GetFocus(), app.toolbar);
     EXPECT_NE(frame(), GetSysColor(COLOR_HIGHLIGHT));
-    SendMessageA(app.viewWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(600, 20));
-    SendMessageA(app.viewWindow, WM_LBUTTONUP, 0, MAKELPARAM(600, 20));
+    // On the root, which is fitted already.
+    const LPARAM onRoot = MAKELPARAM(theView->ColumnMiddle(0), 20);
+    SendMessageA(app.viewWindow, WM_LBUTTONDOWN, MK_LBUTTON, onRoot);
+    SendMessageA(app.viewWindow, WM_LBUTTONUP, 0, onRoot);
     PumpFor(50);
     EXPECT_EQ(GetFocus(), app.viewWindow);
     EXPECT_EQ(frame(), GetSysColor(COLOR_HIGHLIGHT));

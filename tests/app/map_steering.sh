@@ -6,12 +6,16 @@
 # is under the pointer without a mouse move; the pointer leaving the map takes
 # the label and the figures away; the down arrow, the track and
 # the thumb dragged past either end all stop at the tree's ends, live; a
-# fitted map fits the window again when it grows.
-# Usage: map_steering.sh Vellumap.exe vellumap_probe.exe   (WINEPREFIX, DISPLAY set)
+# fitted map fits the window again when it grows, and its columns widen to
+# share the width up to the map's right edge, maximised on a wide screen.
+# Usage: map_steering.sh Vellumap.exe vellumap_probe.exe [wide]   (WINEPREFIX, DISPLAY set)
+# With "wide", on a wide screen, only the maximised window's columns are
+# checked: the thumb drags below need the usual screen.
 set -euo pipefail
 
 program=$1
 probe_exe=$2
+mode=${3:-steer}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tests/app/program_session.sh"
 shots=$(mktemp -d "${TMPDIR:-/tmp}/vellumap-steering.XXXXXX")
@@ -28,7 +32,7 @@ probe command "$(probe drive-command T:)"
 probe wait-done 20000 >/dev/null || fail "the scan of T: did not complete"
 
 read -r ox oy < <(probe view-origin)
-read -r _ rows < <(probe view-size)
+read -r cols rows < <(probe view-size)
 frame="#6E5046"
 shot=0
 screenshot() {
@@ -44,14 +48,25 @@ map_column() {
 }
 # The first row from FROM on whose colour differs from that row's.
 change_after() { map_column "$1" "$2" | awk -v from="$3" 'NR - 1 == from { c = $0 } NR - 1 > from && $0 != c { print NR - 1; exit }'; }
+# The colours of one row of the map, a line per column from column 0.
+map_row() {
+  convert "$1" -crop "${cols}x1+$ox+$((oy + $2))" -depth 8 txt:- | tail -n +2 |
+    grep -o '#[0-9A-F]\{6\}'
+}
+# The width of the first column: the root's frame closes it on its last
+# pixel, in the middle row, which its label leaves alone.
+column_width() {
+  map_row "$1" $((rows / 2)) |
+    awk -v frame="$frame" 'NR > 2 && $0 == frame && found == "" { found = NR } END { print found }'
+}
 # The tree fills the first column from row 0 to the last, where its frame is.
 expect_tree_on_every_row() {
   local column
-  column=$(map_column "$1" 110)
+  column=$(map_column "$1" $((col - 10)))
   local black
   black=$(echo "$column" | head -n $((rows - 1)) | grep -c '^#000000$' || true)
   [ "$black" -eq 0 ] || fail "$2: $black black rows in the root's column"
-  [ "$(map_column "$1" 60 | tail -n 1)" = "$frame" ] || fail "$2: the root's column does not reach the last row"
+  [ "$(map_column "$1" $((col / 2)) | tail -n 1)" = "$frame" ] || fail "$2: the root's column does not reach the last row"
 }
 read -r bar_x bar_top bar_bottom arrow < <(probe scroll-bar)
 track_top=$((bar_top + arrow))
@@ -67,18 +82,51 @@ thumb() {
 }
 near() { (($1 >= $2 - $3 && $1 <= $2 + $3)); }
 
+finish() {
+  wineserver -k 2>/dev/null || true
+  if [ "$failures" -gt 0 ]; then
+    echo "$failures check(s) failed; the screenshots are in $shots"
+    exit 1
+  fi
+  echo "map steering: all checks passed"
+}
+
+# Maximised on the wide screen the same three depths share the whole width:
+# the deepest column's frame closes on the map's last pixel column.
+if [ "$mode" = wide ]; then
+  xdotool mousemove 0 0
+  probe maximize
+  sleep 0.5
+  read -r ox oy < <(probe view-origin)
+  read -r cols rows < <(probe view-size)
+  wide=$(screenshot wide)
+  col=$(column_width "$wide")
+  col=${col:-120}
+  near "$col" $((cols / 3)) 1 || fail "on a wide window the first column is $col pixels of $cols"
+  expect_tree_on_every_row "$wide" "on a wide window"
+  last=$(map_column "$wide" $((cols - 1)) | grep -vc '^#000000$' || true)
+  [ "$last" -gt 0 ] || fail "on a wide window of $cols columns the map's last pixel column is black"
+  finish
+  exit 0
+fi
+
 # Fitted: nothing to scroll, so no thumb; its track is one colour.
 fitted=$(screenshot fitted)
 track_colour=$(convert "$fitted" -crop "1x$((track_end - track_top))+$bar_x+$track_top" -depth 8 txt:- |
   tail -n +2 | grep -o '#[0-9A-F]\{6\}' | sort | uniq -c | sort -rn | head -n 1 | awk '{ print $2 }')
 [ -z "$(thumb "$fitted")" ] || fail "fitted, the scroll bar shows a thumb at $(thumb "$fitted")"
+# Three depths drawn (the root, big and small, big's inner) share the width.
+col=$(column_width "$fitted")
+[ -n "$col" ] || fail "no frame closes the root's column"
+col=${col:-120}
+near "$col" $((cols / 3)) 1 || fail "fitted, the first column is $col pixels of $cols, not a third"
 
 # Ten rows above big's end, the wheel: that frame moves away from the pointer
 # by 1.5 for each step in, and the status names big, written anew. Rows are
 # read left in the column, clear of the label right of the pointer.
-big_end=$(change_after "$fitted" 125 40)
+big_end=$(change_after "$fitted" $((col + 5)) 40)
 pointer=$((big_end - 10))
-xdotool mousemove $((ox + 180)) $((oy + pointer))
+xdotool mousemove $((ox + col + col / 2)) $((oy + pointer))
 probe wait-status 1 'T:\big' 5000 >/dev/null || fail "no hover over big"
 probe write-status 1 stale
 xdotool click 4 click 4
@@ -86,7 +134,7 @@ sleep 0.5
 hovered=$(probe status 1)
 [ "$hovered" = 'T:\big' ] || fail "after two wheel steps part 1 is \"$hovered\""
 zoomed=$(screenshot zoomed)
-zoomed_end=$(change_after "$zoomed" 125 "$pointer")
+zoomed_end=$(change_after "$zoomed" $((col + 5)) "$pointer")
 # Ten whole rows and what the end's row had of a row more, times 2.25.
 ((zoomed_end >= pointer + 22 && zoomed_end <= pointer + 25)) ||
   fail "big ends on row $zoomed_end after two steps about row $pointer, not 22 to 25 rows below"
@@ -148,15 +196,13 @@ read -r thumb_top thumb_bottom < <(thumb "$dragging") || fail "no thumb dragged 
 near "$thumb_top" "$track_top" 1 || fail "dragged past the top, the thumb starts on $thumb_top"
 xdotool mouseup 1
 
-# Fitted again by a click on the background, the map fits a larger window.
-xdotool mousemove $((ox + 600)) $((oy + 20)) click 1
+# Fitted again by a click on the root, the map fits a larger window.
+xdotool mousemove $((ox + col / 2)) $((oy + 20)) click 1
 probe resize 1000 600
-read -r _ rows < <(probe view-size)
-expect_tree_on_every_row "$(screenshot grown)" "fitted, after the window grew"
+read -r cols rows < <(probe view-size)
+grown=$(screenshot grown)
+col=$(column_width "$grown")
+col=${col:-120}
+expect_tree_on_every_row "$grown" "fitted, after the window grew"
 
-wineserver -k 2>/dev/null || true
-if [ "$failures" -gt 0 ]; then
-  echo "$failures check(s) failed; the screenshots are in $shots"
-  exit 1
-fi
-echo "map steering: all checks passed"
+finish

@@ -100,13 +100,13 @@ probe wait-done 20000 | grep -q 'Files: 1   Directories: 1$' || fail "the droppe
 probe drop "$missing"
 probe wait-status 0 "Cannot open $missing" 10000 >/dev/null || fail "a dropped missing path was not refused"
 
-# The keyboard, after a click on the map's background (which fits the whole
-# tree) and the pointer taken off the map.
+# The keyboard, after a click on the root (which fits the whole tree) and the
+# pointer taken off the map.
 probe command "$(probe drive-command T:)"
 probe wait-done 20000 >/dev/null || fail "the scan of T: did not complete"
 read -r ox oy < <(probe view-origin)
-xdotool mousemove $((ox + 600)) $((oy + 20)) click 1
-xdotool mousemove $((ox + 600)) $((oy - 30))
+xdotool mousemove $((ox + 20)) $((oy + 20)) click 1
+xdotool mousemove $((ox + 20)) $((oy - 30))
 sleep 0.3
 key() { # KEY EXPECTED-PART-1
   xdotool key "$1"
@@ -195,7 +195,7 @@ for mode in checked unchecked; do
 done
 
 # Alt+F4 closes, with the keys on the map.
-xdotool mousemove $((ox + 600)) $((oy + 20)) click 1 key alt+F4
+xdotool mousemove $((ox + 20)) $((oy + 20)) click 1 key alt+F4
 for _ in $(seq 100); do up || break; sleep 0.1; done
 up && fail "Alt+F4 did not close the window" && stop
 

@@ -49,6 +49,7 @@
 //   window-state                   prints "visible=V iconic=I topmost=T"
 //                                  (each 0 or 1) for the main window
 //   minimize                       minimises the main window
+//   maximize                       maximises the main window
 //   wait-modal MS                  until a dialog or pop-up menu of the
 //                                  program shows; prints its class
 //   dialog-top WHAT MS             opens WHAT (about or help), prints the
@@ -557,6 +558,8 @@ int WindowState() {
 
 int Minimize() { return ShowWindow(MainWindow(), SW_MINIMIZE) >= 0 ? 0 : 1; }
 
+int Maximize() { return ShowWindow(MainWindow(), SW_MAXIMIZE) >= 0 ? 0 : 1; }
+
 int WaitModal(DWORD timeout) {
     ModalClass search = {};
     GetWindowThreadProcessId(MainWindow(), &search.processId);
@@ -687,6 +690,7 @@ int main(int argc, char** argv) {
     if (command == "run-verb" && argc == 5) return RunVerb(argv[2], argv[3], std::atoi(argv[4]));
     if (command == "window-state" && argc == 2) return WindowState();
     if (command == "minimize" && argc == 2) return Minimize();
+    if (command == "maximize" && argc == 2) return Maximize();
     if (command == "wait-modal" && argc == 3) return WaitModal(std::atoi(argv[2]));
     if (command == "drive-command" && argc == 3) return DriveCommand(argv[2]);
     if (command == "command" && argc == 3) return PostCommand(std::atoi(argv[2]));

@@ -112,12 +112,12 @@ TEST_F(ScanReportingTest, CancelledScanEndsWithTheCancelText) {
     EXPECT_EQ(sink.ScanStates(), (std::vector<bool>{true, false}));
     EXPECT_EQ(listener.ends, 1);  // told of the end, which fits nothing
 
-    // The end of a cancelled scan fits nothing partial, but redraws what is
-    // left (a resize meanwhile was only placed); a second message does nothing.
+    // The end of a cancelled scan fits what it left, as a completed scan's
+    // end does (a resize meanwhile was only placed); a second message does nothing.
     document.OnScanCompleted();
     document.OnScanCompleted();
-    EXPECT_TRUE(view->Fits().empty());
-    EXPECT_EQ(view->RedrawCount(), 1);
+    EXPECT_EQ(view->Fits(), (std::vector<FolderNode*>{document.Root()}));
+    EXPECT_EQ(view->RedrawCount(), 0);
     TreeLock held = document.TakeTree();
     EXPECT_FALSE(document.IsComplete());
 }
@@ -182,7 +182,7 @@ TEST_F(ScanReportingTest, TakingTheTreeDropsSelectionAndHover) {
     ScanToEnd(&document);
     document.OnScanCompleted();  // 6,000 bytes over 600 rows: X holds rows 0 to 300
 
-    const int32_t x = ZoomView::kColumnWidth + 10;
+    const int32_t x = view->ColumnOf(1) + 10;
     NodeKind kind = NodeKind::File;
     ASSERT_TRUE(SelectAt(*view, x, 100, &kind));
     EXPECT_EQ(kind, NodeKind::Folder);
@@ -227,7 +227,7 @@ TEST_F(ScanReportingTest, UserInterfaceSkipsItsWorkWhileAScanHoldsTheTree) {
     const int labelRepaints = surface.labelRepaints;
     const int scrollBars = surface.scrollBars;
     const int moves = surface.moves;
-    const int32_t x = ZoomView::kColumnWidth + 10;
+    const int32_t x = view->ColumnOf(1) + 10;
 
     OnHover(*view, x, 100);
     OnLeftClick(*view, x, 100);
@@ -279,7 +279,7 @@ TEST_F(ScanReportingTest, RefreshAfterFilesWereShownAndCollapsed) {
     document.OnScanCompleted();
 
     NodeKind kind = NodeKind::File;
-    ASSERT_TRUE(SelectAt(*view, ZoomView::kColumnWidth + 10, 100, &kind));  // X, files only
+    ASSERT_TRUE(SelectAt(*view, view->ColumnOf(1) + 10, 100, &kind));  // X, files only
     ShowFilesCommand(*view);
     CollapseFilesCommand(*view);
     for (int refresh = 0; refresh < 2; ++refresh) ScanToEnd(&document);

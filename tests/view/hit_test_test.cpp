@@ -30,7 +30,7 @@ Hit Reference(ZoomView& view, FolderNode* root, int32_t x, int32_t y) {
 std::string Name(const FolderNode* node) { return node ? node->DisplayName() : "(none)"; }
 
 struct PointCase {
-    int32_t x;
+    int32_t x;  // in columns of the minimum width (see InColumns)
     int32_t y;
     const char* node;  // null: no hit
     const char* parent;
@@ -39,13 +39,14 @@ struct PointCase {
 void ExpectHits(ZoomView& view, const std::vector<PointCase>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
-        const Hit h = Pruned(view, c.x, c.y);
-        EXPECT_EQ(view.hoverX, c.x);
+        const int32_t x = InColumns(view, c.x);
+        const Hit h = Pruned(view, x, c.y);
+        EXPECT_EQ(view.hoverX, x);
         EXPECT_EQ(view.hoverY, c.y);
         EXPECT_EQ(h.hit, c.node != nullptr);
         EXPECT_EQ(Name(h.node), c.node ? c.node : "(none)");
         EXPECT_EQ(Name(h.parent), c.parent ? c.parent : "(none)");
-        const Hit r = Reference(view, view.document->Root(), c.x, c.y);
+        const Hit r = Reference(view, view.document->Root(), x, c.y);
         EXPECT_EQ(r.node, h.node);
         EXPECT_EQ(r.parent, h.parent);
     }
@@ -91,8 +92,8 @@ TEST_F(ViewTest, NodeAtWithoutATreeStillRecordsThePoint) {
 
 TEST_F(ViewTest, NodeAtAcceptsNullOutputs) {
     UseWorkedExample();
-    EXPECT_TRUE(view->NodeAt(130, 50, nullptr, nullptr));
-    EXPECT_FALSE(view->NodeAt(300, 50, nullptr, nullptr));
+    EXPECT_TRUE(view->NodeAt(InColumns(*view, 130), 50, nullptr, nullptr));
+    EXPECT_FALSE(view->NodeAt(InColumns(*view, 300), 50, nullptr, nullptr));
 }
 
 // B holds an empty folder Z at its first byte, row 180: Z is a one-row line.

@@ -85,21 +85,21 @@ TEST_F(KeyboardCommandsTest, ArrowsWalkTheColumnsParentsAndLargestChildren) {
     ASSERT_EQ(status.texts.size(), 2u);
     EXPECT_EQ(status.texts[0].text, "Files=0     Directories=2    Size=3 mb ");
     // The label stands in the node's column, on its rows.
-    EXPECT_EQ(view->labelX, 180);
+    EXPECT_EQ(view->labelX, InColumns(*view, 180));
     EXPECT_EQ(view->labelY, 60);
     // At 144 DPI the middle is half a wider column in.
     view->SetDpi(144);
     KeyCommand(*view, MapKey::Left);
     KeyCommand(*view, MapKey::Right);
-    EXPECT_EQ(view->labelX, 270);
+    EXPECT_EQ(view->labelX, InColumns(*view, 270));
     EXPECT_EQ(view->labelY, 60);
 }
 
 TEST_F(KeyboardCommandsTest, ThePointersHoverIsWhereTheKeysStart) {
-    OnHover(*view, 130, 150);  // over B
+    OnHover(*view, InColumns(*view, 130), 150);  // over B
     KeyCommand(*view, MapKey::Down);
     EXPECT_EQ(Hovered(), "C:\\data\\C");
-    OnHover(*view, 500, 10);  // the background: nothing hovered
+    OnHover(*view, InColumns(*view, 500), 10);  // the background: nothing hovered
     KeyCommand(*view, MapKey::Up);
     EXPECT_EQ(Hovered(), "C:\\data");
 }

@@ -107,9 +107,9 @@ TEST_F(MapCommandsTest, HoverShowsTheNodeOrTheTotals) {
         view->ShowLabel("stale", 1, 2);
         status.texts.clear();
         surface = RecordingSurface();
-        OnHover(*view, c.x, c.y);
+        OnHover(*view, InColumns(*view, c.x), c.y);
         EXPECT_STREQ(view->hoverText.Text(), c.label ? c.label : "");
-        EXPECT_EQ(view->labelX, c.label ? c.x : -1000);
+        EXPECT_EQ(view->labelX, c.label ? InColumns(*view, c.x) : -1000);
         EXPECT_EQ(view->labelY, c.label ? c.y : -1000);
         ASSERT_EQ(status.texts.size(), 2u);
         EXPECT_EQ(status.texts[0].part, 0);
@@ -124,10 +124,10 @@ TEST_F(MapCommandsTest, HoverShowsTheNodeOrTheTotals) {
 TEST_F(MapCommandsTest, CommandsWithoutATreeDoNothing) {
     document.SetRoot(nullptr);
     view->hoverText.Assign("kept");
-    OnHover(*view, 60, 100);
-    OnLeftClick(*view, 60, 100);
+    OnHover(*view, InColumns(*view, 60), 100);
+    OnLeftClick(*view, InColumns(*view, 60), 100);
     NodeKind kind = NodeKind::Computer;
-    EXPECT_FALSE(SelectAt(*view, 60, 100, &kind));
+    EXPECT_FALSE(SelectAt(*view, InColumns(*view, 60), 100, &kind));
     EXPECT_EQ(kind, NodeKind::Computer);
     EXPECT_STREQ(view->hoverText.Text(), "kept");
     EXPECT_TRUE(status.texts.empty());
@@ -148,7 +148,7 @@ TEST_F(MapCommandsTest, LeftClickFitsTheNodeOrTheWholeTree) {
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
         view->Fit(document.Root());
         surface = RecordingSurface();
-        OnLeftClick(*view, c.x, c.y);
+        OnLeftClick(*view, InColumns(*view, c.x), c.y);
         const FolderNode* node = Node(c.fitted);
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(view->scale, Rounded(300.0 / node->Size()));
@@ -175,11 +175,11 @@ TEST_F(MapCommandsTest, SelectAtPicksFoldersOnly) {
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
         view->Select(Node("small"));
         NodeKind kind = NodeKind::Computer;
-        EXPECT_EQ(SelectAt(*view, c.x, c.y, &kind), c.hit);
+        EXPECT_EQ(SelectAt(*view, InColumns(*view, c.x), c.y, &kind), c.hit);
         EXPECT_EQ(kind, c.kind);
         EXPECT_EQ(view->selected, Node(c.selected));
     }
-    EXPECT_TRUE(SelectAt(*view, 130, 90, nullptr));
+    EXPECT_TRUE(SelectAt(*view, InColumns(*view, 130), 90, nullptr));
     EXPECT_EQ(surface.repaints + surface.labelRepaints + surface.scrollBarUpdates, 0);
 }
 
@@ -222,14 +222,14 @@ TEST_F(MapCommandsTest, NothingHappensWhileAScanHoldsTheTree) {
         const char* name;
         std::function<void()> run;
     } commands[] = {
-        {"hover on a node", [&] { OnHover(*view, 130, 90); }},
-        {"hover off the tree", [&] { OnHover(*view, 500, 10); }},
-        {"click on a node", [&] { OnLeftClick(*view, 130, 90); }},
-        {"click on the background", [&] { OnLeftClick(*view, 500, 10); }},
+        {"hover on a node", [&] { OnHover(*view, InColumns(*view, 130), 90); }},
+        {"hover off the tree", [&] { OnHover(*view, InColumns(*view, 500), 10); }},
+        {"click on a node", [&] { OnLeftClick(*view, InColumns(*view, 130), 90); }},
+        {"click on the background", [&] { OnLeftClick(*view, InColumns(*view, 500), 10); }},
         {"select",
          [&] {
              NodeKind kind = NodeKind::Computer;
-             EXPECT_FALSE(SelectAt(*view, 130, 90, &kind));
+             EXPECT_FALSE(SelectAt(*view, InColumns(*view, 130), 90, &kind));
              EXPECT_EQ(kind, NodeKind::Computer);
          }},
         {"fit selected", [&] { FitSelected(*view); }},
@@ -301,9 +301,10 @@ TEST_F(MapCommandsTest, WheelAndScrollBarGoThroughTheView) {
 TEST_F(MapCommandsTest, HoverFollowsTheMapUnderAStillPointer) {
     ZoomCommand(*view, 120, 0);  // 450 rows: photos 0..270, 100%s done 270..360
     surface.pointerOverMap = true;
-    surface.pointerX = 130;
+    const int32_t pointerX = InColumns(*view, 130);
+    surface.pointerX = pointerX;
     surface.pointerY = 280;
-    OnHover(*view, 130, 280);
+    OnHover(*view, pointerX, 280);
     ASSERT_STREQ(view->hoverText.Text(), "100%s done");
 
     const struct {
@@ -322,20 +323,21 @@ TEST_F(MapCommandsTest, HoverFollowsTheMapUnderAStillPointer) {
         // About the pointer, but held at the tree's start: rows move up under it.
         {"wheel out at the pointer", [&] { ZoomCommand(*view, -120, 280); }, "100%s done",
          "C:\\data\\100%s done"},
-        {"click on the background", [&] { OnLeftClick(*view, 500, 10); }, nullptr, "C:\\data"},
+        {"click on the background", [&] { OnLeftClick(*view, InColumns(*view, 500), 10); }, nullptr,
+         "C:\\data"},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         status.texts.clear();
         step.run();
         EXPECT_STREQ(view->hoverText.Text(), step.label ? step.label : "");
-        EXPECT_EQ(view->labelX, step.label ? 130 : ZoomView::kNoLabel);
+        EXPECT_EQ(view->labelX, step.label ? pointerX : ZoomView::kNoLabel);
         ASSERT_EQ(status.texts.size(), 2u);
         EXPECT_EQ(status.texts[1].text, step.path);
     }
 
     // Off the map: the label goes, and the status bar names the root again.
-    OnHover(*view, 130, 90);
+    OnHover(*view, InColumns(*view, 130), 90);
     ASSERT_NE(view->labelX, ZoomView::kNoLabel);
     surface.pointerOverMap = false;
     status.texts.clear();
@@ -352,7 +354,7 @@ TEST_F(MapCommandsTest, HoverFollowsTheMapUnderAStillPointer) {
 // A fitted file node whose folder's files are collapsed is gone from the
 // tree: a resize fits its span of bytes again without touching it.
 TEST_F(MapCommandsTest, ResizeAfterTheFittedNodeWasCollapsed) {
-    OnLeftClick(*view, 250, 200);  // a.txt: 1.5 million bytes
+    OnLeftClick(*view, InColumns(*view, 250), 200);  // a.txt: 1.5 million bytes
     FolderNode* done = Node("100%s done");
     const double top = view->top;
     view->Select(done);
@@ -404,7 +406,7 @@ TEST_F(MapCommandsTest, OpenTargetsAreCopiedPaths) {
     // The right click copies the path of what it hits, files included.
     TextString path;
     NodeKind kind = NodeKind::Computer;
-    ASSERT_TRUE(SelectAt(*view, 250, 200, &kind, &path));
+    ASSERT_TRUE(SelectAt(*view, InColumns(*view, 250), 200, &kind, &path));
     EXPECT_EQ(kind, NodeKind::File);
     EXPECT_STREQ(path.Text(), "C:\\data\\100%s done\\a.txt");
 }

@@ -70,16 +70,21 @@ TEST_F(MapPainterTest, WorkedExampleIsDrawnPixelForPixel) {
     FolderNode* a = NodeNamed(root, "A");
     FolderNode* b = NodeNamed(root, "B");
     ASSERT_EQ(NodeFill(*a), (Rgb{FillColour(PathHash("C:\\data\\A", 9))}));
+    // The two depths share the width.
+    const int32_t column = view->ColumnOf(1);
+    const int32_t end = view->ColumnOf(2);
+    EXPECT_EQ(column, view->width / 2);
+    EXPECT_EQ(end, view->width);
 
-    ExpectPlainRectangle(map, *a, 120, 0, 240, 180, kFolderFrame);
-    ExpectPlainRectangle(map, *b, 120, 180, 240, 300, kFolderFrame);
-    ExpectPlainRectangle(map, *root, 0, 0, 120, 300, kFolderFrame);
-    ExpectLabelsAt(map, *a, 120, 0, 240, 180);
-    ExpectLabelsAt(map, *b, 120, 180, 240, 300);
-    ExpectLabelsAt(map, *root, 0, 0, 120, 300);
+    ExpectPlainRectangle(map, *a, column, 0, end, 180, kFolderFrame);
+    ExpectPlainRectangle(map, *b, column, 180, end, 300, kFolderFrame);
+    ExpectPlainRectangle(map, *root, 0, 0, column, 300, kFolderFrame);
+    ExpectLabelsAt(map, *a, column, 0, end, 180);
+    ExpectLabelsAt(map, *b, column, 180, end, 300);
+    ExpectLabelsAt(map, *root, 0, 0, column, 300);
     // Black beyond the tree: below the view and right of the last column.
     EXPECT_EQ(map.CountOther(0, 300, 1600, 1200, {kMapBackground}), 0);
-    EXPECT_EQ(map.CountOther(240, 0, 1600, 300, {kMapBackground}), 0);
+    EXPECT_EQ(map.CountOther(end, 0, 1600, 300, {kMapBackground}), 0);
 }
 
 // One node alone, its rows set by the byte positions at a scale of one pixel
@@ -128,8 +133,10 @@ TEST_F(MapPainterTest, EdgeRowsDecideWhatIsDrawn) {
         EXPECT_EQ(map.At(100, c.firstRow), kFolderFrame);
         EXPECT_EQ(map.At(100, c.lastRow), kFolderFrame);
         EXPECT_TRUE(map.IsBlack(100, c.lastRow + 1));
-        EXPECT_EQ(map.CountOther(120, 0, 1600, 400, {kMapBackground}), 0);  // one column only
-        ExpectLabelsAt(map, *root, 0, c.firstRow, 120, c.lastRow + 1, c.lines);
+        // One column only, as wide as the map.
+        EXPECT_EQ(view->ColumnOf(1), view->width);
+        EXPECT_EQ(map.CountOther(view->width, 0, 1600, 400, {kMapBackground}), 0);
+        ExpectLabelsAt(map, *root, 0, c.firstRow, view->width, c.lastRow + 1, c.lines);
     }
 }
 
@@ -161,7 +168,7 @@ TEST_F(MapPainterTest, BoxesHoldTheLinesThatFit) {
         view->top = 0;
         view->RepaintAll();
         const Pixels map = ReadPicture(ViewPicture::Map, 1600, 400);
-        ExpectLabelsAt(map, *root, 0, 0, 120, c.rows, c.lines);
+        ExpectLabelsAt(map, *root, 0, 0, view->width, c.rows, c.lines);
         EXPECT_EQ(map.CountOther(0, c.rows, 1600, 400, {kMapBackground}), 0);
     }
 }
@@ -170,10 +177,14 @@ TEST_F(MapPainterTest, BoxesHoldTheLinesThatFit) {
 // shows exactly what a box named by the cut text shows, and not a pixel of
 // text lands on the frame or beyond the box (here the black right of it).
 TEST_F(MapPainterTest, LongNamesEndInAnEllipsisInsideTheirBox) {
-    view->RepaintAll();
+    // A tree of the same depths, for the width of the second column.
+    Show(WorkedExampleTree());
+    const int32_t left = view->ColumnOf(1);
+    const int32_t right = view->ColumnOf(2);
     HDC map = ViewPictureContext(ViewPicture::Map);
-    const std::string name = "Quarterly reports of the western region, all years";
-    const int room = 120 - 1 - 4;  // from the text's start to the frame
+    const std::string name =
+        "Quarterly reports of the western region, all years, with the eastern region's beside";
+    const int room = right - left - 1 - 4;  // from the text's start to the frame
     SIZE whole = {};
     GetTextExtentPoint32A(map, name.c_str(), static_cast<int>(name.size()), &whole);
     ASSERT_GT(whole.cx, room);
@@ -194,15 +205,17 @@ TEST_F(MapPainterTest, LongNamesEndInAnEllipsisInsideTheirBox) {
     LayOutChildren(root);
     Show(root);
     const Pixels pixels = ReadPicture(ViewPicture::Map);
-    ExpectPlainRectangle(pixels, *wide, 120, 0, 240, 150, kFolderFrame);
-    ExpectPlainRectangle(pixels, *fitting, 120, 150, 240, 300, kFolderFrame);
-    ExpectLabelsAt(pixels, *wide, 120, 0, 240, 150);
-    EXPECT_EQ(pixels.CountOther(240, 0, 1600, 1200, {kMapBackground}), 0);
+    ASSERT_EQ(view->ColumnOf(1), left);
+    ASSERT_EQ(view->ColumnOf(2), right);
+    ExpectPlainRectangle(pixels, *wide, left, 0, right, 150, kFolderFrame);
+    ExpectPlainRectangle(pixels, *fitting, left, 150, right, 300, kFolderFrame);
+    ExpectLabelsAt(pixels, *wide, left, 0, right, 150);
+    EXPECT_EQ(pixels.CountOther(right, 0, 1600, 1200, {kMapBackground}), 0);
     // The name lines, pixel for pixel as text or fill.
     const int line = LabelLineHeight();
     int differences = 0;
     for (int y = 3; y < 3 + line; ++y) {
-        for (int x = 121; x < 239; ++x) {
+        for (int x = left + 1; x < right - 1; ++x) {
             const bool wideText = !(pixels.At(x, y) == NodeFill(*wide));
             const bool fittingText = !(pixels.At(x, 150 + y) == NodeFill(*fitting));
             differences += wideText == fittingText ? 0 : 1;
@@ -266,11 +279,12 @@ TEST_F(MapPainterTest, FillsComeFromThePathAndFramesFromTheKind) {
     Show(root);
     const Pixels map = ReadPicture(ViewPicture::Map);
     FolderNode* folder = root->ChildAt(0);
-    EXPECT_EQ(map.At(100, 200), NodeFill(*root));
-    EXPECT_EQ(map.At(230, 100), NodeFill(*folder));
-    EXPECT_EQ(map.At(230, 250), NodeFill(*file));
-    EXPECT_EQ(map.At(120, 250), kItemFrame);
-    EXPECT_EQ(map.At(120, 100), kFolderFrame);
+    const auto x = [this](int32_t at) { return InColumns(*view, at); };
+    EXPECT_EQ(map.At(x(100), 200), NodeFill(*root));
+    EXPECT_EQ(map.At(x(230), 100), NodeFill(*folder));
+    EXPECT_EQ(map.At(x(230), 250), NodeFill(*file));
+    EXPECT_EQ(map.At(x(120), 250), kItemFrame);
+    EXPECT_EQ(map.At(x(120), 100), kFolderFrame);
     // The same path in another tree, at another depth and size: same fill.
     const Rgb folderFill = NodeFill(*folder);
     auto* other = new FolderNode;
@@ -328,30 +342,35 @@ TEST_F(MapPainterTest, PresentLaysTheLabelOverTheMap) {
     EXPECT_EQ(view->labelX, ZoomView::kNoLabel);
     EXPECT_TRUE(ReadPicture(ViewPicture::Screen) == map);
 
-    OnHover(*view, 130, 90);  // over A
+    // Over A; the label's left 30 right of the pointer.
+    const int32_t pointer = InColumns(*view, 130);
+    const int32_t labelLeft = pointer + 30;
+    OnHover(*view, pointer, 90);
     ASSERT_STREQ(view->hoverText.Text(), "A");
     const Pixels screen = ReadPicture(ViewPicture::Screen);
     const Pixels label = ReadPicture(ViewPicture::Label, 200, 40);
     int laid = 0;
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 200; ++x) {
-            const Rgb expected = label.IsBlack(x, y) ? map.At(160 + x, 93 + y) : label.At(x, y);
-            EXPECT_EQ(screen.At(160 + x, 93 + y), expected) << x << ", " << y;
+            const Rgb expected =
+                label.IsBlack(x, y) ? map.At(labelLeft + x, 93 + y) : label.At(x, y);
+            EXPECT_EQ(screen.At(labelLeft + x, 93 + y), expected) << x << ", " << y;
             laid += label.IsBlack(x, y) ? 0 : 1;
         }
     }
     EXPECT_GT(laid, 0);
-    EXPECT_EQ(screen.At(160, 93), kHoverLabelBackground);
-    EXPECT_EQ(screen.CountOther(0, 0, 160, 1200, {}), map.CountOther(0, 0, 160, 1200, {}));
+    EXPECT_EQ(screen.At(labelLeft, 93), kHoverLabelBackground);
+    EXPECT_EQ(screen.CountOther(0, 0, labelLeft, 1200, {}),
+              map.CountOther(0, 0, labelLeft, 1200, {}));
     EXPECT_EQ(screen.At(100, 100), map.At(100, 100));
 
     // The background takes the label away.
-    OnHover(*view, 700, 10);
+    OnHover(*view, InColumns(*view, 700), 10);
     EXPECT_TRUE(ReadPicture(ViewPicture::Screen) == ReadPicture(ViewPicture::Map));
     // So does a zoom with the pointer off the map (this window is not even
     // shown): the label would name what is no longer at its place.
-    OnHover(*view, 130, 90);
-    ASSERT_EQ(ReadPicture(ViewPicture::Screen).At(160, 93), kHoverLabelBackground);
+    OnHover(*view, pointer, 90);
+    ASSERT_EQ(ReadPicture(ViewPicture::Screen).At(labelLeft, 93), kHoverLabelBackground);
     ZoomCommand(*view, 120, 0);
     EXPECT_STREQ(view->hoverText.Text(), "");
     EXPECT_TRUE(ReadPicture(ViewPicture::Screen) == ReadPicture(ViewPicture::Map));
@@ -370,15 +389,15 @@ TEST_F(MapPainterTest, HoverComposesWhatTheFullComposeDoes) {
                 {239, 299}, {230, 290}, {0, 0},    {20, 150}, {125, 180}};
     std::vector<Pixels> composed;
     for (const auto& p : path) {
-        OnHover(*view, p.x, p.y);
+        OnHover(*view, InColumns(*view, p.x), p.y);
         view->RepaintAll();
         composed.push_back(ReadPicture(ViewPicture::Screen));
     }
-    OnHover(*view, 700, 10);
+    OnHover(*view, InColumns(*view, 700), 10);
     view->RepaintAll();
     for (size_t i = 0; i < composed.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "to " << path[i].x << ", " << path[i].y);
-        OnHover(*view, path[i].x, path[i].y);
+        OnHover(*view, InColumns(*view, path[i].x), path[i].y);
         EXPECT_TRUE(ReadPicture(ViewPicture::Screen) == composed[i]);
         HDC shown = GetDC(window);
         const Pixels onScreen(shown, view->width, view->height);

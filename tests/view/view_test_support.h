@@ -38,6 +38,16 @@ inline FolderNode* AddFolder(FolderNode* parent, const char* name, double filesS
     return child;
 }
 
+// A place given in columns of the minimum width (120 pixels at 96 DPI), put
+// at the same place within the view's own columns, which a shallow tree
+// widens: a column's edge stays its edge.
+inline int32_t InColumns(const ZoomView& view, int32_t x) {
+    const int32_t minimum = view.MinimumColumnWidth();
+    const int32_t depth = x >= 0 ? x / minimum : -((minimum - 1 - x) / minimum);
+    const int64_t wide = view.ColumnOf(depth + 1) - view.ColumnOf(depth);
+    return view.ColumnOf(depth) + static_cast<int32_t>((x - depth * minimum) * wide / minimum);
+}
+
 // The worked example: a root of 1000 bytes with A (600 at 0) and B (400 at 600).
 inline FolderNode* WorkedExampleTree() {
     auto* root = new FolderNode;

@@ -110,10 +110,14 @@ TEST_F(ViewWindowSizeTest, FittedScanFillsTheClientAreaAtEverySize) {
         // The root's rectangle ends on the last row: its frame there, its fill above.
         EXPECT_EQ(shown.At(60, last), kFolderFrame);
         EXPECT_EQ(shown.At(60, last - 1), NodeFill(*root));
-        EXPECT_EQ(shown.CountOther(1, last - 40, 119, last, {NodeFill(*root)}), 0);
+        EXPECT_EQ(shown.CountOther(1, last - 40, view->ColumnOf(1) - 1, last, {NodeFill(*root)}),
+                  0);
         EXPECT_EQ(shown.CountOf(0, 0, client.right, client.bottom, ClassBackground()), 0);
-        // Right of the deepest column, black to the window's edges.
-        EXPECT_EQ(shown.CountOther(500, 0, client.right, client.bottom, {kMapBackground}), 0);
+        // The depths share the width at every size: the deepest column's
+        // frame stands on the window's last pixel column.
+        ASSERT_GT(view->SharedColumns(), 0);
+        EXPECT_EQ(view->ColumnOf(view->SharedColumns()), client.right);
+        EXPECT_GT(shown.CountOf(client.right - 1, 0, client.right, client.bottom, kFolderFrame), 0);
     }
 }
 

@@ -114,7 +114,7 @@ TEST_F(ViewWindowMessagesTest, HoverWritesBothStatusParts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         status.texts.clear();
-        Send(WM_MOUSEMOVE, 0, c.x, c.y);
+        Send(WM_MOUSEMOVE, 0, InColumns(*view, c.x), c.y);
         ASSERT_EQ(status.texts.size(), 2u);
         EXPECT_EQ(status.texts[0].part, 0);
         EXPECT_EQ(status.texts[0].text, c.counts);
@@ -125,10 +125,10 @@ TEST_F(ViewWindowMessagesTest, HoverWritesBothStatusParts) {
 
 TEST_F(ViewWindowMessagesTest, LeftClickFitsTheNodeOrTheRoot) {
     FolderNode* root = Show(WorkedExampleTree());
-    Send(WM_LBUTTONDOWN, MK_LBUTTON, 130, 250);  // B
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, InColumns(*view, 130), 250);  // B
     EXPECT_EQ(view->scale, Rounded(300.0 / 400.0));
     EXPECT_EQ(view->top, 600.0);
-    Send(WM_LBUTTONDOWN, MK_LBUTTON, 700, 10);  // the background
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, InColumns(*view, 700), 10);  // the background
     EXPECT_EQ(view->scale, Rounded(300.0 / 1000.0));
     EXPECT_EQ(view->top, root->position);
 }
@@ -147,12 +147,12 @@ TEST_F(ViewWindowMessagesTest, RightClickOnAFolderOpensTheFolderMenu) {
         EXPECT_EQ(GetMenuItemID(menu, i), ids[i]);
     }
 
-    RightClick(130, 250);
+    RightClick(InColumns(*view, 130), 250);
     EXPECT_EQ(menusClosed, 1);  // the menu's own loop ran the timer
     EXPECT_EQ(view->selected, NodeNamed(root, "B"));
 
     // The background and the computer root open nothing and keep the choice.
-    RightClick(700, 10);
+    RightClick(InColumns(*view, 700), 10);
     EXPECT_EQ(menusClosed, 1);
     EXPECT_EQ(view->selected, NodeNamed(root, "B"));
 }
@@ -167,7 +167,7 @@ TEST_F(ViewWindowMessagesTest, FolderMenuCommands) {
     EXPECT_TRUE(shellCalls.empty());
     EXPECT_EQ(view->scale, Rounded(0.3));
 
-    RightClick(130, 90);  // A, at C:\data\A
+    RightClick(InColumns(*view, 130), 90);  // A, at C:\data\A
     SendMessageA(window, WM_COMMAND, kCommandFitToWindow, 0);
     EXPECT_EQ(view->scale, Rounded(300.0 / 600.0));
     // "Open" opens the folder itself; its containing folder, when the shell
@@ -208,7 +208,7 @@ TEST_F(ViewWindowMessagesTest, ScannedFolderShowsAndCollapsesItsFiles) {
         EXPECT_EQ(map.At(view->ColumnOf(v.depth) + 60, bottom - 5), NodeFill(*v.node));
     }
 
-    RightClick(60, 290);  // the root, in the first column
+    RightClick(InColumns(*view, 60), 290);  // the root, in the first column
     ASSERT_EQ(view->selected, root);
     SendMessageA(window, WM_COMMAND, kCommandShowFiles, 0);
     ASSERT_EQ(root->ChildCount(), 3);
@@ -216,7 +216,7 @@ TEST_F(ViewWindowMessagesTest, ScannedFolderShowsAndCollapsesItsFiles) {
     EXPECT_EQ(file->Kind(), NodeKind::File);
     EXPECT_EQ(std::string(file->DisplayName()), "d 100% & ^.txt");
     const int row = (view->RowOf(file->position) + view->RowOf(file->position + file->Size())) / 2;
-    EXPECT_EQ(ReadPicture(ViewPicture::Map).At(180, row), NodeFill(*file));
+    EXPECT_EQ(ReadPicture(ViewPicture::Map).At(InColumns(*view, 180), row), NodeFill(*file));
 
     // A file hands the shell its own path as it is, to open with its own verb.
     view->Select(file);
@@ -245,7 +245,7 @@ TEST_F(ViewWindowMessagesTest, ScannedFolderShowsAndCollapsesItsFiles) {
     view->Select(root);
     SendMessageA(window, WM_COMMAND, kCommandCollapseFiles, 0);
     EXPECT_EQ(root->ChildCount(), 2);
-    EXPECT_TRUE(ReadPicture(ViewPicture::Map).IsBlack(180, row));
+    EXPECT_TRUE(ReadPicture(ViewPicture::Map).IsBlack(InColumns(*view, 180), row));
 }
 
 // Whether the two wide paths open the same entry.
@@ -376,12 +376,12 @@ TEST_F(ViewWindowMessagesTest, ScrollBarMeasuresTheTreeAndStopsAtItsEnds) {
             SendMessageA(window, WM_VSCROLL, MAKEWPARAM(step.request, step.thumb), 0);
         EXPECT_EQ(ScrollBar(window).nPos, step.position);
         EXPECT_DOUBLE_EQ(view->top, step.position / view->scale);
-        const Pixels map = ReadPicture(ViewPicture::Map, 400, 300);
+        const Pixels map = ReadPicture(ViewPicture::Map, view->width, 300);
         for (int y : {2, 100, 200, 297}) EXPECT_EQ(map.At(110, y), rootFill) << "row " << y;
         if (step.position == 150) {
             // The tree's end on the last row: B's fill above its frame.
-            EXPECT_EQ(map.At(230, 297), bFill);
-            EXPECT_EQ(map.At(230, 299), kFolderFrame);
+            EXPECT_EQ(map.At(InColumns(*view, 230), 297), bFill);
+            EXPECT_EQ(map.At(InColumns(*view, 230), 299), kFolderFrame);
         }
     }
 }
@@ -402,7 +402,7 @@ TEST_F(ViewWindowMessagesTest, ThumbPositionsBeyondSixteenBits) {
     SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 70000 & 0xFFFF), 0);
     EXPECT_DOUBLE_EQ(view->top, 700.0);
     EXPECT_EQ(ScrollBar(window).nPos, 70000);
-    EXPECT_EQ(ReadPicture(ViewPicture::Map, 400, 300).At(230, 150),
+    EXPECT_EQ(ReadPicture(ViewPicture::Map, view->width, 300).At(InColumns(*view, 230), 150),
               NodeFill(*NodeNamed(root, "B")));
 }
 
@@ -413,12 +413,14 @@ TEST_F(ViewWindowMessagesTest, WheelKeepsTheByteUnderThePointer) {
     FolderNode* root = Show(WorkedExampleTree());
     ShowWindow(parent, SW_SHOWNA);
     UpdateWindow(parent);
-    POINT pointer = {150, 180};  // byte 600, where B starts
+    POINT pointer = {InColumns(*view, 150), 180};  // byte 600, where B starts
     ClientToScreen(window, &pointer);
     ASSERT_TRUE(SetCursorPos(pointer.x, pointer.y));
     const Rgb aFill = NodeFill(*NodeNamed(root, "A"));
     const auto aEnds = [&] {
-        return ReadPicture(ViewPicture::Map, 400, 300).FirstOtherRow(230, 100, 231, 300, {aFill});
+        const int32_t x = InColumns(*view, 230);
+        return ReadPicture(ViewPicture::Map, view->width, 300)
+            .FirstOtherRow(x, 100, x + 1, 300, {aFill});
     };
     const int before = aEnds();
     ASSERT_GE(before, 178);

@@ -569,24 +569,26 @@ TEST_F(ViewTest, PixelSizesFollowTheDpi) {
         view->SetDpi(c.dpi);
         surface = RecordingSurface();
         view->Resize(800, 430);
-        EXPECT_EQ(view->ColumnWidth(), c.column);
-        EXPECT_EQ(view->ColumnOf(2), 2 * c.column);
+        EXPECT_EQ(view->MinimumColumnWidth(), c.column);
         EXPECT_EQ(surface.viewX, c.viewX);
         EXPECT_EQ(surface.viewY, c.viewY);
         EXPECT_EQ(view->width, c.width);
         EXPECT_EQ(view->height, c.height);
 
-        // Hits follow the columns: the edge between root and child belongs to the child.
+        // Hits follow the columns, which the two depths widen to share the
+        // width: the edge between root and child belongs to the child.
         view->Fit(document.Root());
+        EXPECT_EQ(view->ColumnOf(2), c.width);
+        const int32_t column = view->ColumnOf(1);
         FolderNode* node = nullptr;
         FolderNode* parent = nullptr;
-        ASSERT_TRUE(view->NodeAt(c.column - 1, 5, &node, &parent));
+        ASSERT_TRUE(view->NodeAt(column - 1, 5, &node, &parent));
         EXPECT_EQ(node, document.Root());
-        ASSERT_TRUE(view->NodeAt(c.column, 5, &node, &parent));
+        ASSERT_TRUE(view->NodeAt(column, 5, &node, &parent));
         EXPECT_EQ(node, document.Root()->ChildAt(0));
-        ASSERT_TRUE(view->NodeAt(2 * c.column, 5, &node, &parent));
+        ASSERT_TRUE(view->NodeAt(c.width, 5, &node, &parent));
         EXPECT_EQ(node, document.Root()->ChildAt(0));
-        EXPECT_FALSE(view->NodeAt(2 * c.column + 1, 5, &node, &parent));
+        EXPECT_FALSE(view->NodeAt(c.width + 1, 5, &node, &parent));
 
         // A sliver at either edge is as many rows as the DPI makes of ten.
         view->scale = 1.0;
@@ -602,6 +604,78 @@ TEST_F(ViewTest, PixelSizesFollowTheDpi) {
         sliver.position += 1;
         EXPECT_FALSE(view->IsDrawable(sliver));
     }
+}
+
+// The worked example with a chain of folders below A, each a whole level
+// deeper, of the given bytes (all in the last one's own files).
+FolderNode* WorkedExampleWithChain(int levels, double bytes) {
+    FolderNode* root = WorkedExampleTree();
+    FolderNode* folder = root->ChildAt(0);
+    for (int i = 0; i < levels; ++i) folder = AddFolder(folder, "d", i + 1 == levels ? bytes : 0);
+    SumSubtree(root);
+    LayOutSubtree(root);
+    return root;
+}
+
+// The columns share the width among the depths that can be drawn at the
+// scale, never narrower than the minimum at the DPI; the hits and the last
+// column's edge follow them.
+TEST_F(ViewTest, ColumnsShareTheWidthAmongTheDepthsDrawn) {
+    const struct {
+        const char* name;
+        int dpi;
+        int levels;  // below A
+        double bytes;
+        int32_t columns;  // 0: each the minimum wide
+        int32_t second;   // the second column's left edge
+    } cases[] = {
+        {"two depths", 96, 0, 0, 2, 390},
+        {"six depths", 96, 4, 300, 6, 130},
+        {"seven depths: the minimum fills the width", 96, 5, 300, 0, 120},
+        {"deeper than fits", 96, 9, 300, 0, 120},
+        {"a deep chain too thin to draw", 96, 9, 3, 2, 390},
+        {"two depths at 144 dpi", 144, 0, 0, 2, 385},
+        {"five depths at 144 dpi: the minimum", 144, 3, 300, 0, 180},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document.SetRoot(WorkedExampleWithChain(c.levels, c.bytes));
+        view->SetDpi(c.dpi);
+        view->Resize(800, 430);
+        view->Fit(document.Root());
+        EXPECT_EQ(view->SharedColumns(), c.columns);
+        EXPECT_EQ(view->ColumnOf(1), c.second);
+        if (c.columns > 0) {
+            EXPECT_EQ(view->ColumnOf(c.columns), view->width);
+        }
+        FolderNode* node = nullptr;
+        ASSERT_TRUE(view->NodeAt(c.second - 1, 5, &node, nullptr));
+        EXPECT_EQ(node, document.Root());
+        ASSERT_TRUE(view->NodeAt(c.second, 5, &node, nullptr));
+        EXPECT_EQ(node, document.Root()->ChildAt(0));
+    }
+}
+
+// Scrolling never moves a column; zooming in changes them only once a
+// deeper level grows tall enough to draw, and out again gives them back.
+TEST_F(ViewTest, ColumnsFollowTheScaleNotTheRowsInView) {
+    document.SetRoot(WorkedExampleWithChain(3, 1));  // a byte at depth 4
+    view->Resize(800, 430);
+    view->Fit(document.Root());
+    ASSERT_EQ(view->SharedColumns(), 2);  // 0.3 rows: never drawn
+    view->Zoom(1, 0);
+    view->Zoom(1, 0);  // 0.67 rows
+    EXPECT_EQ(view->SharedColumns(), 2);
+    view->Zoom(1, 0);  // 1.01 rows: may be drawn
+    EXPECT_EQ(view->SharedColumns(), 5);
+    EXPECT_EQ(view->ColumnOf(1), 156);
+    // The chain lies in A, from byte 0; at the end only B's rows are in view.
+    view->Scroll(kThumbPosition, 1 << 30);
+    ASSERT_GT(view->top, 600.0);
+    EXPECT_EQ(view->SharedColumns(), 5);
+    for (int i = 0; i < 3; ++i) view->Zoom(-1, 0);
+    EXPECT_EQ(view->SharedColumns(), 2);
+    EXPECT_EQ(view->ColumnOf(1), 390);
 }
 
 TEST_F(ViewTest, TreeTakenDropsEveryReferenceIntoTheTree) {
