@@ -9,6 +9,7 @@
 #include "app/help_dialog.h"
 #include "app/largest_files_window.h"
 #include "app/log_window.h"
+#include "app/open_path.h"
 #include "app/saved_scan_commands.h"
 #include "app/settings_dialog.h"
 #include "app/version.h"
@@ -25,8 +26,10 @@ void ScanAgain() {
     if (app.document) app.document->StartScan(nullptr);
 }
 
+// Esc and a posted command reach here with nothing running too: then there
+// is nothing to cancel and nothing to say.
 void CancelScan() {
-    if (app.document) app.document->CancelScan();
+    if (app.document && app.document->ScansRunning()) app.document->CancelScan();
 }
 
 // The user's default browser, through the shell; nothing is reported if none
@@ -62,18 +65,25 @@ constexpr Command kCommands[] = {
     {IDM_SETTINGS, ShowSettingsDialog},
 };
 
+const Command* FindCommand(int command) {
+    for (const Command& entry : kCommands) {
+        if (entry.id == command) return &entry;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool RunCommand(int command) {
-    for (const Command& entry : kCommands) {
-        if (entry.id == command) {
-            entry.run();
-            return true;
-        }
-    }
-    if (command >= IDM_FIRST_DRIVE && command <= IDM_LAST_DRIVE) {
+    const Command* entry = FindCommand(command);
+    const bool drive = command >= IDM_FIRST_DRIVE && command <= IDM_LAST_DRIVE;
+    if (entry == nullptr && !drive) return false;
+    // The user's next action: the error line of the last one has been read.
+    ClearErrorOnMap();
+    if (entry != nullptr) {
+        entry->run();
+    } else {
         ScanDriveEntry(command);
-        return true;
     }
-    return false;
+    return true;
 }
