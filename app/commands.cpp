@@ -29,8 +29,10 @@ void ScanAgain() {
     ShowScannedPath();
 }
 
+// Esc and a posted command reach here with nothing running too: then there
+// is nothing to cancel and nothing to say.
 void CancelScan() {
-    if (app.document) app.document->CancelScan();
+    if (app.document && app.document->ScansRunning()) app.document->CancelScan();
 }
 
 // The user's default browser, through the shell; nothing is reported if none
@@ -66,18 +68,25 @@ constexpr Command kCommands[] = {
     {IDM_SETTINGS, ShowSettingsDialog},
 };
 
+const Command* FindCommand(int command) {
+    for (const Command& entry : kCommands) {
+        if (entry.id == command) return &entry;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool RunCommand(int command) {
-    for (const Command& entry : kCommands) {
-        if (entry.id == command) {
-            entry.run();
-            return true;
-        }
-    }
-    if (command >= IDM_FIRST_DRIVE && command <= IDM_LAST_DRIVE) {
+    const Command* entry = FindCommand(command);
+    const bool drive = command >= IDM_FIRST_DRIVE && command <= IDM_LAST_DRIVE;
+    if (entry == nullptr && !drive) return false;
+    // The user's next action: the error line of the last one has been read.
+    ClearErrorOnMap();
+    if (entry != nullptr) {
+        entry->run();
+    } else {
         ScanDriveEntry(command);
-        return true;
     }
-    return false;
+    return true;
 }

@@ -12,26 +12,46 @@
 #include "model/layout.h"
 #include "model/saved_scan.h"
 #include "platform/path_kind.h"
+#include "view/zoom_view.h"
 
 namespace {
 
 // The status text cuts a path too long for it, visibly.
-void CannotOpen(const char* path) { SetStatusText(0, "Cannot open %s", path); }
+void CannotOpen(const char* path, std::string* error) {
+    SetError(error, "Cannot open " + std::string(path));
+}
+
+// Nobody chose the path in a dialog of ours, so no message box answers it:
+// the map says it until the next command, where no hover overwrites it.
+void ShowErrorOnMap(const std::string& text) {
+    if (text.empty() || !theView || !app.document) return;
+    theView->ShowNotice(text.c_str());
+    // A scan holding the tree repaints the map at its end.
+    if (const TreeLock tree = app.document->TryTakeTree()) theView->RepaintAll();
+}
 
 }  // namespace
 
+void ClearErrorOnMap() {
+    if (!theView || !theView->ClearNotice() || !app.document) return;
+    // A scan holding the tree repaints the map at its end.
+    if (const TreeLock tree = app.document->TryTakeTree()) theView->RepaintAll();
+}
+
 void OpenPath(const char* path) {
     if (app.closing || !app.document) return;
+    std::string error;
     switch (KindOfPath(path)) {
         case PathKind::Folder:
             ScanFolder(path);
             return;
         case PathKind::File:
-            OpenSavedScan(path);
+            if (!OpenSavedScan(path, &error)) ShowErrorOnMap(error);
             return;
         case PathKind::Missing:
         case PathKind::Denied:
-            CannotOpen(path);
+            CannotOpen(path, &error);
+            ShowErrorOnMap(error);
             return;
     }
 }
@@ -44,33 +64,40 @@ void ScanFolder(const char* path) {
     ShowScannedPath();
 }
 
-void OpenSavedScan(const char* path) {
+bool OpenSavedScan(const char* path, std::string* error) {
+    if (app.closing || !app.document) return false;
+    // A running scan holds the tree until it ends, and the user-interface
+    // thread never waits for it.
+    if (app.document->ScansRunning()) {
+        CannotOpen(path, error);
+        return false;
+    }
     LoadFailure failure;
-    // Without a reason the scan running said so already.
-    if (!ShowSavedScan(path, &failure) && !failure.reason.empty())
-        ReportSavedScanRefusal(path, failure);
+    if (ShowSavedScan(path, &failure)) return true;
+    if (!failure.reason.empty()) {
+        const std::string text = ReportSavedScanRefusal(path, failure);
+        if (error) *error = text;
+    }
+    return false;
 }
 
 bool ShowSavedScan(const char* path, LoadFailure* failure) {
     *failure = LoadFailure();
     if (app.closing || !app.document) return false;
-    // A running scan holds the tree until it ends, and the user-interface
-    // thread never waits for it.
-    if (app.document->ScansRunning()) {
-        CannotOpen(path);
-        return false;
-    }
+    // OpenSavedScan says why not; this never waits for a scan.
+    if (app.document->ScansRunning()) return false;
     auto root = std::make_unique<FolderNode>();
     ScanTotals totals;
     std::string time;
     if (!LoadScan(path, root.get(), &totals, failure, &time)) return false;
     root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
     DiskDocument& document = *app.document;
-    document.SetRoot(root.release());
+    document.SetRoot(root.release(), true);
     document.totalFiles = totals.totalFiles;
     document.totalFolders = totals.totalFolders;
     const TreeLock tree = document.TryTakeTree();
     if (!tree) return true;
+    if (theView) theView->ClearNotice();
     if (DocumentView* view = document.View()) {
         view->TreeTaken();
         view->Fit(document.Root());

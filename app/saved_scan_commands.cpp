@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/command_ids.h"
+#include "app/main_window.h"
 #include "app/open_path.h"
 #include "foundation/log_output.h"
 #include "foundation/number_format.h"
@@ -60,7 +61,8 @@ void ShowTotalsWithChange(const ZoomView& view, const FolderNode& root) {
 
 void OpenSavedScanFromMenu() {
     std::string file;
-    if (AskForFile(false, &file)) OpenSavedScanFile(file.c_str());
+    std::string error;
+    if (AskForFile(false, &file) && !OpenSavedScanFile(file.c_str(), &error)) ShowErrorBox(error);
 }
 
 void SaveScanFromMenu() {
@@ -74,15 +76,21 @@ void SaveScanFromMenu() {
         suggested = SuggestedScanFileName(app.document->Root()->path.Text(), today);
     }
     std::string file;
-    if (AskForFile(true, &file, suggested)) SaveCurrentScan(file.c_str());
+    std::string error;
+    if (AskForFile(true, &file, suggested) && !SaveCurrentScan(file.c_str(), &error))
+        ShowErrorBox(error);
 }
 
 void CompareWithSavedScanFromMenu() {
+    // The entry is greyed then, but a posted command still comes.
+    if (!CanCompareWithSavedScan()) return;
     std::string file;
-    if (AskForFile(false, &file)) CompareWithSavedScan(file.c_str());
+    std::string error;
+    if (AskForFile(false, &file) && !CompareWithSavedScan(file.c_str(), &error))
+        ShowErrorBox(error);
 }
 
-void OpenSavedScanFile(const char* file) { OpenSavedScan(file); }
+bool OpenSavedScanFile(const char* file, std::string* error) { return OpenSavedScan(file, error); }
 
 std::string SuggestedScanFileName(const char* root, const SYSTEMTIME& date) {
     std::string path(root);
@@ -107,26 +115,30 @@ bool CanSaveScan() {
            app.document->IsComplete();
 }
 
-bool SaveCurrentScan(const char* file) {
+bool CanCompareWithSavedScan() {
+    return !app.closing && app.document && !app.document->ScansRunning() && app.document->IsWhole();
+}
+
+bool SaveCurrentScan(const char* file, std::string* error) {
     if (!CanSaveScan()) return false;
     DiskDocument& document = *app.document;
     const TreeLock tree = document.TryTakeTree();
     if (!tree || document.Root() == nullptr) return false;
     std::string reason;
     if (!SaveScan(*document.Root(), document.files, file, &reason)) {
-        SetStatusText(0, "Cannot save %s: %s", file, reason.c_str());
+        SetError(error, "Cannot save " + std::string(file) + ": " + reason);
         return false;
     }
     SetStatusText(0, "Saved %s", file);
     return true;
 }
 
-bool CompareWithSavedScan(const char* file) {
+bool CompareWithSavedScan(const char* file, std::string* error) {
     if (app.closing || !app.document || !theView) return false;
     DiskDocument& document = *app.document;
     // A running scan holds the tree until it ends, and this thread never waits for it.
     if (document.ScansRunning()) {
-        SetStatusText(0, "%s%s", kRefusalStart, file);
+        SetError(error, kRefusalStart + std::string(file));
         return false;
     }
     FolderNode saved;
@@ -134,7 +146,8 @@ bool CompareWithSavedScan(const char* file) {
     LoadFailure failure;
     std::string time;
     if (!LoadScan(file, &saved, &totals, &failure, &time)) {
-        ReportSavedScanRefusal(file, failure);
+        const std::string text = ReportSavedScanRefusal(file, failure);
+        if (error) *error = text;
         return false;
     }
     const TreeLock tree = document.TryTakeTree();
@@ -147,14 +160,27 @@ bool CompareWithSavedScan(const char* file) {
 }
 
 void UpdateSavedScanEntries(HMENU menu) {
-    const bool idle = app.document && !app.document->ScansRunning();
     EnableMenuItem(menu, IDM_SAVE_SCAN, MF_BYCOMMAND | (CanSaveScan() ? MF_ENABLED : MF_GRAYED));
-    EnableMenuItem(menu, IDM_COMPARE_SAVED_SCAN, MF_BYCOMMAND | (idle ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(menu, IDM_COMPARE_SAVED_SCAN,
+                   MF_BYCOMMAND | (CanCompareWithSavedScan() ? MF_ENABLED : MF_GRAYED));
 }
 
-void ReportSavedScanRefusal(const char* file, const LoadFailure& failure) {
-    SetStatusText(0, "%s", SavedScanRefusal(file, failure).c_str());
+std::string ReportSavedScanRefusal(const char* file, const LoadFailure& failure) {
+    std::string text = SavedScanRefusal(file, failure);
+    SetStatusText(0, "%s", text.c_str());
     LogLine("Saved scan refused: %s", LoadFailureText(file, failure).c_str());
+    return text;
+}
+
+void SetError(std::string* error, const std::string& text) {
+    SetStatusText(0, "%s", text.c_str());
+    if (error) *error = text;
+}
+
+void ShowErrorBox(const std::string& text) {
+    // Nothing to show when the action failed without a word (closing, no tree).
+    if (text.empty() || app.closing) return;
+    MessageBoxA(app.mainWindow, text.c_str(), kMainWindowTitle, MB_OK | MB_ICONWARNING);
 }
 
 std::string SavedScanRefusal(const char* file, const LoadFailure& failure) {

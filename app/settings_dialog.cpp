@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
+
 #include "app/app_state.h"
 #include "app/dialog_placement.h"
 #include "app/resource_ids.h"
@@ -18,16 +20,26 @@ INT_PTR OnSettingsInit(HWND dialog) {
     return TRUE;
 }
 
-// A count outside the range is not taken: the field is selected again for
-// correction rather than silently changed.
+// A count outside the range is not taken: the line below the fields says
+// why, and the field is selected again for correction rather than silently
+// changed.
+void RefuseThreadCount(HWND dialog) {
+    MessageBeep(MB_ICONWARNING);
+    char reason[64];
+    std::snprintf(reason, sizeof reason, "Scan threads must be a number from %d to %d.",
+                  kFewestScanThreads, kMostScanThreads);
+    SetDlgItemTextA(dialog, IDC_SCAN_THREADS_REASON, reason);
+    HWND field = GetDlgItem(dialog, IDC_SCAN_THREADS);
+    // Through the dialog, so that it also moves the default button's outline.
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
+    SendMessageA(field, EM_SETSEL, 0, -1);
+}
+
 INT_PTR OnSettingsOk(HWND dialog) {
     BOOL read = FALSE;
     const UINT threads = GetDlgItemInt(dialog, IDC_SCAN_THREADS, &read, FALSE);
     if (!read || threads < kFewestScanThreads || threads > kMostScanThreads) {
-        MessageBeep(MB_ICONWARNING);
-        HWND field = GetDlgItem(dialog, IDC_SCAN_THREADS);
-        SetFocus(field);
-        SendMessageA(field, EM_SETSEL, 0, -1);
+        RefuseThreadCount(dialog);
         return TRUE;
     }
     app.settings.scanThreads = static_cast<int>(threads);

@@ -29,11 +29,12 @@ DiskDocument::~DiskDocument() {
     delete root;
 }
 
-void DiskDocument::SetRoot(FolderNode* newRoot) {
+void DiskDocument::SetRoot(FolderNode* newRoot, bool savedTree) {
     TreeLock tree = TakeTree();
     delete root;
     root = newRoot;
     complete = false;
+    saved = savedTree;
 }
 
 void DiskDocument::StartScan(const TextString* path) {

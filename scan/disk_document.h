@@ -69,7 +69,8 @@ public:
     void SetScanSettings(const ScanSettings& settings) { liveMap = settings.liveMap; }
     ScanSettings Settings() const { return ScanSettings{liveMap}; }
     // Replaces the root (start-up gives a blank "C:" folder); takes ownership.
-    void SetRoot(FolderNode* newRoot);
+    // A saved tree is whole, as a completed scan's, but no scan of this run.
+    void SetRoot(FolderNode* newRoot, bool saved = false);
 
     // Scans the path, or the current root's path again when none is given,
     // on a new thread; returns at once.
@@ -102,6 +103,9 @@ public:
     // Read while holding the tree.
     FolderNode* Root() const { return root; }
     bool IsComplete() const { return complete; }
+    // Whether the tree is whole: a completed scan's or a saved one's, which a
+    // comparison may tint.
+    bool IsWhole() const { return complete || saved; }
     // Whether the tree held is a running scan's partial tree: it may be read,
     // fitted and hit-tested, but no command may change it.
     bool TreeIsPartial() const { return lending.Lent(); }
@@ -137,6 +141,7 @@ private:
     std::mutex treeMutex;
     FolderNode* root = nullptr;
     bool complete = false;
+    bool saved = false;      // the root came from a saved scan
     bool viewStale = false;  // a scan ended and the view has not shown its tree yet
     TreeLending lending;     // its scan side under the tree; see TreeLending
 

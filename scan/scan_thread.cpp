@@ -54,6 +54,7 @@ void DiskDocument::ScanLocked(const TextString& path) {
     const bool sameRoot = root != nullptr && complete && root->path.Compare(path) == 0;
     // A lent partial tree is never taken for a completed one.
     complete = false;
+    saved = false;
     TreeLender* lender = liveMap ? &lending : nullptr;
     lending.BeginScan(&tree, scanListener, &control);
     if (sameRoot) {

@@ -22,6 +22,9 @@ constexpr Rgb kHoverLabelText = {1, 1, 1};
 constexpr Rgb kHoverLabelBackground = {254, 254, 254};
 // The words on the empty map before the first scan: light on its black.
 constexpr Rgb kGuideText = {200, 200, 200};
+// An error line across the top of the map: white on dark red, unlike any fill.
+constexpr Rgb kNoticeText = {255, 255, 255};
+constexpr Rgb kNoticeBackground = {160, 0, 0};
 // The label picture's transparent key. Pure black, so the near-black label
 // text stays visible while the rest of the label area vanishes.
 constexpr Rgb kLabelKey = {0, 0, 0};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "scan/disk_document.h"
 #include "view/box_label_win32.h"
@@ -50,6 +52,26 @@ void PaintGuide(HDC context, int width, int height) {
     SetTextColor(context, ToColorRef(kGuideText));
     DrawTextW(context, text, length, &view,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
+constexpr int kNoticePadding = 4;  // around the notice's text, at 96 DPI
+
+// The notice as a band across the top of the view, in the label font already
+// selected. A path too long for the band loses its middle, visibly, so that
+// the file's name and the reason at the end stay.
+void PaintNotice(HDC context, const char* notice, int width, const PixelScale& pixels) {
+    std::vector<wchar_t> text(std::strlen(notice) + 1);
+    const int length = ToDrawnText(notice, text.data(), static_cast<int>(text.size()));
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(context, &metrics);
+    const int padding = pixels(kNoticePadding);
+    const RECT band = {0, 0, width, metrics.tmHeight + 2 * padding};
+    SetDCBrushColor(context, ToColorRef(kNoticeBackground));
+    FillRect(context, &band, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    RECT line = {padding, padding, width - padding, band.bottom - padding};
+    SetTextColor(context, ToColorRef(kNoticeText));
+    DrawTextW(context, text.data(), length, &line,
+              DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS);
 }
 
 }  // namespace
@@ -122,6 +144,8 @@ void MapPainter::PaintMap(const OffscreenPictures& pictures, Walk walk) {
     boxLabel = nullptr;
     drawContext = nullptr;
     if (view->guideShown) PaintGuide(context, view->width, view->height);
+    if (view->notice.Length() > 0)
+        PaintNotice(context, view->notice.Text(), view->width, view->Pixels());
 }
 
 void MapPainter::PaintLabel(const OffscreenPictures& pictures) {

@@ -322,8 +322,15 @@ void ZoomView::HideLabel() {
     labelY = kNoLabel;
 }
 
+bool ZoomView::ClearNotice() {
+    if (notice.Length() == 0) return false;
+    notice.Release();
+    return true;
+}
+
 void ZoomView::ScanStarting() {
-    if (!guideShown) return;
+    const bool noticeGone = ClearNotice();
+    if (!guideShown && !noticeGone) return;
     guideShown = false;
     RepaintAll();
 }

@@ -107,6 +107,12 @@ public:
     void ScanStarting() override;
     // Until then the empty map tells the user how to start one.
     void ShowGuide() { guideShown = true; }
+    // An error of the user's last action that no dialog answers (a drop, a
+    // path given at start), drawn over the map, where no hover replaces it,
+    // until the next scan, open or command; neither repaints.
+    void ShowNotice(const char* text) { notice.Assign(text); }
+    // Whether there was one to take away.
+    bool ClearNotice();
 
     // The scale at which the whole tree fits the view: the least a zoom
     // goes to.
@@ -161,6 +167,7 @@ public:
     int32_t labelY = kNoLabel;
     TextString hoverText;
     bool guideShown = false;
+    TextString notice;  // user-interface thread only
     // The comparison with a saved scan; a tree taken by a scan or an open
     // clears it.
     GrowthTint growth;

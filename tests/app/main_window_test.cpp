@@ -174,7 +174,7 @@ TEST_F(MainWindowTest, MenusHoldEveryEntryInOrder) {
         "  Browse ... 40021",
         "  &Open saved scan... 40023",
         "  &Save scan... 40024 greyed",
-        "  &Compare with saved scan... 40025",
+        "  &Compare with saved scan... 40025 greyed",
         "  &Exit 40002",
         "Edit:",
         "  (spare 1) 40004",

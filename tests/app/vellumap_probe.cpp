@@ -55,6 +55,11 @@
 //   dialog-top WHAT MS             opens WHAT (about or help), prints the
 //                                  pixels from its client area's top to its
 //                                  highest control and closes it
+//   wait-modal-text PREFIX MS      until a dialog of the program (a message
+//                                  box too) has a control whose text starts
+//                                  with PREFIX; prints that text, then
+//                                  "focus=ID selection=FIRST-LAST" of the
+//                                  dialog's focused control
 //   settings THREADS LIVE MS       sets the Settings dialog's scan threads
 //                                  (0 leaves them) and live map switch (LIVE
 //                                  0 or 1) as a user would, and waits until
@@ -424,6 +429,48 @@ bool ModalShown(DWORD processId) {
     return search.name[0] != '\0';
 }
 
+struct ControlText {
+    const char* prefix;
+    char text[1100];  // empty while none is found
+};
+
+BOOL CALLBACK FindControlText(HWND control, LPARAM data) {
+    auto* search = reinterpret_cast<ControlText*>(data);
+    char text[sizeof search->text] = {};
+    GetWindowTextA(control, text, sizeof text);
+    if (std::strncmp(text, search->prefix, std::strlen(search->prefix)) != 0) return TRUE;
+    std::memcpy(search->text, text, sizeof text);
+    return FALSE;
+}
+
+int WaitModalText(const char* prefix, DWORD timeout) {
+    ModalClass dialog = {};
+    GetWindowThreadProcessId(MainWindow(), &dialog.processId);
+    ControlText found = {prefix, {}};
+    const bool shown = PollFor(
+        [&] {
+            dialog.name[0] = '\0';
+            EnumWindows(FindModalClass, reinterpret_cast<LPARAM>(&dialog));
+            if (std::strcmp(dialog.name, "#32770") != 0) return false;
+            EnumChildWindows(dialog.window, FindControlText, reinterpret_cast<LPARAM>(&found));
+            return found.text[0] != '\0';
+        },
+        timeout);
+    if (!shown) {
+        std::fprintf(stderr, "no dialog showed a text starting with \"%s\"\n", prefix);
+        return 1;
+    }
+    GUITHREADINFO thread = {};
+    thread.cbSize = sizeof thread;
+    GetGUIThreadInfo(GetWindowThreadProcessId(dialog.window, nullptr), &thread);
+    const DWORD selection =
+        thread.hwndFocus ? static_cast<DWORD>(SendMessageA(thread.hwndFocus, EM_GETSEL, 0, 0)) : 0;
+    std::printf("%s\nfocus=%d selection=%u-%u\n", found.text,
+                thread.hwndFocus ? GetDlgCtrlID(thread.hwndFocus) : 0, LOWORD(selection),
+                HIWORD(selection));
+    return 0;
+}
+
 int ExitFrom(const std::string& what, DWORD timeout) {
     HWND main = MainWindow();
     HANDLE process = OpenProgram(main);
@@ -692,6 +739,8 @@ int main(int argc, char** argv) {
     if (command == "minimize" && argc == 2) return Minimize();
     if (command == "maximize" && argc == 2) return Maximize();
     if (command == "wait-modal" && argc == 3) return WaitModal(std::atoi(argv[2]));
+    if (command == "wait-modal-text" && argc == 4)
+        return WaitModalText(argv[2], std::atoi(argv[3]));
     if (command == "drive-command" && argc == 3) return DriveCommand(argv[2]);
     if (command == "command" && argc == 3) return PostCommand(std::atoi(argv[2]));
     if (command == "status" && argc == 3) return Status(std::atoi(argv[2]));
