@@ -145,18 +145,19 @@ near $((thumb_bottom - thumb_top + 1)) $(((track_end - track_top) * 4 / 9)) 2 ||
 
 # The pointer off the map: no label, and the root's figures, as over the
 # map's background.
-xdotool mousemove $((ox + 180)) $((oy - 30))
+xdotool mousemove $((ox + col + col / 2)) $((oy - 30))
 probe wait-status 0 'Files: 5   Directories: 3' 5000 >/dev/null || fail "off the map, part 0 is \"$(probe status 0)\""
 [ "$(probe status 1)" = 'T:' ] || fail "off the map, part 1 is \"$(probe status 1)\""
 left=$(screenshot left)
-xdotool mousemove $((ox + 600)) $((oy + 20))
+# The third column's top is background: inner lies below the view.
+xdotool mousemove $((ox + 2 * col + col / 2)) $((oy + 20))
 background=$(screenshot background)
-map_area() { convert "$1" -crop "$((ox + 600))x${rows}+0+$oy" -depth 8 rgb:- | md5sum; }
+map_area() { convert "$1" -crop "${cols}x${rows}+$ox+$oy" -depth 8 rgb:- | md5sum; }
 [ "$(map_area "$left")" = "$(map_area "$background")" ] || fail "off the map, the label is still shown"
 
 # Hovered again, then to the scroll bar, whose clicks page the map away
 # from what was hovered: the root's figures stay.
-xdotool mousemove $((ox + 180)) $((oy + pointer))
+xdotool mousemove $((ox + col + col / 2)) $((oy + pointer))
 probe wait-status 1 'T:\big' 5000 >/dev/null || fail "no hover over big again"
 
 # Fifteen clicks on the down arrow stop at the end.
