@@ -75,7 +75,7 @@ TEST_F(LogWindowTest, ScansAreLoggedFromTheirStartToHowTheyEnded) {
               "Scan of " + fixture.Root() + " started on " + std::to_string(threads) + " threads");
     EXPECT_TRUE(
         std::regex_match(lines.back(), std::regex("Scan of .* completed after [0-9]+\\.[0-9] s: "
-                                                  "2 files, 1 folder, 3 kb")))
+                                                  "2 files, 1 folder, 3\\.91 kb")))
         << lines.back();
 
     // The same root again is a refresh, on the scan thread alone.
