@@ -49,7 +49,8 @@ void AppLog::TakeQueuedLines() {
     // A queue can only lose lines once it holds as many as the log keeps, so
     // they are older than what it hands over.
     log.CountDropped(lost);
-    for (const LogQueue::Entry& entry : entries) log.Add(StampedLine(entry.moment, entry.text));
+    for (const LogQueue::Entry& entry : entries)
+        log.Add(StampedLine(entry.moment, entry.text), entry.kind);
     ShowChange();
 }
 
@@ -58,10 +59,14 @@ void AppLog::Clear() {
     ShowChange();
 }
 
+void AppLog::ShowSkippedLinks(bool show) {
+    log.ShowSkippedLinks(show);
+    ShowChange();
+}
+
 void AppLog::ShowChange() {
     if (HMENU menu = GetMenu(mainWindow)) {
-        EnableMenuItem(menu, IDM_CLEAR_LOG,
-                       MF_BYCOMMAND | (log.LineCount() > 0 ? MF_ENABLED : MF_GRAYED));
+        EnableMenuItem(menu, IDM_CLEAR_LOG, MF_BYCOMMAND | (!log.Empty() ? MF_ENABLED : MF_GRAYED));
     }
     SyncLogWindow();
 }

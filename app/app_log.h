@@ -26,6 +26,8 @@ public:
     // "Clear log window" entry up to date.
     void TakeQueuedLines();
     void Clear();
+    // The "Show skipped links" switch of the log window.
+    void ShowSkippedLinks(bool show);
     const RunLog& Lines() const { return log; }
     // UTF-8, through a temporary file renamed over the file once complete.
     bool WriteTo(const char* file, std::string* reason) const;

@@ -11,14 +11,19 @@ namespace {
 constexpr char kLogWindowClass[] = "VellumapLog";
 constexpr char kLogWindowTitle[] = "Vellumap log";
 constexpr int kLogListId = 1;
+constexpr int kSkippedLinksSwitchId = 2;
+constexpr char kSkippedLinksSwitchText[] = "Show skipped links";
 // At 96 DPI.
 constexpr int kLogWindowWidth = 640;
 constexpr int kLogWindowHeight = 320;
 constexpr int kTextIndent = 4;
+constexpr int kSwitchHeight = 22;
+constexpr int kSwitchIndent = 6;
 
 struct LogWindowState {
     HWND window = nullptr;
     HWND list = nullptr;
+    HWND skippedLinksSwitch = nullptr;
 };
 LogWindowState logWindow;
 
@@ -49,11 +54,35 @@ LRESULT OnLogCreate(HWND window) {
                                      app.instance, nullptr);
     if (!logWindow.list) return -1;
     SendMessageA(logWindow.list, WM_SETFONT, reinterpret_cast<WPARAM>(ListFont()), FALSE);
+    logWindow.skippedLinksSwitch = CreateWindowExA(
+        0, "BUTTON", kSkippedLinksSwitchText, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
+        0, 0, 0, 0, window, reinterpret_cast<HMENU>(kSkippedLinksSwitchId), app.instance, nullptr);
+    if (!logWindow.skippedLinksSwitch) return -1;
+    SendMessageA(logWindow.skippedLinksSwitch, WM_SETFONT, reinterpret_cast<WPARAM>(ListFont()),
+                 FALSE);
+    // The switch keeps its state while the window is closed.
+    const bool shown = app.log && app.log->Lines().ShowsSkippedLinks();
+    SendMessageA(logWindow.skippedLinksSwitch, BM_SETCHECK, shown ? BST_CHECKED : BST_UNCHECKED, 0);
     return 0;
 }
 
+// The switch above the list, the list below it.
 LRESULT OnLogSize(int width, int height) {
-    if (logWindow.list) MoveWindow(logWindow.list, 0, 0, width, height, TRUE);
+    const int switchHeight = app.pixels(kSwitchHeight);
+    const int indent = app.pixels(kSwitchIndent);
+    if (logWindow.skippedLinksSwitch) {
+        MoveWindow(logWindow.skippedLinksSwitch, indent, 0, width - indent, switchHeight, TRUE);
+    }
+    if (logWindow.list) {
+        MoveWindow(logWindow.list, 0, switchHeight, width, height - switchHeight, TRUE);
+    }
+    return 0;
+}
+
+LRESULT OnLogCommand(int id, int code) {
+    if (id != kSkippedLinksSwitchId || code != BN_CLICKED || !app.log) return 0;
+    const LRESULT state = SendMessageA(logWindow.skippedLinksSwitch, BM_GETCHECK, 0, 0);
+    app.log->ShowSkippedLinks(state == BST_CHECKED);
     return 0;
 }
 
@@ -92,6 +121,8 @@ LRESULT CALLBACK LogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             return OnLogCreate(window);
         case WM_SIZE:
             return OnLogSize(LOWORD(lParam), HIWORD(lParam));
+        case WM_COMMAND:
+            return OnLogCommand(LOWORD(wParam), HIWORD(wParam));
         case WM_MEASUREITEM:
             return OnLogMeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
         case WM_DRAWITEM:
@@ -147,6 +178,8 @@ void SyncLogWindow() {
 HWND LogWindow() { return logWindow.window; }
 
 HWND LogWindowList() { return logWindow.list; }
+
+HWND LogWindowSkippedLinksSwitch() { return logWindow.skippedLinksSwitch; }
 
 void CloseLogWindow() {
     if (logWindow.window && IsWindow(logWindow.window)) DestroyWindow(logWindow.window);

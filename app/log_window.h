@@ -10,5 +10,6 @@ void SyncLogWindow();
 // The window and its list, or null when it is closed; for tests.
 HWND LogWindow();
 HWND LogWindowList();
+HWND LogWindowSkippedLinksSwitch();
 // Closes it (shutdown).
 void CloseLogWindow();

@@ -30,9 +30,12 @@ const char* RefusalText(ListingRefusal refusal) {
 
 }  // namespace
 
-void LogRefusedFolder(const TextString& folder, ListingRefusal refusal) {
-    if (refusal == ListingRefusal::None) return;
-    LogLine("Cannot list %s: %s", folder.Text(), RefusalText(refusal));
+bool LogRefusedFolder(const TextString& folder, ListingRefusal refusal) {
+    if (refusal == ListingRefusal::None) return false;
+    const bool link = refusal == ListingRefusal::LinkNotEntered;
+    LogLineOfKind(link ? LogKind::SkippedLink : LogKind::Plain, "Cannot list %s: %s", folder.Text(),
+                  RefusalText(refusal));
+    return link;
 }
 
 bool BuildSearchPattern(const TextString& folder, char* pattern, int size) {

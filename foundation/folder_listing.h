@@ -43,7 +43,9 @@ private:
 };
 
 // The run log's line for a folder that could not be listed; nothing for None.
-void LogRefusedFolder(const TextString& folder, ListingRefusal refusal);
+// True for a link not entered, which is no failure: its line is a skipped
+// link's, and the scan counts it for its summary.
+bool LogRefusedFolder(const TextString& folder, ListingRefusal refusal);
 
 // Writes "folder\*" into pattern; false when it does not fit.
 bool BuildSearchPattern(const TextString& folder, char* pattern, int size);

@@ -11,32 +11,45 @@ std::atomic<LogSink*> currentSink{nullptr};
 
 const char kCutMark[] = "...";
 
-}  // namespace
-
-void SetLogSink(LogSink* sink) { currentSink.store(sink); }
-
-int LogLine(const char* format, ...) {
+int LogFormatted(LogKind kind, const char* format, va_list args) {
     LogSink* sink = currentSink.load();
     if (sink == nullptr) return 0;
     char text[kStatusTextBytes];
-    va_list args;
-    va_start(args, format);
     const int needed = std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
     if (needed < 0) {
         text[0] = '\0';
     } else if (needed >= kStatusTextBytes) {
         std::memcpy(text + sizeof text - sizeof kCutMark, kCutMark, sizeof kCutMark);
     }
-    sink->AddLogLine(std::time(nullptr), text);
+    sink->AddLogLine(std::time(nullptr), kind, text);
     return 1;
 }
 
-void LogQueue::AddLogLine(std::time_t moment, const char* text) {
+}  // namespace
+
+void SetLogSink(LogSink* sink) { currentSink.store(sink); }
+
+int LogLine(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int logged = LogFormatted(LogKind::Plain, format, args);
+    va_end(args);
+    return logged;
+}
+
+int LogLineOfKind(LogKind kind, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int logged = LogFormatted(kind, format, args);
+    va_end(args);
+    return logged;
+}
+
+void LogQueue::AddLogLine(std::time_t moment, LogKind kind, const char* text) {
     bool wakeNow = false;
     {
         std::lock_guard<std::mutex> guard(lock);
-        waiting.push_back(Entry{moment, text});
+        waiting.push_back(Entry{moment, kind, text});
         if (waiting.size() > mostLines) {
             waiting.pop_front();
             ++dropped;

@@ -4,17 +4,27 @@
 
 #include "foundation/number_format.h"
 
-void RunLog::Add(std::string line) {
-    lines.push_back(std::move(line));
+void RunLog::Add(std::string line, LogKind kind) {
+    if (kind == LogKind::Plain) plainLines.push_back(firstPlace + lines.size());
+    lines.push_back(Line{kind, std::move(line)});
     while (lines.size() > mostLines) {
+        if (lines.front().kind == LogKind::Plain) plainLines.pop_front();
         lines.pop_front();
+        ++firstPlace;
         ++dropped;
     }
 }
 
 void RunLog::Clear() {
+    firstPlace += lines.size();
     lines.clear();
+    plainLines.clear();
     dropped = 0;
+}
+
+const std::string& RunLog::ShownLine(size_t index) const {
+    if (showsSkippedLinks) return lines[index].text;
+    return lines[static_cast<size_t>(plainLines[index] - firstPlace)].text;
 }
 
 std::string RunLog::LineAt(size_t index) const {
@@ -33,7 +43,7 @@ std::string RunLog::LineAt(size_t index) const {
         }
         --index;
     }
-    return index < lines.size() ? lines[index] : std::string();
+    return index < ShownCount() ? ShownLine(index) : std::string();
 }
 
 std::string RunLog::Text(std::string (*toUtf8)(const std::string&)) const {

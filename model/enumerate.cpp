@@ -31,7 +31,7 @@ double CountedSize(const FolderListing& listing, const TextString& folder, ScanT
 __attribute__((noinline)) void ListFolder(FolderNode* node, ScanTotals* totals) {
     FilePath full;
     FolderListing listing(node->path);
-    LogRefusedFolder(node->path, listing.Refusal());
+    if (LogRefusedFolder(node->path, listing.Refusal())) ++totals->linksNotEntered;
     while (listing.Next()) {
         if (!listing.IsFolder()) {
             node->filesSize += CountedSize(listing, node->path, totals);
@@ -94,7 +94,7 @@ __attribute__((noinline)) int32_t RelistFolder(FolderNode* node, double* running
     const KnownFolders known(*node);
     FilePath full;
     FolderListing listing(node->path);
-    LogRefusedFolder(node->path, listing.Refusal());
+    if (LogRefusedFolder(node->path, listing.Refusal())) ++totals->linksNotEntered;
     node->fileCount = 0;
     while (listing.Next()) {
         if (listing.IsSelfOrParent()) continue;

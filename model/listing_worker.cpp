@@ -64,7 +64,7 @@ __attribute__((noinline)) void ListingWorker::ListFolder(FolderNode* node) {
     int32_t subfolders = 0;
     FilePath full;
     FolderListing listing(node->path);
-    LogRefusedFolder(node->path, listing.Refusal());
+    if (LogRefusedFolder(node->path, listing.Refusal())) ++tally.linksNotEntered;
     uint32_t sinceLook = 0;
     while (listing.Next()) {
         if (++sinceLook == kEntriesBetweenCancelLooks) {

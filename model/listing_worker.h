@@ -20,6 +20,7 @@ struct WorkerTally {
     std::atomic<int32_t> files{0};
     std::atomic<int32_t> folders{0};
     std::atomic<double> bytes{0.0};  // counted so far: linked files once
+    int32_t linksNotEntered = 0;
     std::vector<LaterSighting> laterSightings;
     ScanFiles scanFiles;                    // its files' part of the largest files and types
     std::vector<LinkedPath> largestLinked;  // linked files it counted that entered its largest

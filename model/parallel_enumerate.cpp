@@ -121,6 +121,7 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal, 
     for (const auto& worker : workers) {
         totals->totalFiles += worker->tally.files.load(std::memory_order_relaxed);
         totals->totalFolders += worker->tally.folders.load(std::memory_order_relaxed);
+        totals->linksNotEntered += worker->tally.linksNotEntered;
         std::vector<LaterSighting>& own = worker->tally.laterSightings;
         later.insert(later.end(), std::make_move_iterator(own.begin()),
                      std::make_move_iterator(own.end()));

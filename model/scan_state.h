@@ -18,6 +18,7 @@ struct ScanTotals {
 
     int32_t totalFiles = 0;
     int32_t totalFolders = 0;  // the scanned root itself is not counted
+    int32_t linksNotEntered = 0;
     double referenceSize = kInitialReferenceSize;
     // Files of several names already counted by this scan; cleared when a
     // scan starts.

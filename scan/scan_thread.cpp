@@ -1,6 +1,7 @@
 // The scan thread: one per request, serialised by the control's scan lock.
 
 #include <chrono>
+#include <cstdio>
 
 #include "foundation/log_output.h"
 #include "foundation/number_format.h"
@@ -31,13 +32,21 @@ const char* CountedNoun(int64_t count, const char* one, const char* many) {
     return count == 1 ? one : many;
 }
 
-// The log's last line of a scan: how it ended, how long it took and what it found.
+// The log's last line of a scan: how it ended, how long it took and what it
+// found; the links it did not enter are counted here, their own lines shown
+// only on request.
 void LogScanEnd(const TextString& path, bool complete, double seconds, const ScanTotals& totals,
                 double bytes) {
-    LogLine("Scan of %s %s after %.1f s: %s %s, %s %s, %s", path.Text(),
+    char links[64] = "";
+    if (totals.linksNotEntered > 0) {
+        std::snprintf(links, sizeof links, ", %s %s not entered",
+                      GroupThousands(totals.linksNotEntered),
+                      CountedNoun(totals.linksNotEntered, "link", "links"));
+    }
+    LogLine("Scan of %s %s after %.1f s: %s %s, %s %s, %s%s", path.Text(),
             complete ? "completed" : "cancelled", seconds, GroupThousands(totals.totalFiles),
             CountedNoun(totals.totalFiles, "file", "files"), GroupThousands(totals.totalFolders),
-            CountedNoun(totals.totalFolders, "folder", "folders"), SizeText(bytes));
+            CountedNoun(totals.totalFolders, "folder", "folders"), SizeText(bytes), links);
 }
 
 }  // namespace
@@ -51,6 +60,7 @@ void DiskDocument::ScanLocked(const TextString& path) {
     StartNewDescent();
     totalFiles = 0;
     totalFolders = 0;
+    linksNotEntered = 0;
     const bool sameRoot = root != nullptr && complete && root->path.Compare(path) == 0;
     // A lent partial tree is never taken for a completed one.
     complete = false;

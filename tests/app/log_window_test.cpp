@@ -75,7 +75,7 @@ TEST_F(LogWindowTest, ScansAreLoggedFromTheirStartToHowTheyEnded) {
               "Scan of " + fixture.Root() + " started on " + std::to_string(threads) + " threads");
     EXPECT_TRUE(
         std::regex_match(lines.back(), std::regex("Scan of .* completed after [0-9]+\\.[0-9] s: "
-                                                  "2 files, 1 folder, 3 kb")))
+                                                  "2 files, 1 folder, 3\\.91 kb")))
         << lines.back();
 
     // The same root again is a refresh, on the scan thread alone.
@@ -112,17 +112,46 @@ TEST_F(LogWindowTest, ScansAreLoggedFromTheirStartToHowTheyEnded) {
 }
 
 // Given by the test's wrapper, which runs the program without the right to
-// read everything: a folder whose owner may not read it, and a link.
+// read everything: a folder whose owner may not read it, and three links.
 TEST_F(LogWindowTest, AFolderThatCannotBeListedIsLoggedWithWhy) {
     const char* locked = std::getenv("VELLUMAP_LOCKED_FIXTURE");
     if (locked == nullptr) GTEST_SKIP() << "needs a scan without the right to read everything";
     ScanAndWait(locked);
-    const std::vector<std::string> lines = Lines();
-    for (const std::string& expected :
-         {"Cannot list " + std::string(locked) + "\\locked: access denied",
-          "Cannot list " + std::string(locked) + "\\link: a link, not entered"}) {
-        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+    const std::string root(locked);
+    std::vector<std::string> lines = Lines();
+    const auto logged = [&lines](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(logged("Cannot list " + root + "\\locked: access denied"));
+    // A link not entered is no failure: the scan's summary counts it, and its
+    // line is listed only once the log window's switch asks for it.
+    EXPECT_TRUE(
+        std::regex_match(lines.back(), std::regex("Scan of .* completed after [0-9]+\\.[0-9] "
+                                                  "s: .*, 3 links not entered")))
+        << lines.back();
+    std::vector<std::string> links;
+    for (const char* name : {"link", "link2", "link3"}) {
+        links.push_back("Cannot list " + root + "\\" + name + ": a link, not entered");
+        EXPECT_FALSE(logged(links.back())) << links.back();
     }
+
+    SendMessageA(app.mainWindow, WM_COMMAND, IDM_SHOW_LOG, 0);
+    HWND showLinks = LogWindowSkippedLinksSwitch();
+    ASSERT_NE(showLinks, nullptr);
+    char text[64] = "";
+    GetWindowTextA(showLinks, text, sizeof text);
+    EXPECT_STREQ(text, "Show skipped links");
+    EXPECT_EQ(SendMessageA(showLinks, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    const LRESULT shown = SendMessageA(LogWindowList(), LB_GETCOUNT, 0, 0);
+
+    SendMessageA(showLinks, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessageA(showLinks, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageA(LogWindowList(), LB_GETCOUNT, 0, 0), shown + 3);
+    lines = Lines();
+    for (const std::string& link : links) EXPECT_TRUE(logged(link)) << link;
+
+    SendMessageA(showLinks, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessageA(LogWindowList(), LB_GETCOUNT, 0, 0), shown);
 }
 
 TEST_F(LogWindowTest, ClearIsEnabledWhileTheLogHoldsLines) {

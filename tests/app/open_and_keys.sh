@@ -168,12 +168,14 @@ key() { # KEY EXPECTED-PART-1
 key Down 'T:'
 key Right 'T:\big'
 key Down 'T:\small'
+# Sizes to three figures, rounded to nearest: 100,000 bytes are 97.66 kb.
+expect_status 0 'Files=1     Directories=0    Size=97.7 kb ' "the small folder's figures"
 key Down 'T:\small'
 key Up 'T:\big'
 key Right 'T:\big\inner'
 key Left 'T:\big'
 key Return 'T:\big'
-expect_status 0 'Files=2     Directories=1    Size=878 kb ' "the hovered folder's figures"
+expect_status 0 'Files=2     Directories=1    Size=879 kb ' "the hovered folder's figures"
 key plus 'T:\big'
 key minus 'T:\big'
 key Next 'T:\big'

@@ -265,7 +265,7 @@ TEST_F(SavedScanWindowTest, CompareTintsGrownShrunkAndNewFoldersUntilTheNextScan
     ASSERT_TRUE(CompareWithSavedScan(old.c_str()));
     ASSERT_TRUE(theView->growth.IsShown());
     const std::string since = " since " + GrowthTint::DateOf(time);
-    EXPECT_EQ(Status(0), "Files: 4   Directories: 3   +3 kb" + since);
+    EXPECT_EQ(Status(0), "Files: 4   Directories: 3   +3.91 kb" + since);
 
     const FolderNode* big = Child("big");
     const FolderNode* small = Child("small");
@@ -302,7 +302,8 @@ TEST_F(SavedScanWindowTest, CompareTintsGrownShrunkAndNewFoldersUntilTheNextScan
     const int newMiddle =
         (theView->RowOf(added->position) + theView->RowOf(added->position + added->Size())) / 2;
     OnHoverMessage(app.viewWindow, theView->ColumnOf(1) + 30, newMiddle);
-    EXPECT_EQ(Status(0), "Files=1     Directories=0    Size=2 kb    +2 kb" + since + " (new)");
+    EXPECT_EQ(Status(0),
+              "Files=1     Directories=0    Size=2.93 kb    +2.93 kb" + since + " (new)");
 
     // A new scan shows the tree as it is, untinted.
     Scan();

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The log of a scan that meets a folder it may not read and a link. Tests run as root,
+# The log of a scan that meets a folder it may not read and links. Tests run as root,
 # who reads everything, so the program (and its own Wine server) runs without
 # the capabilities that override file permissions.
 # Usage: unreadable_folder_log.sh app_window_tests.exe
@@ -11,8 +11,10 @@ mkdir "$fixture/open" "$fixture/locked"
 echo data >"$fixture/open/a.txt"
 echo secret >"$fixture/locked/b.txt"
 chmod 000 "$fixture/locked"
-# A link to a folder: Wine lists it as a folder that is a reparse point.
+# Links to folders: Wine lists each as a folder that is a reparse point.
 ln -s open "$fixture/link"
+ln -s open "$fixture/link2"
+ln -s /usr "$fixture/link3"
 export VELLUMAP_LOCKED_FIXTURE="Z:${fixture//\//\\}"
 # Anyone else is refused the folder anyway (and may not change the bounding set).
 unprivileged=()

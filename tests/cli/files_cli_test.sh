@@ -59,6 +59,21 @@ for n in 1 13; do
     fail "--top-files $n is not the head of the whole list"
 done
 "$scan" --top-files 1 "$T" | grep -q $'^1,024 gb\t'"$T"'\\c\\disk.img$' || fail "the size text of 2^40 bytes"
+# Without --bytes a size has three significant figures, rounded to nearest;
+# a change, its sign before the size of its magnitude.
+for case in "2057824 1.96 mb" "156672 153 kb" "500 0.488 kb" "3113851290 2.90 gb"; do
+  read -r bytes text <<<"$case"
+  mkdir -p "$work/size/$bytes"
+  truncate -s "$bytes" "$work/size/$bytes/f"
+  got=$("$scan" --top-files 1 "$work/size/$bytes" | tail -n +2 | cut -f1)
+  [ "$got" = "$text" ] || fail "$bytes bytes read \"$got\", not \"$text\""
+done
+mkdir -p "$work/grown"
+truncate -s 3000000 "$work/grown/f"
+"$scan" --diff "$work/size/500" "$work/grown" | grep -q $'\t+2.86 mb\t' ||
+  fail "a growth of 3,000,000 bytes: $("$scan" --diff "$work/size/500" "$work/grown")"
+"$scan" --diff "$work/grown" "$work/size/500" | grep -q $'\t-2.86 mb\t' ||
+  fail "a shrink of 3,000,000 bytes: $("$scan" --diff "$work/grown" "$work/size/500")"
 
 # --types: bytes, files, share, type; the extension lower-cased after the
 # last ".", then escaped as the file list escapes it, "(none)" without one.

@@ -129,9 +129,9 @@ types=1
 [ "$(cat "$work/diff")" = "$expected" ] || fail "diff --bytes: $(cat "$work/diff")"
 "$scan" --diff "$work/scan.jsonl" "$tree" --top 1 >"$work/diff" || fail "diff --top 1"
 [ "$(cat "$work/diff")" = "grew=5000100 shrank=0 new=2 gone=1
-2 kb	4 mb	+4 mb	$tree
+2.96 kb	4.77 mb	+4.77 mb	$tree
 types=1
-2 kb	4 mb	+4 mb	(none)" ] || fail "diff --top 1: $(cat "$work/diff")"
+2.96 kb	4.77 mb	+4.77 mb	(none)" ] || fail "diff --top 1: $(cat "$work/diff")"
 
 [ "$failures" -eq 0 ] && echo "all saved-scan cases passed"
 exit $((failures > 0))

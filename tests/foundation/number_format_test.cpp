@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <thread>
@@ -63,29 +64,48 @@ TEST(GroupThousandsTest, KeepsTheLastFourResultsOnEachThread) {
     EXPECT_EQ(GroupThousands(5), a);
 }
 
-TEST(SizeTextTest, PicksUnitByMagnitude) {
+TEST(SizeTextTest, ShowsThreeSignificantFiguresInTheUnitOfItsMagnitude) {
     struct Case {
         double bytes;
         const char* text;
     };
     const Case cases[] = {
         {0, "0 kb"},
-        {1023, "0 kb"},
-        {1024, "1 kb"},
+        {-0.0, "0 kb"},
+        {0.4, "0 kb"},
+        {1, "0.000977 kb"},
+        {10, "0.00977 kb"},
+        {500, "0.488 kb"},
+        {1023, "0.999 kb"},
+        {1023.6, "1.00 kb"},
+        {1024, "1.00 kb"},
+        {10234, "9.99 kb"},
+        {10235, "10.0 kb"},
+        {102348, "99.9 kb"},
+        {102349, "100 kb"},
+        {156672, "153 kb"},
+        {900000, "879 kb"},
+        {1048269, "1,024 kb"},
         {2000000, "1,953 kb"},
-        {2000001, "1 mb"},
+        {2000001, "1.91 mb"},
+        {2057824, "1.96 mb"},
+        {3000000, "2.86 mb"},
         {2000000000, "1,907 mb"},
-        {2000000001, "1 gb"},
-        {5e12, "4,656 gb"},
+        {2000000001, "1.86 gb"},
+        {3113851290.0, "2.90 gb"},
+        {5e12, "4,657 gb"},
         // Past 2^31 units nothing is cut to a 32-bit number: figures stop at
         // 2^53 bytes, as every byte figure does.
         {9007199254740992.0, "8,388,608 gb"},
         {4611686018427387904.0, "8,388,608 gb"},
         {1e30, "8,388,608 gb"},
         {std::numeric_limits<double>::infinity(), "8,388,608 gb"},
-        {-4294967296.0 * 1024, "-4,294,967,296 kb"},
-        {-1e30, "-8,796,093,022,208 kb"},
-        {-2048, "-2 kb"},
+        // A shrink reads as a growth does, with a minus.
+        {-500, "-0.488 kb"},
+        {-2048, "-2.00 kb"},
+        {-3000000, "-2.86 mb"},
+        {-4294967296.0 * 1024, "-4,096 gb"},
+        {-1e30, "-8,388,608 gb"},
         {std::nan(""), "0 kb"},
     };
     for (const Case& c : cases) {
@@ -93,11 +113,42 @@ TEST(SizeTextTest, PicksUnitByMagnitude) {
     }
 }
 
+// Rounded to nearest, a figure is never a whole unit short, nor past half of
+// its last digit, across every unit and every place of the decimal point.
+TEST(SizeTextTest, RoundsToNearestAtTheLastDigitShown) {
+    for (double bytes = 1.0; bytes < 8e15; bytes *= 1.0137) {
+        const double whole = std::round(bytes);
+        const std::string text = SizeText(whole);
+        std::string digits;
+        for (char c : text) {
+            if (c != ',') digits += c;
+        }
+        double figure = 0.0;
+        char unit[3] = {};
+        ASSERT_EQ(std::sscanf(digits.c_str(), "%lf %2s", &figure, unit), 2) << text;
+        const double scale = unit[0] == 'g' ? 1073741824.0 : unit[0] == 'm' ? 1048576.0 : 1024.0;
+        const size_t point = digits.find('.');
+        const size_t space = digits.find(' ');
+        const int decimals = point == std::string::npos ? 0 : static_cast<int>(space - point - 1);
+        const double step = std::pow(10.0, -decimals);
+        EXPECT_LE(std::fabs(figure - whole / scale), step / 2 * (1 + 1e-9)) << whole << " " << text;
+        // At least three significant figures.
+        int significant = 0;
+        bool leading = true;
+        for (char c : digits.substr(0, space)) {
+            if (c < '0' || c > '9') continue;
+            if (c != '0') leading = false;
+            if (!leading) ++significant;
+        }
+        EXPECT_GE(significant, 3) << whole << " " << text;
+    }
+}
+
 TEST(SizeTextTest, NextCallReusesTheBuffer) {
     const char* first = SizeText(1024);
     const char* second = SizeText(2048);
     EXPECT_EQ(first, second);
-    EXPECT_STREQ(first, "2 kb");
+    EXPECT_STREQ(first, "2.00 kb");
 }
 
 // Independent of the code under test: digits from std::to_string, commas inserted from the right.
@@ -116,6 +167,9 @@ TEST(NumberFormatThreadTest, ThreadsFormatConcurrentlyInTheirOwnBuffers) {
     std::atomic<int> finished{0};
     std::atomic<int> failures{0};
     std::vector<const char*> buffers[kThreads];
+    // The texts as one thread alone makes them.
+    std::vector<std::string> sizes;
+    for (int32_t i = 0; i < 20000; ++i) sizes.emplace_back(SizeText(static_cast<double>(i) * 96.0));
 
     auto work = [&](int id) {
         started.fetch_add(1);
@@ -126,7 +180,7 @@ TEST(NumberFormatThreadTest, ThreadsFormatConcurrentlyInTheirOwnBuffers) {
             const int32_t value = (id == 0 ? 1 : -1) * i * 104729;
             const char* grouped = GroupThousands(value);
             const char* size = SizeText(static_cast<double>(i) * 96.0);
-            if (grouped != WithCommas(value) || size != WithCommas(i * 96 / 1024) + " kb") {
+            if (grouped != WithCommas(value) || size != sizes[i]) {
                 failures.fetch_add(1);
             }
             if (i < 4) {

@@ -52,6 +52,38 @@ TEST(RunLogTest, TheRealBoundIsAHundredThousandLines) {
     EXPECT_EQ(log.LineAt(RunLog::kMostLines + 1), "");  // past the end: nothing, no fault
 }
 
+// A skipped link's line is kept but shown only on request; dropping the
+// oldest lines, of either kind, keeps both views in step.
+TEST(RunLogTest, ShowsSkippedLinksOnlyOnRequest) {
+    RunLog log(4);
+    log.Add("a");
+    log.Add("link 1", LogKind::SkippedLink);
+    log.Add("b");
+    log.Add("link 2", LogKind::SkippedLink);
+    EXPECT_EQ(Shown(log), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(log.LineAt(2), "");
+    log.ShowSkippedLinks(true);
+    EXPECT_EQ(Shown(log), (std::vector<std::string>{"a", "link 1", "b", "link 2"}));
+
+    log.Add("c");
+    log.Add("link 3", LogKind::SkippedLink);
+    const std::string notice = "(2 earlier lines dropped: the log keeps the last 4)";
+    EXPECT_EQ(Shown(log), (std::vector<std::string>{notice, "b", "link 2", "c", "link 3"}));
+    log.ShowSkippedLinks(false);
+    EXPECT_EQ(Shown(log), (std::vector<std::string>{notice, "b", "c"}));
+    EXPECT_EQ(log.Text(Same), notice + "\r\nb\r\nc\r\n");
+
+    // Only skipped links: nothing shown, yet something to clear.
+    log.Clear();
+    log.Add("link 4", LogKind::SkippedLink);
+    EXPECT_EQ(log.LineCount(), 0u);
+    EXPECT_FALSE(log.Empty());
+    log.Clear();
+    EXPECT_TRUE(log.Empty());
+    log.Add("d");
+    EXPECT_EQ(Shown(log), (std::vector<std::string>{"d"}));
+}
+
 // Lines a full queue lost never reach the log, but its notice counts them.
 TEST(RunLogTest, LinesLostOnTheWayCountAsDropped) {
     RunLog log(3);

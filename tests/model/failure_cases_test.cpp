@@ -39,13 +39,15 @@ class RecordingLog : public LogSink {
 public:
     RecordingLog() { SetLogSink(this); }
     ~RecordingLog() override { SetLogSink(nullptr); }
-    void AddLogLine(std::time_t, const char* text) override {
+    void AddLogLine(std::time_t, LogKind kind, const char* text) override {
         std::lock_guard<std::mutex> guard(lock);
         lines.emplace_back(text);
+        kinds.push_back(kind);
     }
 
     std::mutex lock;
     std::vector<std::string> lines;
+    std::vector<LogKind> kinds;
 };
 
 class FailureCasesTest : public ModelTest {
@@ -330,6 +332,9 @@ TEST_F(FailureCasesTest, FolderSwappedForALinkIsNotFollowed) {
     ASSERT_TRUE(swapped);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0], "Cannot list " + swappedPath + ": a link, not entered");
+    // No failure: a line shown on request, and a count for the scan's summary.
+    EXPECT_EQ(log.kinds[0], LogKind::SkippedLink);
+    EXPECT_EQ(totals.linksNotEntered, 1);
     // The swapped folder reads as empty; nothing of /usr is counted.
     EXPECT_EQ(root.Size(), root.ChildAt(0)->Size() + root.ChildAt(1)->Size());
     EXPECT_LE(root.Size(), 20.0);

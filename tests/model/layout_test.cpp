@@ -371,8 +371,8 @@ TEST(ProgressLineTest, PercentBelowTheEndOrBytesFound) {
         {25000, 10000, " 99%   Files: 1,234   Directories: 56"},
         {0, 10000, " 0%   Files: 1,234   Directories: 56"},
         {1609564160.0, 0, " 1,535 mb   Files: 1,234   Directories: 56"},
-        {2048, 0, " 2 kb   Files: 1,234   Directories: 56"},
-        {2048, -1, " 2 kb   Files: 1,234   Directories: 56"},
+        {2048, 0, " 2.00 kb   Files: 1,234   Directories: 56"},
+        {2048, -1, " 2.00 kb   Files: 1,234   Directories: 56"},
     };
     ScanTotals totals;
     totals.totalFiles = 1234;

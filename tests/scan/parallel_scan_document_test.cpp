@@ -40,7 +40,8 @@ Progress ReadProgress(const std::string& text) {
             *fields[field] = 0;
         }
         if (digit) *fields[field] = *fields[field] * 10 + (c - '0');
-        inNumber = digit || (inNumber && c == ',');
+        // "1,234" and a size's "1.96" are one figure each.
+        inNumber = digit || (inNumber && (c == ',' || c == '.'));
     }
     return progress;
 }

@@ -70,12 +70,15 @@ inline bool WaitForCancelRaised(const DiskDocument& document) {
 }
 
 // The counts of a scan line: " 12%   Files: 3   Directories: 2", or without
-// a size to measure against " 1,535 kb   Files: 3   Directories: 2", gives
+// a size to measure against " 1.96 mb   Files: 3   Directories: 2", gives
 // "Files: 3   Directories: 2"; empty for any other text. The figure before
 // the counts depends on the disk, so tests leave it open.
 inline std::string ScanLineCounts(const std::string& text) {
     size_t i = 1;
-    while (i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == ',')) ++i;
+    while (i < text.size() &&
+           ((text[i] >= '0' && text[i] <= '9') || text[i] == ',' || text[i] == '.')) {
+        ++i;
+    }
     if (text.empty() || text[0] != ' ' || i == 1) return "";
     size_t counts = std::string::npos;
     if (text.compare(i, 4, "%   ") == 0) {

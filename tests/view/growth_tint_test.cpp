@@ -107,9 +107,9 @@ TEST_F(GrowthTintTreeTest, EachFolderByItsShareOfTheGrowthOrOfTheShrinking) {
         {"", false, 126, kGrowthColour, 126.0 / 142, "+126 mb since 2026-06-11"},
         {"a", false, 100, kGrowthColour, 100.0 / 142, "+100 mb since 2026-06-11"},
         {"a\\b", false, 100, kGrowthColour, 100.0 / 142, "+100 mb since 2026-06-11"},
-        {"c", false, -10, kShrinkColour, 10.0 / 16, "-10 mb since 2026-06-11"},
-        {"n", true, 42, kGrowthColour, 42.0 / 142, "+42 mb since 2026-06-11 (new)"},
-        {"n\\m", true, 2, kGrowthColour, 2.0 / 142, "+2 mb since 2026-06-11 (new)"},
+        {"c", false, -10, kShrinkColour, 10.0 / 16, "-10.0 mb since 2026-06-11"},
+        {"n", true, 42, kGrowthColour, 42.0 / 142, "+42.0 mb since 2026-06-11 (new)"},
+        {"n\\m", true, 2, kGrowthColour, 2.0 / 142, "+2.00 mb since 2026-06-11 (new)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.below);
@@ -177,20 +177,20 @@ TEST_F(GrowthHoverTest, TheHoverAddsTheChangeToTheFiguresUntilTheTreeIsTaken) {
     const ScopedStatusSink sink(&status);
 
     ShowNodeFigures(*view, *a, 10, 10);
-    EXPECT_EQ(status.texts.at(0).text, "Files=0     Directories=0    Size=5 mb ");
+    EXPECT_EQ(status.texts.at(0).text, "Files=0     Directories=0    Size=5.00 mb ");
     view->growth.Compare(saved, *root, "2026-06-11T08:00:00Z");
     ShowNodeFigures(*view, *a, 10, 10);
     ShowNodeFigures(*view, *b, 10, 10);
     EXPECT_EQ(status.texts.at(2).text,
-              "Files=0     Directories=0    Size=5 mb    +3 mb since 2026-06-11");
+              "Files=0     Directories=0    Size=5.00 mb    +3.00 mb since 2026-06-11");
     EXPECT_EQ(status.texts.at(4).text,
-              "Files=0     Directories=0    Size=2 mb    +2 mb since 2026-06-11 (new)");
+              "Files=0     Directories=0    Size=2.00 mb    +2.00 mb since 2026-06-11 (new)");
 
     // A scan or an open takes the tree: the comparison goes with it.
     view->TreeTaken();
     EXPECT_FALSE(view->growth.IsShown());
     ShowNodeFigures(*view, *a, 10, 10);
-    EXPECT_EQ(status.texts.at(6).text, "Files=0     Directories=0    Size=5 mb ");
+    EXPECT_EQ(status.texts.at(6).text, "Files=0     Directories=0    Size=5.00 mb ");
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(KeyboardCommandsTest, ArrowsWalkTheColumnsParentsAndLargestChildren) {
     status.texts.clear();
     KeyCommand(*view, MapKey::Right);
     ASSERT_EQ(status.texts.size(), 2u);
-    EXPECT_EQ(status.texts[0].text, "Files=0     Directories=2    Size=3 mb ");
+    EXPECT_EQ(status.texts[0].text, "Files=0     Directories=2    Size=3.81 mb ");
     // The label stands in the node's column, on its rows.
     EXPECT_EQ(view->labelX, InColumns(*view, 180));
     EXPECT_EQ(view->labelY, 60);

@@ -89,14 +89,14 @@ TEST_F(MapCommandsTest, HoverShowsTheNodeOrTheTotals) {
         const char* counts;
         const char* path;
     } cases[] = {
-        {130, 90, "photos", "Files=12     Directories=2    Size=5 mb ", "C:\\data\\photos"},
-        {250, 60, "big", "Files=0     Directories=0    Size=3 mb ", "C:\\data\\photos\\big"},
-        {60, 270, "data", "Files=5     Directories=2    Size=9 mb ", "C:\\data"},
+        {130, 90, "photos", "Files=12     Directories=2    Size=5.72 mb ", "C:\\data\\photos"},
+        {250, 60, "big", "Files=0     Directories=0    Size=3.81 mb ", "C:\\data\\photos\\big"},
+        {60, 270, "data", "Files=5     Directories=2    Size=9.54 mb ", "C:\\data"},
         // A name with a conversion in it is shown as it is; its shown files
         // count as files, not as folders, and a shown file is one file.
         {130, 200, "100%s done", "Files=3     Directories=0    Size=1,953 kb ",
          "C:\\data\\100%s done"},
-        {250, 200, "a.txt", "Files=1     Directories=0    Size=1,464 kb ",
+        {250, 200, "a.txt", "Files=1     Directories=0    Size=1,465 kb ",
          "C:\\data\\100%s done\\a.txt"},
         {500, 10, nullptr, "Files: 1,234,567   Directories: 1,234", "C:\\data"},
         {250, 260, nullptr, "Files: 1,234,567   Directories: 1,234", "C:\\data"},
