@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,31 @@ Rgb FillOf(const std::string& path) { return FillColour(PathHash(path.c_str(), p
 
 class LiveMapWindowTest : public RunningProgram {
 protected:
+    // big and small, which list at once, and slow, where the scan is held.
+    static void AddThreeFolders(FixtureTree& fixture) {
+        fixture.AddFolder("big");
+        fixture.AddFile("big/f", 40000);
+        fixture.AddFolder("small");
+        fixture.AddFile("small/f", 20000);
+        fixture.AddFolder("slow");
+        fixture.AddFile("slow/f", 90000);
+    }
+
+    // A scan on two threads through the seam given, once it is held at slow
+    // and the map has had time for a renewal (they come at least once a
+    // second).
+    static bool StartHeldAtSlow(const FixtureTree& fixture,
+                                std::function<void(const char*)> seam = HoldAtSlow) {
+        heldAtSlow = false;
+        releaseSlow = false;
+        app.document->control.seams.beforeListing = std::move(seam);
+        app.document->SetScanThreads(2);
+        app.document->StartScan(fixture.Root().c_str());
+        if (!PumpUntil([] { return heldAtSlow.load(); }, 10000)) return false;
+        PumpFor(1500);
+        return true;
+    }
+
     void TearDown() override {
         releaseSlow = true;
         PumpUntil(ScanEnded, 10000);
@@ -72,23 +98,10 @@ protected:
 
 TEST_F(LiveMapWindowTest, HeldScanShowsFinishedFoldersAtTheirShareAndEndsAsWithoutIt) {
     FixtureTree fixture;
-    fixture.AddFolder("big");
-    fixture.AddFile("big/f", 40000);
-    fixture.AddFolder("small");
-    fixture.AddFile("small/f", 20000);
-    fixture.AddFolder("slow");
-    fixture.AddFile("slow/f", 90000);
+    AddThreeFolders(fixture);
     FixtureTree other;
     other.AddFile("x", 10);
-
-    heldAtSlow = false;
-    releaseSlow = false;
-    app.document->control.seams.beforeListing = HoldAtSlow;
-    app.document->SetScanThreads(2);
-    app.document->StartScan(fixture.Root().c_str());
-    ASSERT_TRUE(PumpUntil([] { return heldAtSlow.load(); }, 10000));
-    // Renewals come at least once a second.
-    PumpFor(1500);
+    ASSERT_TRUE(StartHeldAtSlow(fixture));
 
     // Found so far: what the thread not held has listed (which of big and
     // small depends on the listing's order), nothing in slow. Each finished
@@ -162,20 +175,14 @@ TEST_F(LiveMapWindowTest, ACancelledScanIsFittedWithWhatItFoundAfterItsLastRenew
     fixture.AddFolder("slow/last");
     fixture.AddFile("slow/f", 90000);
 
-    heldAtSlow = false;
-    releaseSlow = false;
     // The cancel comes once slow's files are found, quicker than a renewal.
-    app.document->control.seams.beforeListing = [](const char* path) {
+    ASSERT_TRUE(StartHeldAtSlow(fixture, [](const char* path) {
         HoldAtSlow(path);
         const std::string text = path;
         if (text.size() >= 5 && text.compare(text.size() - 5, 5, "\\last") == 0) {
             app.document->CancelScan();
         }
-    };
-    app.document->SetScanThreads(2);
-    app.document->StartScan(fixture.Root().c_str());
-    ASSERT_TRUE(PumpUntil([] { return heldAtSlow.load(); }, 10000));
-    PumpFor(1500);
+    }));
     releaseSlow = true;
     ASSERT_TRUE(PumpUntil(ScanEnded, 10000));
     PumpFor(100);
@@ -197,22 +204,10 @@ TEST_F(LiveMapWindowTest, ACancelledScanIsFittedWithWhatItFoundAfterItsLastRenew
 // the pointer grows by the zoom's step, the byte at the pointer's row stays.
 TEST_F(LiveMapWindowTest, WheelZoomsTheHeldScansMapAboutThePointer) {
     FixtureTree fixture;
-    fixture.AddFolder("big");
-    fixture.AddFile("big/f", 40000);
-    fixture.AddFolder("small");
-    fixture.AddFile("small/f", 20000);
-    fixture.AddFolder("slow");
-    fixture.AddFile("slow/f", 90000);
+    AddThreeFolders(fixture);
     // Room beside the folders, for them to grow into.
     fixture.AddFile("top", 120000);
-
-    heldAtSlow = false;
-    releaseSlow = false;
-    app.document->control.seams.beforeListing = HoldAtSlow;
-    app.document->SetScanThreads(2);
-    app.document->StartScan(fixture.Root().c_str());
-    ASSERT_TRUE(PumpUntil([] { return heldAtSlow.load(); }, 10000));
-    PumpFor(1500);
+    ASSERT_TRUE(StartHeldAtSlow(fixture));
 
     HDC map = ViewPictureContext(ViewPicture::Map);
     const int x = theView->ColumnMiddle(1);
