@@ -22,10 +22,10 @@ bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 
 // The record is kept up to date also while the shell holds no icon, for when
 // it is added again.
-void SetTrayTip(const char* path) {
+void SetTrayTip(const char* path, const char* lead = "") {
     NOTIFYICONDATAA& icon = app.trayIcon;
     if (icon.cbSize == 0) return;
-    FormatWindowTitle(path, icon.szTip, sizeof icon.szTip);
+    FormatWindowTitle(path, icon.szTip, sizeof icon.szTip, lead);
     if (!app.trayIconShown) return;
     NOTIFYICONDATAA tip = icon;
     tip.uFlags = NIF_TIP;
@@ -34,16 +34,17 @@ void SetTrayTip(const char* path) {
 
 }  // namespace
 
-void FormatWindowTitle(const char* scannedPath, char* text, size_t size) {
+void FormatWindowTitle(const char* scannedPath, char* text, size_t size, const char* lead) {
     if (size == 0) return;
     if (scannedPath == nullptr || scannedPath[0] == '\0') {
         std::snprintf(text, size, "%s", kMainWindowTitle);
         return;
     }
     const size_t length = std::strlen(scannedPath);
-    const size_t fixed = std::strlen(kTitleSuffix) + std::strlen(kMainWindowTitle);
+    const size_t fixed =
+        std::strlen(lead) + std::strlen(kTitleSuffix) + std::strlen(kMainWindowTitle);
     if (length + fixed < size) {
-        std::snprintf(text, size, "%s%s%s", scannedPath, kTitleSuffix, kMainWindowTitle);
+        std::snprintf(text, size, "%s%s%s%s", lead, scannedPath, kTitleSuffix, kMainWindowTitle);
         return;
     }
     const size_t markLength = std::strlen(kCutMark);
@@ -54,7 +55,7 @@ void FormatWindowTitle(const char* scannedPath, char* text, size_t size) {
     const char* tail = scannedPath + length - (size - 1 - fixed - markLength);
     // A character is kept whole or not at all.
     while (*tail != '\0' && IsContinuationByte(*tail)) ++tail;
-    std::snprintf(text, size, "%s%s%s%s", kCutMark, tail, kTitleSuffix, kMainWindowTitle);
+    std::snprintf(text, size, "%s%s%s%s%s", lead, kCutMark, tail, kTitleSuffix, kMainWindowTitle);
 }
 
 namespace {
@@ -89,9 +90,11 @@ void ShowScannedPath() {
     if (!app.document) return;
     DiskDocument& document = *app.document;
     std::string name;
+    const char* lead = "";
     if (document.ScansRunning()) {
         // The request names the root a waiting scan will take, too.
-        name = std::string(kScanningPrefix) + document.RequestedPath().Text();
+        name = document.RequestedPath().Text();
+        lead = kScanningPrefix;
     } else {
         const TreeLock tree = document.TryTakeTree();
         if (!tree) return;
@@ -99,7 +102,7 @@ void ShowScannedPath() {
         if (const FolderNode* root = document.Root()) name = root->path.Text();
     }
     char title[kTitleBytes];
-    FormatWindowTitle(name.c_str(), title, sizeof title);
+    FormatWindowTitle(name.c_str(), title, sizeof title, lead);
     if (app.mainWindow) SetWindowTextA(app.mainWindow, title);
-    SetTrayTip(name.c_str());
+    SetTrayTip(name.c_str(), lead);
 }

@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <string>
 
-// Writes the title into text (size bytes, terminator included). A title that
-// does not fit keeps the end of the path, where the folder's own name is,
-// behind "...".
-void FormatWindowTitle(const char* scannedPath, char* text, size_t size);
+// Writes the title into text (size bytes, terminator included), the lead
+// ("Scanning ") before the path. A title that does not fit keeps the lead
+// and the end of the path, where the folder's own name is, behind "...".
+void FormatWindowTitle(const char* scannedPath, char* text, size_t size, const char* lead = "");
 
 // The title of a saved scan shown as the map: "PATH (saved scan of TIME)",
 // the time as its file gives it (the writer's "2026-06-11T08:00:00Z" shown

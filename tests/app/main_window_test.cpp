@@ -682,6 +682,7 @@ TEST(WindowTitleTest, NamesThePathOrItsEnd) {
         const char* path;
         size_t size;
         std::string title;
+        const char* lead;
     } cases[] = {
         {nullptr, 64, "Vellumap"},
         {"", 64, "Vellumap"},
@@ -693,12 +694,17 @@ TEST(WindowTitleTest, NamesThePathOrItsEnd) {
         {deep.c_str(), 23, "...\\photos - Vellumap"},
         {deep.c_str(), 24, "...\xC3\xA9\\photos - Vellumap"},
         {deep.c_str(), 12, "Vellumap"},
+        // A scan's lead stays whole; the path is cut behind it.
+        {"Z:\\usr", 64, "Scanning Z:\\usr - Vellumap", "Scanning "},
+        {deep.c_str(), 64, "Scanning ..." + deep.substr(deep.size() - 40) + " - Vellumap",
+         "Scanning "},
+        {deep.c_str(), 21, "Vellumap", "Scanning "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.path ? c.path : "null") << " in " << c.size);
         char text[1100];
         std::memset(text, 'x', sizeof text);
-        FormatWindowTitle(c.path, text, c.size);
+        FormatWindowTitle(c.path, text, c.size, c.lead ? c.lead : "");
         EXPECT_EQ(text, c.title);
         EXPECT_LT(std::strlen(text), c.size);
     }
