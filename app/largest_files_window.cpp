@@ -74,6 +74,7 @@ void SetGreyed(bool greyed) {
     state.greyed = greyed;
     EnableWindow(state.filesList, !greyed);
     EnableWindow(state.typesList, !greyed);
+    EnableWindow(state.showAll, !greyed);
 }
 
 // Takes the figures of the last completed scan; leaves the lists as they

@@ -307,8 +307,8 @@ TEST_F(LargestFilesWindowTest, ShareFigureStandsBesideItsBar) {
     DeleteDC(picture);
 }
 
-// While a scan waits or runs the lists keep the last completed scan, greyed;
-// its completion fills them again.
+// While a scan waits or runs the lists keep the last completed scan, greyed
+// with the button that clears a type; its completion fills them again.
 TEST_F(LargestFilesWindowTest, GreyedDuringAScanAndFilledWhenItCompletes) {
     const std::vector<std::string> before = Column(files, 1);
     fixture.AddFile("c/new.bin", 900000);
@@ -318,12 +318,14 @@ TEST_F(LargestFilesWindowTest, GreyedDuringAScanAndFilledWhenItCompletes) {
         app.document->StartScan(fixture.Root().c_str());
         EXPECT_TRUE(PumpUntil([this] { return !IsWindowEnabled(files); }, 3000));
         EXPECT_FALSE(IsWindowEnabled(types));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, kShowAllId)));
         EXPECT_EQ(Column(files, 1), before);
     }
     ASSERT_TRUE(PumpUntil(ScanEnded, 10000));
     PumpFor(100);
     EXPECT_TRUE(IsWindowEnabled(files));
     EXPECT_TRUE(IsWindowEnabled(types));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, kShowAllId)));
     EXPECT_EQ(Cell(files, 0, 1), "new.bin");
     EXPECT_EQ(Column(files, 1).size(), 5u);
 }
