@@ -87,8 +87,8 @@ public:
     void Resize(int width, int height);
     void FitView(FolderNode* node);
     // Runs on the user-interface thread after a scan has ended: fits the tree
-    // it completed or left when cancelled; does nothing
-    // when no scan ended since the last call or a newer scan holds the tree.
+    // it completed or left when cancelled; does nothing when no scan ended
+    // since the last call or a newer scan holds the tree.
     void OnScanCompleted();
     // Runs on the user-interface thread when a scan has lent its tree: shows
     // the partial tree, or nothing when the lend is already over; true when

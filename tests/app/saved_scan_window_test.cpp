@@ -183,9 +183,9 @@ TEST_F(SavedScanWindowTest, SaveDialogSuggestsTheRootsNameAndToday) {
         [&] {
             HWND dialog = FindThreadWindow("#32770");
             if (!dialog) return false;
-            char spec[MAX_PATH] = {};
-            SendMessageA(dialog, CDM_GETSPEC, sizeof spec, reinterpret_cast<LPARAM>(spec));
-            suggested = spec;
+            char name[MAX_PATH] = {};
+            SendMessageA(dialog, CDM_GETSPEC, sizeof name, reinterpret_cast<LPARAM>(name));
+            suggested = name;
             PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
             return true;
         });
