@@ -18,7 +18,10 @@ end_session() {
   wineserver -w 2>/dev/null || true
   rm -f "${drives[@]}"
   rm -rf "$work"
-  if [ -n "$shots" ] && [ "$failures" -eq 0 ]; then rm -rf "$shots"; fi
+  # VELLUMAP_KEEP_SHOTS keeps a passing run's pictures, to compare two builds.
+  if [ -n "$shots" ] && [ "$failures" -eq 0 ] && [ -z "${VELLUMAP_KEEP_SHOTS:-}" ]; then
+    rm -rf "$shots"
+  fi
 }
 trap end_session EXIT
 
