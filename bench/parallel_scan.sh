@@ -4,7 +4,7 @@
 # ratios measured in this run, warm cache unless a row says cold.
 #   bench/parallel_scan.sh BUILD_DIR TREE
 # BUILD_DIR holds the bench and win32 build trees; TREE is the generated tree
-# of 1,000,000 files in 100,000 folders. run.sh calls it; it also runs alone.
+# of 1,000,000 files in 100,000 folders. run-benchmarks.sh calls it; it also runs alone.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -47,7 +47,7 @@ wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
 # Started apart, so that it holds none of the pipes that read the runs.
 taskset -c 0 wineserver -p 30 >/dev/null 2>&1 </dev/null
-pin=(taskset -c 0 "$root/scripts/wine-run.sh")
+pin=(taskset -c 0 "$root/scripts/testing/wine-run.sh")
 # The session's services start here, holding none of the pipes either.
 "${pin[@]}" wineboot >/dev/null 2>&1 </dev/null
 "${pin[@]}" "$build/win32/cli/vellumap-scan.exe" --depth 0 "$wine_tree" >/dev/null
@@ -63,9 +63,9 @@ wineserver -w 2>/dev/null || true
 
 # Not pinned, where the default is one thread per processor.
 wineserver -p 30 >/dev/null 2>&1 </dev/null
-"$root/scripts/wine-run.sh" wineboot >/dev/null 2>&1 </dev/null
-free_default=$(best_of "$root/scripts/wine-run.sh" "$build/win32/cli/vellumap-scan.exe" --stats --depth 0 "$wine_tree")
-free_bare=$(best_of "$root/scripts/wine-run.sh" "$build/win32/bench/bare-walk.exe" "$wine_tree")
+"$root/scripts/testing/wine-run.sh" wineboot >/dev/null 2>&1 </dev/null
+free_default=$(best_of "$root/scripts/testing/wine-run.sh" "$build/win32/cli/vellumap-scan.exe" --stats --depth 0 "$wine_tree")
+free_bare=$(best_of "$root/scripts/testing/wine-run.sh" "$build/win32/bench/bare-walk.exe" "$wine_tree")
 wineserver -k 2>/dev/null || true
 
 printf '\n%-52s %10s %10s %8s %s\n' "parallel scan, 1M files / 100k folders" "ours" "base" "ratio" "target"

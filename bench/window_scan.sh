@@ -24,7 +24,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 : "${WINEPREFIX:?}" "${DISPLAY:?}"
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 [ -n "${LC_ALL:-}${LANG:-}" ] || export LC_ALL=C.UTF-8
-"$root/scripts/window-prefix.sh"
+"$root/scripts/testing/window-prefix.sh"
 
 letters=(m n o p q r)
 drives=()

@@ -45,7 +45,7 @@ function(vellumap_add_test name)
     target_link_options(${name} PRIVATE -mconsole)
   endif()
   if(arg_WINDOWS)
-    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/testing/with-xvfb.sh
                                   ${CMAKE_CROSSCOMPILING_EMULATOR} --own-server $<TARGET_FILE:${name}>)
     # Its Wine session is its own: nothing else may run in the prefix meanwhile.
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE ENVIRONMENT "${VELLUMAP_WINDOW_TEST_ENVIRONMENT}")

@@ -13,11 +13,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELLUMAP_BUILD_DIR:-$root/build}
 dist=$(mkdir -p "${1:-$root/dist}" && cd "${1:-$root/dist}" && pwd)
 
-bash "$root/scripts/setup.sh"
-bash "$root/scripts/configure.sh" "$build"
+bash "$root/scripts/setup/packages.sh"
+bash "$root/scripts/setup/configure.sh" "$build"
 cmake --build "$build/win32" --target Vellumap vellumap-scan >/dev/null
 
-read -r version file_version < <(bash "$root/scripts/version.sh")
+read -r version file_version < <(bash "$root/scripts/release/version.sh")
 
 # SOURCE_DATE_EPOCH when set, else the commit's time, else a fixed date.
 epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 1767225600)}
@@ -26,7 +26,7 @@ stage=$build/package/Vellumap-$version
 rm -rf "$stage"
 mkdir -p "$stage"
 cp "$build/win32/app/Vellumap.exe" "$build/win32/cli/vellumap-scan.exe" "$stage/"
-python3 "$root/scripts/readme-text.py" "$root/README.md" "$stage/README.txt"
+python3 "$root/scripts/release/readme-text.py" "$root/README.md" "$stage/README.txt"
 if [ -f "$root/LICENSE" ]; then cp "$root/LICENSE" "$stage/LICENSE"; fi
 chmod 0755 "$stage"/*.exe
 chmod 0644 "$stage/README.txt"

@@ -26,12 +26,12 @@ if [ -z "${DISPLAY:-}" ]; then
   exec bash "$root/scripts/screenshot.sh" --client "$folder" "$PWD/vellumap-$name.png"
 fi
 
-bash "$root/scripts/setup.sh"
-bash "$root/scripts/configure.sh" "$build"
+bash "$root/scripts/setup/packages.sh"
+bash "$root/scripts/setup/configure.sh" "$build"
 cmake --build "$build/win32" --target Vellumap
 
 export VELLUMAP_BUILD_DIR=$build/win32
 # Wine and its server on one CPU (the server inherits it when this starts
 # it): they wake each other for every directory entry, which is several times
 # faster on one CPU than across two.
-exec taskset -c 0 "$root/scripts/wine-run.sh" "$build/win32/app/Vellumap.exe"
+exec taskset -c 0 "$root/scripts/testing/wine-run.sh" "$build/win32/app/Vellumap.exe"

@@ -25,8 +25,8 @@ if [ "${1:-}" != "--on-display" ]; then
   [ -d "$folder" ] || { echo "not a folder: $1" >&2; exit 2; }
   [[ "$size" =~ ^[0-9]+x[0-9]+$ ]] || { echo "size must be WIDTHxHEIGHT: $size" >&2; exit 2; }
   build=${VELLUMAP_BUILD_DIR:-$root/build}
-  bash "$root/scripts/setup.sh"
-  bash "$root/scripts/configure.sh" "$build"
+  bash "$root/scripts/setup/packages.sh"
+  bash "$root/scripts/setup/configure.sh" "$build"
   cmake --build "$build/win32" --target Vellumap vellumap_probe
   export VELLUMAP_BUILD_DIR=$build/win32
   # A prefix of its own, so that the drive it links touches nothing else.
@@ -37,7 +37,7 @@ if [ "${1:-}" != "--on-display" ]; then
   height=${size#*x}
   : "${VELLUMAP_XVFB_SCREEN:=$((width > 1024 ? width : 1024))x$((height > 768 ? height : 768))x24}"
   export VELLUMAP_XVFB_SCREEN
-  exec "$root/scripts/with-xvfb.sh" bash "$0" --on-display "$folder" "$out" "$size" "$area"
+  exec "$root/scripts/testing/with-xvfb.sh" bash "$0" --on-display "$folder" "$out" "$size" "$area"
 fi
 
 # On the private display from here on.
@@ -49,7 +49,7 @@ program=$VELLUMAP_BUILD_DIR/app/Vellumap.exe
 probe_exe=$VELLUMAP_BUILD_DIR/tests/app/vellumap_probe.exe
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 [ -n "${LC_ALL:-}${LANG:-}" ] || export LC_ALL=C.UTF-8
-"$root/scripts/window-prefix.sh"
+"$root/scripts/testing/window-prefix.sh"
 
 letter=
 for candidate in s t u v w x y; do

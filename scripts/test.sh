@@ -6,8 +6,8 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELLUMAP_BUILD_DIR:-$root/build}
 
-bash "$root/scripts/setup.sh" || exit 1
-bash "$root/scripts/configure.sh" "$build" || exit 1
+bash "$root/scripts/setup/packages.sh" || exit 1
+bash "$root/scripts/setup/configure.sh" "$build" || exit 1
 
 # The ThreadSanitizer tree builds and runs only the tests of the threads.
 cmake --build "$build/host" || exit 1

@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELLUMAP_BUILD_DIR:-$root/build}
 runs=${1:-50}
 
-bash "$root/scripts/configure.sh" "$build" >/dev/null || exit 1
+bash "$root/scripts/setup/configure.sh" "$build" >/dev/null || exit 1
 cmake --build "$build/host-tsan" --target scan_tests parallel_scan_tests >/dev/null || exit 1
 
 logs=$(mktemp -d)

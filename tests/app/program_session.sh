@@ -6,7 +6,7 @@
 : "${WINEPREFIX:?}" "${DISPLAY:?}"
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 [ -n "${LC_ALL:-}${LANG:-}" ] || export LC_ALL=C.UTF-8
-"$root/scripts/window-prefix.sh"
+"$root/scripts/testing/window-prefix.sh"
 
 work=$(mktemp -d)
 failures=0

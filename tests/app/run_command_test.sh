@@ -30,7 +30,7 @@ truncate -s 100000 "$fixture/b.bin"
 # What the picture should hold: the root is the drive the folder is linked as,
 # which run.sh prints; the window keeps its first size, 800 x 400.
 read -r fill client < <(
-  "$root/scripts/with-xvfb.sh" "$root/scripts/wine-run.sh" "$facts_exe" "S:" 800 400 | tr -d '\r')
+  "$root/scripts/testing/with-xvfb.sh" "$root/scripts/testing/wine-run.sh" "$facts_exe" "S:" 800 400 | tr -d '\r')
 
 # run.sh builds in BUILD_DIR; a cleared environment finds it there by itself
 # only where it is the clone's own.

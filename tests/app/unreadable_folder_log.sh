@@ -19,5 +19,5 @@ export VELLUMAP_LOCKED_FIXTURE="Z:${fixture//\//\\}"
 # Anyone else is refused the folder anyway (and may not change the bounding set).
 unprivileged=()
 [ "$(id -u)" -eq 0 ] && unprivileged=(setpriv --bounding-set=-dac_override,-dac_read_search)
-"${unprivileged[@]}" "$here/../../scripts/with-xvfb.sh" "$here/../../scripts/wine-run.sh" --own-server "$1" \
+"${unprivileged[@]}" "$here/../../scripts/testing/with-xvfb.sh" "$here/../../scripts/testing/wine-run.sh" --own-server "$1" \
   --gtest_filter=LogWindowTest.AFolderThatCannotBeListedIsLoggedWithWhy

@@ -16,7 +16,7 @@ odd_drive=$WINEPREFIX/dosdevices/s:
 trap 'rm -f "$drive" "$odd_drive"; rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-run() { timeout 120 "$here/../../scripts/wine-run.sh" "$scan" "$@"; }
+run() { timeout 120 "$here/../../scripts/testing/wine-run.sh" "$scan" "$@"; }
 windows() { local path=$1; printf 'Z:%s' "${path//\//\\}"; }
 
 # expect STATUS STDERR-PATTERN ARGUMENTS...: one error line, no report.
@@ -139,7 +139,7 @@ unprivileged=()
 mkdir -p "$work/closed/sub"
 chmod 000 "$work/closed"
 for below in sub missing; do
-  err=$("${unprivileged[@]}" "$here/../../scripts/wine-run.sh" "$scan" "$(windows "$work/closed/$below")" \
+  err=$("${unprivileged[@]}" "$here/../../scripts/testing/wine-run.sh" "$scan" "$(windows "$work/closed/$below")" \
     2>&1 >/dev/null | tr -d '\r')
   [ "$err" = "vellumap-scan: $(windows "$work/closed/$below"): permission denied" ] ||
     fail "below a closed folder: $err"

@@ -14,7 +14,7 @@ struct Rgb {
 };
 
 // The halves pictures: two rows of the top colour above two of the bottom one
-// (scripts/make-pictures.py draws them).
+// (scripts/resources/make-pictures.py draws them).
 constexpr Rgb kTopColour = {220, 40, 30};
 constexpr Rgb kBottomColour = {30, 60, 200};
 constexpr int kGreyTop = 60;

@@ -118,7 +118,7 @@ PY
 windows_root="Z:$(echo "$fixture" | tr / '\\')"
 reports=()
 for scan in "${programs[@]}"; do
-  report=$(timeout 300 "$here/../../scripts/wine-run.sh" "$scan" --depth 2 "$windows_root" | tr -d '\r')
+  report=$(timeout 300 "$here/../../scripts/testing/wine-run.sh" "$scan" --depth 2 "$windows_root" | tr -d '\r')
   # The first line, then "case<TAB>size" for each folder below the root.
   actual=$(printf '%s\n' "$report" | awk -F'\t' 'NR == 1 { print; next }
     $1 == 1 && $3 > 0 { n = split($4, parts, "\\"); print parts[n] "\t" $3 }' | { read -r first; echo "$first"; sort; })
@@ -138,7 +138,7 @@ fi
 
 # The whole Linux file system, links and all, as drive Z: the scan ends.
 started=$(date +%s)
-if ! timeout 900 "$here/../../scripts/wine-run.sh" "${programs[0]}" --depth 0 'Z:\' | sed -n 1p | grep -q '^bytes='; then
+if ! timeout 900 "$here/../../scripts/testing/wine-run.sh" "${programs[0]}" --depth 0 'Z:\' | sed -n 1p | grep -q '^bytes='; then
   echo "FAIL: a scan of Z: did not end with its totals"
   failures=$((failures + 1))
 fi

@@ -22,7 +22,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 setup=$(ls "$dist"/Vellumap-*-setup.exe)
 zip_file=$(ls "$dist"/Vellumap-*-win32.zip)
-read -r _ file_version < <(bash "$root/scripts/version.sh")
+read -r _ file_version < <(bash "$root/scripts/release/version.sh")
 
 fixture=$work/fixture
 mkdir -p "$fixture/big/inner" "$fixture/small"

@@ -4,7 +4,7 @@
 # Usage: build-libjpeg.sh DEPS_DIR   -> installs into DEPS_DIR/libjpeg-turbo
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 deps=$(mkdir -p "$1" && cd "$1" && pwd)
 prefix=$deps/libjpeg-turbo
 [ -f "$prefix/lib/libjpeg.a" ] && exit 0

@@ -22,7 +22,7 @@ import struct
 import subprocess
 import tempfile
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 RES = os.path.join(ROOT, "app", "res")
 PICTURES = os.path.join(ROOT, "tests", "imaging", "pictures")
 

@@ -5,10 +5,10 @@
 #   win32      MinGW-w64 i686, statically linked, tests run under Wine
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(mkdir -p "${1:-$root/build}" && cd "${1:-$root/build}" && pwd)
 
-bash "$root/scripts/build-libjpeg.sh" "$build/deps"
+bash "$root/scripts/setup/build-libjpeg.sh" "$build/deps"
 
 configure() {
   local tree=$1; shift

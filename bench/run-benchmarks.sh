@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the benchmarks and prints a table of ratios measured in the same run.
-#   bench/run.sh [BUILD_DIR]
+#   bench/run-benchmarks.sh [BUILD_DIR]
 # Trees are generated once (seeded, sparse files) and kept under BUILD_DIR.
 set -euo pipefail
 
@@ -8,8 +8,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(mkdir -p "${1:-$root/build}" && cd "${1:-$root/build}" && pwd)
 source "$root/bench/measures.sh"
 
-bash "$root/scripts/setup.sh"
-bash "$root/scripts/configure.sh" "$build"
+bash "$root/scripts/setup/packages.sh"
+bash "$root/scripts/setup/configure.sh" "$build"
 [ -f "$build/bench/build.ninja" ] ||
   cmake -S "$root" -B "$build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUMAP_SANITIZER=none >/dev/null
 cmake --build "$build/bench" >/dev/null
@@ -83,7 +83,7 @@ export WINEPREFIX=$build/win32/wineprefix VELLUMAP_BUILD_DIR=$build/win32
 wine_tree="Z:$(echo "$data/tree-100k" | tr / '\\')"
 wineserver -k 2>/dev/null || true
 taskset -c 0 wineserver -p 30
-pin=(taskset -c 0 "$root/scripts/wine-run.sh")
+pin=(taskset -c 0 "$root/scripts/testing/wine-run.sh")
 "${pin[@]}" "$build/win32/cli/vellumap-scan.exe" --depth 0 "$wine_tree" | sed -n 1p
 "${pin[@]}" "$build/win32/bench/bare-walk.exe" "$wine_tree" 2>/dev/null
 wine_scan=$(best_of "${pin[@]}" "$build/win32/cli/vellumap-scan.exe" --stats --depth 0 "$wine_tree")
@@ -101,7 +101,7 @@ wineserver -k 2>/dev/null || true
 
 # The main window's scan, from the drive's menu command to the completion text,
 # against vellumap-scan on the same trees, in a prefix and on a display of its own.
-window_scans=$(WINEPREFIX=$build/win32/wineprefix-bench "$root/scripts/with-xvfb.sh" \
+window_scans=$(WINEPREFIX=$build/win32/wineprefix-bench "$root/scripts/testing/with-xvfb.sh" \
   bash "$root/bench/window_scan.sh" "$build/win32/app/Vellumap.exe" \
   "$build/win32/tests/app/vellumap_probe.exe" "$build/win32/cli/vellumap-scan.exe" "$runs" /usr "$tree")
 echo "$window_scans"
@@ -112,7 +112,7 @@ window_s() { echo "$window_scans" | awk -v t="$1" -v k="$2" '$2 == t { for (i = 
 # a hover's compose from the full one. At 1000 x 700 and on a screen of
 # 3840 x 2160, where the pictures grow to the view.
 render() {
-  VELLUMAP_XVFB_SCREEN=$4 "$root/scripts/with-xvfb.sh" taskset -c 0 "$root/scripts/wine-run.sh" \
+  VELLUMAP_XVFB_SCREEN=$4 "$root/scripts/testing/with-xvfb.sh" taskset -c 0 "$root/scripts/testing/wine-run.sh" \
     --own-server "$build/win32/bench/render-bench.exe" "$1" 1 "$2" "$3"
 }
 render_100k=$(render 100000 1000 700 1024x768x24)

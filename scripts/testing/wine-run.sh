@@ -26,7 +26,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${LC_ALL:-}${LC_CTYPE:-}${LANG:-}" ]; then
   export LC_ALL=C.UTF-8
 fi
-: "${WINEPREFIX:=${VELLUMAP_BUILD_DIR:-$here/../build/win32}/wineprefix}"
+: "${WINEPREFIX:=${VELLUMAP_BUILD_DIR:-$here/../../build/win32}/wineprefix}"
 export WINEPREFIX WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$(dirname "$WINEPREFIX")"
 if [ $mode = stop ]; then
