@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "app/resource_ids.h"
 #include "app/scan_listener.h"
+#include "app/scan_status_texts.h"
 #include "app/shutdown.h"
 #include "app/status_bar.h"
 #include "app/toolbar.h"
@@ -70,6 +71,7 @@ void CreateDocument(HWND window) {
     app.document->AttachView(std::make_unique<ZoomView>(app.document.get()));
     app.scanListener = std::make_unique<PostingScanListener>(window);
     app.document->SetScanListener(app.scanListener.get());
+    app.document->SetScanObserver(ScanStatusTexts());
     auto* root = new FolderNode;
     root->path.Assign(kFirstRoot);
     app.document->SetRoot(root);

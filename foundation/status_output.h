@@ -1,8 +1,6 @@
 #pragma once
 
-#include <atomic>
 #include <cstdio>
-#include <mutex>
 
 // The scan and the views report progress through this seam, so they build
 // without the window that shows it (and natively on Linux). A sink is called
@@ -37,50 +35,8 @@ void SetStatusSink(StatusSink* sink);
 int SetStatusText(int part, const char* format, ...)
     __attribute__((format(VELLUMAP_STATUS_PRINTF_FORMAT, 2, 3)));
 
-// The texts of one document's scans: its progress and final texts in part
-// 0, the scanned path in part 1, and the scanning switch. Once a scan's final
-// text is written, its progress texts are dropped (returning 0) until the
-// next scan begins, and a progress text already on its way to the sink
-// reaches it before the final one: a cancel that lands while the scan writes
-// one more line still has the last word. Nothing waits for that: whichever
-// thread hands the last progress text over also hands over the final text
-// that waited for it. Each scan document keeps its own, so one document's
-// ended scan never silences another's.
-class ScanTexts {
-public:
-    ScanTexts() = default;
-    ScanTexts(const ScanTexts&) = delete;
-    ScanTexts& operator=(const ScanTexts&) = delete;
-
-    // The texts go to this sink from now on, with no scan ended; null (the
-    // default) sends them to the program-wide sink.
-    void SetSink(StatusSink* sink);
-
-    // Each returns 0 (and formats nothing) without a sink, else 1, as
-    // SetStatusText does.
-    int Progress(const char* format, ...)
-        __attribute__((format(VELLUMAP_STATUS_PRINTF_FORMAT, 2, 3)));
-    int Final(const char* format, ...) __attribute__((format(VELLUMAP_STATUS_PRINTF_FORMAT, 2, 3)));
-    int Text(int part, const char* format, ...)
-        __attribute__((format(VELLUMAP_STATUS_PRINTF_FORMAT, 3, 4)));
-    // A new scan's progress shows again.
-    void Begin();
-    void Scanning(bool scanning);
-
-private:
-    StatusSink* Sink() const;
-    // The progress text has reached the sink: a final text that waited for
-    // it follows now, from this thread.
-    void ProgressHandedOver(StatusSink* sink);
-
-    std::atomic<StatusSink*> ownSink{nullptr};
-
-    // Under lock.
-    std::mutex lock;
-    bool ended = false;
-    int progressOnItsWay = 0;
-    bool finalWaiting = false;
-    char finalText[kStatusTextBytes] = {};
-};
+// The last text of a scan, shown without delay by a sink that shows texts at
+// its own pace; 0 without a sink, else 1.
+int ShowFinalStatusText(int part, const char* text);
 
 void SetScanControls(bool scanning);

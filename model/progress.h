@@ -2,16 +2,8 @@
 
 #include "model/scan_state.h"
 
-// The scan's progress as a whole percentage of the reference size: 0 when
-// there is no positive reference, saturated rather than overflowing.
-int ProgressPercent(double runningTotal, double referenceSize);
-
-// The highest percentage a progress line shows.
-constexpr int kMostPercentBeforeTheEnd = 99;
-
-// Writes the progress line into the status bar's first part, through the
-// totals' control: the percentage of the reference size, or without a
-// reference the bytes found so far.
+// Reports the progress to the totals' observer, through their control: the
+// bytes found so far against the reference size, and the totals' counts.
 void ReportProgress(double runningTotal, ScanTotals& totals);
 // The same for figures counted apart from the totals (a parallel scan's
 // listing threads), with the totals' reference and control.

@@ -1,7 +1,7 @@
 #pragma once
 // What steers a running scan from outside and what it reports through: the
 // cancel, the locks that make its start and its cancel one step each, the
-// scan's status texts, and the seams through which tests hold its threads at
+// scan's reports, and the seams through which tests hold its threads at
 // chosen points. One object per scan document, handed
 // down to every thread of the scan, so nothing of it is program-wide.
 
@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "foundation/status_output.h"
+#include "model/scan_reports.h"
 
 // Called by tests only; each is empty in the program.
 struct ScanSeams {
@@ -55,12 +55,12 @@ public:
     // Held by a scan thread for its whole scan: the scans of one document
     // run one after the other.
     std::mutex scanLock;
-    // Makes a cancel and its text one step against a starting scan, which
+    // Makes a cancel and its report one step against a starting scan, which
     // clears the cancel and lets its progress show again in one step too.
     std::mutex cancelTextLock;
 
-    // The progress, final and scanning texts of this control's scans.
-    ScanTexts texts;
+    // The progress, end and scanning reports of this control's scans.
+    ScanReports reports;
 
     ScanSeams seams;
 

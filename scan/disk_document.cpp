@@ -1,6 +1,5 @@
 #include "scan/disk_document.h"
 
-#include "foundation/status_output.h"
 #include "model/enumeration.h"
 #include "platform/thread.h"
 
@@ -76,7 +75,7 @@ void DiskDocument::StartScan(const char* path) {
 void DiskDocument::CancelScan() {
     std::lock_guard<std::mutex> guard(control.cancelTextLock);
     control.Cancel();
-    control.texts.Final("Scan cancelled");
+    control.reports.End(ScanEnding{ScanEnd::Cancelled, 0, 0});
 }
 
 void DiskDocument::Resize(int width, int height) {

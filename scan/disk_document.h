@@ -62,6 +62,8 @@ public:
     void AttachView(std::unique_ptr<DocumentView> newView) { view = std::move(newView); }
     DocumentView* View() const { return view.get(); }
     void SetScanListener(ScanListener* listener) { scanListener = listener; }
+    // Where this document's scans report their progress and end; none by default.
+    void SetScanObserver(ScanObserver* observer) { control.reports.SetObserver(observer); }
     // Listing threads of the scans started from now on (a refresh lists on
     // the scan thread alone); DefaultScanThreads() unless set.
     void SetScanThreads(int threads) { scanThreads = threads; }

@@ -5,7 +5,6 @@
 
 #include "foundation/log_output.h"
 #include "foundation/number_format.h"
-#include "foundation/status_output.h"
 #include "model/drives.h"
 #include "model/enumeration.h"
 #include "model/layout.h"
@@ -117,26 +116,25 @@ void ScanThread(ScanRequest* request) {
             // Cleared before the closing check, so a close from here on stops
             // this scan instead of being wiped out. A cancel comes wholly
             // before (wiped out, the scan shows its progress) or wholly after
-            // (the scan stops, and "Scan cancelled" stays shown).
+            // (the scan stops, and its cancel stays the last report).
             std::lock_guard<std::mutex> guard(control.cancelTextLock);
             control.ClearCancel();
-            control.texts.Begin();
+            control.reports.Begin();
         }
         if (path.Length() > 0 && !d->closing) {
-            control.texts.Scanning(true);
-            control.texts.Text(1, "%s", path.Text());
+            control.reports.Scanning(true);
+            control.reports.Started(path.Text());
             const auto started = std::chrono::steady_clock::now();
             d->ScanLocked(path);
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
             // The tree's size, as the scan left it in the reference size.
             LogScanEnd(path, d->complete, took.count(), *d, d->referenceSize);
             if (d->complete) {
-                control.texts.Final(" 100%%   Files: %s   Directories: %s",
-                                    GroupThousands(d->totalFiles), GroupThousands(d->totalFolders));
+                control.reports.End(ScanEnding{ScanEnd::Completed, d->totalFiles, d->totalFolders});
             }
             // Still under the lock, so that a scan waiting for it shows its
             // scanning state after this one's idle state, never before.
-            control.texts.Scanning(false);
+            control.reports.Scanning(false);
         }
     }
     d->ScanThreadEnded();

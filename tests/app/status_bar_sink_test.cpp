@@ -12,7 +12,10 @@
 
 #include "app/command_ids.h"
 #include "app/main_window.h"
+#include "app/scan_status_texts.h"
+#include "foundation/number_format.h"
 #include "foundation/status_output.h"
+#include "model/scan_reports.h"
 
 namespace {
 
@@ -333,12 +336,13 @@ TEST_F(StatusBarSinkTest, ScanThreadNeverWaitsForTheWindow) {
     OwnedHandle finished(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     ASSERT_NE(finished, nullptr);
     HANDLE finishedEvent = finished.get();
-    ScanTexts texts;  // a scan's, through the program-wide sink
-    std::thread worker([finishedEvent, &texts] {
+    ScanReports reports;  // a scan's, through the program-wide sink
+    reports.SetObserver(ScanStatusTexts());
+    std::thread worker([finishedEvent, &reports] {
         for (int files = 0; files < 5000; ++files) {
-            texts.Progress(" %d%%   Files: %d   Directories: %d", files / 50, files, files / 10);
+            reports.Progress(ScanProgress{files / 50.0, 100.0, files, files / 10});
         }
-        texts.Final(" 100%%   Files: %s   Directories: %s", "5,000", "500");
+        reports.End(ScanEnding{ScanEnd::Completed, 5000, 500});
         SetEvent(finishedEvent);
     });
 
@@ -362,11 +366,12 @@ TEST_F(StatusBarSinkTest, ThreadTextsShowAtMostTenTimesASecond) {
 
     std::atomic<int> written{0};
     std::atomic<bool> stop{false};
-    ScanTexts texts;  // a scan's, through the program-wide sink
+    ScanReports reports;  // a scan's, through the program-wide sink
+    reports.SetObserver(ScanStatusTexts());
     const DWORD start = GetTickCount();
     std::thread worker([&] {
         while (!stop) {
-            texts.Progress(" %d%%   Files: %d   Directories: 1", 1, ++written);
+            reports.Progress(ScanProgress{1.0, 100.0, ++written, 1});
             Sleep(1);
         }
     });
@@ -374,7 +379,8 @@ TEST_F(StatusBarSinkTest, ThreadTextsShowAtMostTenTimesASecond) {
     stop = true;
     worker.join();
     const DWORD elapsed = GetTickCount() - start;
-    const std::string last = " 1%   Files: " + std::to_string(written.load()) + "   Directories: 1";
+    const std::string last =
+        std::string(" 1%   Files: ") + GroupThousands(written.load()) + "   Directories: 1";
     EXPECT_TRUE(PumpUntil([&] { return PartText(0) == last; })) << PartText(0);
     const int shown = textsSet;
 
@@ -385,7 +391,7 @@ TEST_F(StatusBarSinkTest, ThreadTextsShowAtMostTenTimesASecond) {
 
     // Right after a progress text has been shown, the final text still shows
     // as soon as its wake-up is handled, not a tenth of a second later.
-    std::thread([&texts] { texts.Final(" 100%%   Files: %s   Directories: %s", "7", "1"); }).join();
+    std::thread([&reports] { reports.End(ScanEnding{ScanEnd::Completed, 7, 1}); }).join();
     MSG message;
     ASSERT_TRUE(PeekMessageA(&message, mainWindow.get(), kStatusTextMessage, kStatusTextMessage,
                              PM_REMOVE));

@@ -27,18 +27,16 @@ protected:
         root.path.Assign(tree.Root().c_str());
     }
 
-    int PercentOf(const std::string& text) { return atoi(text.c_str()); }
-
     FixtureTree tree;
     FolderNode root;
     ScanTotals totals;
-    RecordingStatus status;
+    RecordingScan status;
 };
 
 TEST_F(EnumerateTest, ExampleFolderAfterScanAndSort) {
     MakeExample();
     totals.referenceSize = 460.0;
-    ScopedStatusSink sink(&status);
+    totals.control.reports.SetObserver(&status);
 
     EXPECT_EQ(ScanAndSort(&root, &totals), 460.0);
 
@@ -68,19 +66,19 @@ TEST_F(EnumerateTest, ExampleFolderAfterScanAndSort) {
     EXPECT_EQ(b->ChildAt(0), nullptr);
     EXPECT_TRUE(ChildrenTile(root, true));
 
-    // One line per folder, in the status bar's first part; the percentage
-    // rises with each and stays below 100, which only the completion shows.
-    ASSERT_EQ(status.texts.size(), 4u);
-    int last = 0;
-    for (size_t i = 0; i < status.texts.size(); ++i) {
-        SCOPED_TRACE(status.texts[i].text);
-        EXPECT_EQ(status.texts[i].part, 0);
-        EXPECT_GE(PercentOf(status.texts[i].text), last);
-        last = PercentOf(status.texts[i].text);
-        EXPECT_LT(last, 100);
+    // One report per folder, against the reference; the bytes rise with each.
+    ASSERT_EQ(status.progress.size(), 4u);
+    double last = 0.0;
+    for (const ScanProgress& report : status.progress) {
+        SCOPED_TRACE(report.bytes);
+        EXPECT_GE(report.bytes, last);
+        last = report.bytes;
+        EXPECT_EQ(report.referenceSize, 460.0);
     }
-    // All bytes are in, but 100 % is the completion text's.
-    EXPECT_EQ(status.texts.back().text, " 99%   Files: 5   Directories: 3");
+    // All bytes are in with the root's report.
+    EXPECT_EQ(status.progress.back().bytes, 460.0);
+    EXPECT_EQ(status.progress.back().files, 5);
+    EXPECT_EQ(status.progress.back().folders, 3);
 }
 
 TEST_F(EnumerateTest, ScanOrderPositionsFollowTheRunningTotal) {
@@ -146,15 +144,15 @@ TEST_F(EnumerateTest, CancelDuringTheSecondOfThreeSubfolders) {
     root.path.Assign(tree.Root().c_str());
     // Lines come from s of the first child, that child, then s of the second:
     // the cancel arrives while the second child is being enumerated.
-    status.onText = [this](size_t index, const std::string&) {
+    status.onProgress = [this](size_t index, const ScanProgress&) {
         if (index == 2) totals.control.Cancel();
     };
-    ScopedStatusSink sink(&status);
+    totals.control.reports.SetObserver(&status);
     double runningTotal = 0.0;
 
     EXPECT_EQ(root.Enumerate(&runningTotal, &totals), 0.0);
 
-    EXPECT_EQ(status.texts.size(), 3u);  // nothing reported after the cancel
+    EXPECT_EQ(status.progress.size(), 3u);  // nothing reported after the cancel
     ASSERT_EQ(root.ChildCount(), 3);
     const FolderNode* first = root.ChildAt(0);
     const FolderNode* second = root.ChildAt(1);

@@ -66,13 +66,13 @@ TEST_F(FailureCasesTest, FolderDeletedBetweenListingAndDescent) {
     // The first line is the first sibling's: the second one is listed but not
     // yet entered then.
     std::string removed;
-    RecordingStatus status;
-    status.onText = [&](size_t index, const std::string&) {
+    RecordingScan status;
+    status.onProgress = [&](size_t index, const ScanProgress&) {
         if (index != 0) return;
         removed = root.ChildAt(1)->DisplayName();
         tree.Remove(removed);
     };
-    ScopedStatusSink sink(&status);
+    totals.control.reports.SetObserver(&status);
     RecordingLog log;
 
     double runningTotal = 0.0;
@@ -91,7 +91,7 @@ TEST_F(FailureCasesTest, FolderDeletedBetweenListingAndDescent) {
     EXPECT_EQ(totals.totalFolders, 3);
     EXPECT_EQ(totals.totalFiles, 2);
     EXPECT_EQ(runningTotal, 200.0);
-    EXPECT_EQ(status.texts.size(), 4u);
+    EXPECT_EQ(status.progress.size(), 4u);
 }
 
 #ifndef _WIN32
@@ -312,11 +312,11 @@ TEST_F(FailureCasesTest, FolderSwappedForALinkIsNotFollowed) {
     tree.AddFolder("b");
     tree.AddFile("b/second.bin", 20);
     root.path.Assign(tree.Root().c_str());
-    RecordingStatus status;
+    RecordingScan status;
     bool swapped = false;
     std::string swappedPath;
     // The first progress text ends the first folder: swap the second then.
-    status.onText = [&](size_t, const std::string&) {
+    status.onProgress = [&](size_t, const ScanProgress&) {
         if (swapped) return;
         swapped = true;
         swappedPath = root.ChildAt(1)->path.Text();
@@ -324,7 +324,7 @@ TEST_F(FailureCasesTest, FolderSwappedForALinkIsNotFollowed) {
         tree.Remove(second);
         ASSERT_EQ(symlink("/usr", tree.Path(second).c_str()), 0);
     };
-    ScopedStatusSink sink(&status);
+    totals.control.reports.SetObserver(&status);
     RecordingLog log;
 
     ScanAndSort(&root, &totals);
@@ -406,15 +406,17 @@ TEST_F(FailureCasesTest, AwkwardNamesAreKeptExactly) {
         tree.AddFile(files[i], 1000 * (i + 1));
     }
     root.path.Assign(tree.Root().c_str());
-    RecordingStatus status;
-    ScopedStatusSink sink(&status);
+    RecordingScan status;
+    totals.control.reports.SetObserver(&status);
 
     ScanAndSort(&root, &totals);
 
     EXPECT_EQ(totals.totalFolders, 4);
     EXPECT_EQ(totals.totalFiles, 8);
     EXPECT_EQ(root.Size(), 10000.0 + 100.0);
-    EXPECT_EQ(status.texts.back().text, " 0%   Files: 8   Directories: 4");
+    ASSERT_FALSE(status.progress.empty());
+    EXPECT_EQ(status.progress.back().files, 8);
+    EXPECT_EQ(status.progress.back().folders, 4);
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(folders[i]);
         const FolderNode* folder = ChildNamed(root, folders[i]);

@@ -84,17 +84,20 @@ TEST_F(GeneratedTreeTest, EveryFigureMatchesTheGenerator) {
     const std::map<std::string, int> fileCounts = generated->DirectFileCounts();
     root.path.Assign(fixture->Root().c_str());
     totals.referenceSize = static_cast<double>(generated->TotalBytes());
-    RecordingStatus status;
-    ScopedStatusSink sink(&status);
+    RecordingScan status;
+    totals.control.reports.SetObserver(&status);
 
     EXPECT_EQ(ScanAndSort(&root, &totals), static_cast<double>(generated->TotalBytes()));
 
     EXPECT_EQ(root.Size(), static_cast<double>(generated->TotalBytes()));
     EXPECT_EQ(totals.totalFiles, 20000);
     EXPECT_EQ(totals.totalFolders, 2000);
-    ASSERT_EQ(status.texts.size(), 2001u);  // one line per folder, the root's last
-    // Every byte is in, but 100 % is the completion text's.
-    EXPECT_EQ(status.texts.back().text, " 99%   Files: 20,000   Directories: 2,000");
+    ASSERT_EQ(status.progress.size(), 2001u);  // one report per folder, the root's last
+    const ScanProgress& last = status.progress.back();
+    EXPECT_EQ(last.bytes, static_cast<double>(generated->TotalBytes()));
+    EXPECT_EQ(last.referenceSize, totals.referenceSize);
+    EXPECT_EQ(last.files, 20000);
+    EXPECT_EQ(last.folders, 2000);
 
     int visited = 0;
     std::function<void(const FolderNode&)> check = [&](const FolderNode& node) {

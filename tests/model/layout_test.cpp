@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/scan_status_texts.h"
 #include "memory_tree.h"
 #include "model/node_array.h"
 #include "model/partial_sums.h"
@@ -358,34 +359,27 @@ TEST(ProgressPercentTest, WholePercentOfTheReference) {
     EXPECT_TRUE(p == 0 || p == INT_MAX);
 }
 
-// The progress line: the percentage of the reference, held at 99 until the
-// completion text; without a reference, the bytes found so far.
-TEST(ProgressLineTest, PercentBelowTheEndOrBytesFound) {
+// A progress report gives the bytes found against the totals' reference,
+// whatever it is, and the totals' counts; the texts are the window's.
+TEST(ProgressReportTest, BytesFoundAgainstTheReference) {
     const struct {
         double total;
         double reference;
-        const char* line;
-    } cases[] = {
-        {1234, 10000, " 12%   Files: 1,234   Directories: 56"},
-        {10000, 10000, " 99%   Files: 1,234   Directories: 56"},
-        {25000, 10000, " 99%   Files: 1,234   Directories: 56"},
-        {0, 10000, " 0%   Files: 1,234   Directories: 56"},
-        {1609564160.0, 0, " 1,535 mb   Files: 1,234   Directories: 56"},
-        {2048, 0, " 2.00 kb   Files: 1,234   Directories: 56"},
-        {2048, -1, " 2.00 kb   Files: 1,234   Directories: 56"},
-    };
+    } cases[] = {{1234, 10000}, {25000, 10000}, {1609564160.0, 0}, {2048, -1}};
     ScanTotals totals;
     totals.totalFiles = 1234;
     totals.totalFolders = 56;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.total << " of " << c.reference);
-        RecordingStatus status;
-        totals.control.texts.SetSink(&status);
+        RecordingScan status;
+        totals.control.reports.SetObserver(&status);
         totals.referenceSize = c.reference;
         ReportProgress(c.total, totals);
-        ASSERT_EQ(status.texts.size(), 1u);
-        EXPECT_EQ(status.texts[0].part, 0);
-        EXPECT_EQ(status.texts[0].text, c.line);
+        ASSERT_EQ(status.progress.size(), 1u);
+        EXPECT_EQ(status.progress[0].bytes, c.total);
+        EXPECT_EQ(status.progress[0].referenceSize, c.reference);
+        EXPECT_EQ(status.progress[0].files, 1234);
+        EXPECT_EQ(status.progress[0].folders, 56);
     }
 }
 

@@ -257,8 +257,8 @@ TEST_F(RefreshTest, CountsFromZeroAsAScanDoes) {
     tree.AddFolder("New");
     tree.AddFolder("New/Deep");
     tree.AddFile("New/Deep/d.bin", 40);
-    RecordingStatus status;
-    ScopedStatusSink sink(&status);
+    RecordingScan status;
+    totals.control.reports.SetObserver(&status);
     totals.totalFiles = 0;
     totals.totalFolders = 0;
     double runningTotal = 0.0;
@@ -270,9 +270,8 @@ TEST_F(RefreshTest, CountsFromZeroAsAScanDoes) {
     ScanAndSort(&fresh, &freshTotals);
     EXPECT_EQ(totals.totalFiles, freshTotals.totalFiles);
     EXPECT_EQ(totals.totalFolders, freshTotals.totalFolders);
-    ASSERT_GE(status.texts.size(), 2u);
-    int files = -1;
-    std::sscanf(status.texts.front().text.c_str(), "%*s   Files: %d", &files);
+    ASSERT_GE(status.progress.size(), 2u);
+    const int files = status.progress.front().files;
     EXPECT_GE(files, 0);
     EXPECT_LT(files, freshTotals.totalFiles);
 }

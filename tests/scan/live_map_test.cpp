@@ -71,6 +71,7 @@ TEST_F(LiveMapTest, LentTreesUnderPointerWheelClicksAndResizesBetweenCancelsAndR
 
     FlaggingListener listener;
     DiskDocument document;
+    document.SetScanObserver(StatusTexts());
     document.SetScanListener(&listener);
     document.SetScanThreads(3);
     WalkingSurface surface(&document);
@@ -152,6 +153,7 @@ TEST_F(LiveMapTest, LentTreesUnderPointerWheelClicksAndResizesBetweenCancelsAndR
     }
     document.OnScanCompleted();
     DiskDocument plain;
+    plain.SetScanObserver(StatusTexts());
     plain.SetScanThreads(3);
     plain.SetScanSettings(ScanSettings{false});
     plain.StartScan(second.Root().c_str());
@@ -212,6 +214,7 @@ TEST_F(LiveMapTest, OneThreadScansAndRefreshesLendTheirSettledTree) {
         SCOPED_TRACE(c.name);
         FlaggingListener listener;
         DiskDocument document;
+        document.SetScanObserver(StatusTexts());
         ListSlowly(&document);
         document.SetScanListener(&listener);
         document.SetScanThreads(1);
@@ -232,6 +235,7 @@ TEST_F(LiveMapTest, OneThreadScansAndRefreshesLendTheirSettledTree) {
         // The same scans drawn only at their end (one at a time: a scan
         // starting cancels any other).
         DiskDocument plain;
+        plain.SetScanObserver(StatusTexts());
         plain.SetScanThreads(1);
         plain.SetScanSettings(ScanSettings{false});
         plain.StartScan(tree.Root().c_str());

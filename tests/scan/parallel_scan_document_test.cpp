@@ -105,6 +105,7 @@ std::vector<std::string> DescribeTree(DiskDocument& document) {
 
 std::vector<std::string> ScanOnce(const std::string& path, int threads) {
     DiskDocument document;
+    document.SetScanObserver(StatusTexts());
     document.SetScanThreads(threads);
     document.StartScan(path.c_str());
     EXPECT_TRUE(WaitForScans(document));
@@ -140,6 +141,7 @@ TEST_F(ParallelDocumentTest, SameTreeAndRisingProgressAtTheWindowsPace) {
     RecordingSink sink;
     ScopedSink installed(&sink);
     DiskDocument document;
+    document.SetScanObserver(StatusTexts());
     document.SetScanThreads(4);
     const auto start = std::chrono::steady_clock::now();
     document.StartScan(fixture->Root().c_str());
@@ -167,6 +169,7 @@ TEST_F(ParallelDocumentTest, CancelsAtAnyMomentThenARefresh) {
     ScopedSink installed(&sink);
     CountingListener listener;
     DiskDocument document;
+    document.SetScanObserver(StatusTexts());
     document.SetScanListener(&listener);
     document.SetScanThreads(4);
     std::mt19937 random(20261213);
@@ -212,6 +215,7 @@ TEST_F(ParallelDocumentTest, CancelsAtAnyMomentThenARefresh) {
     ASSERT_TRUE(WaitForScans(document));
     std::map<std::string, double> refreshed = FolderSizes(document);
     DiskDocument fresh;
+    fresh.SetScanObserver(StatusTexts());
     fresh.SetScanThreads(4);
     fresh.StartScan(fixture->Root().c_str());
     ASSERT_TRUE(WaitForScans(fresh));

@@ -110,6 +110,7 @@ protected:
     // The figures a first scan of the path gives.
     static Snapshot FreshScan(const std::string& path, std::map<std::string, double>* sizes) {
         DiskDocument reference;
+        reference.SetScanObserver(StatusTexts());
         reference.StartScan(path.c_str());
         EXPECT_TRUE(WaitForScans(reference));
         *sizes = FolderSizes(reference);
@@ -126,6 +127,7 @@ TEST_F(ScanStateTest, RequestStartsTheScanItsStateCallsFor) {
         ScopedSink installed(&sink);
         CountingListener listener;
         DiskDocument document;
+        document.SetScanObserver(StatusTexts());
         auto* view = new RecordingView;
         document.AttachView(std::unique_ptr<DocumentView>(view));
         document.SetScanListener(&listener);
@@ -233,6 +235,7 @@ TEST_F(ScanStateTest, CancelBeforeTheThreadHoldsTheLockIsWipedOut) {
     ScopedSink installed(&sink);
     CountingListener listener;
     DiskDocument document;
+    document.SetScanObserver(StatusTexts());
     document.SetScanListener(&listener);
     {
         std::lock_guard<std::mutex> hold(document.control.scanLock);
@@ -256,6 +259,7 @@ TEST_F(ScanStateTest, CancelWithoutAScanOnlySaysSo) {
     RecordingSink sink;
     ScopedSink installed(&sink);
     DiskDocument document;
+    document.SetScanObserver(StatusTexts());
     document.CancelScan();
     EXPECT_EQ(sink.Texts(), std::vector<std::string>{"Scan cancelled"});
     EXPECT_TRUE(sink.ScanStates().empty());
@@ -278,6 +282,7 @@ TEST_F(ScanStateTest, ProgressMeasuresAgainstTheBestKnownSize) {
     RecordingSink sink;
     ScopedSink installed(&sink);
     DiskDocument document;
+    document.SetScanObserver(StatusTexts());
     // One listing thread reports after every folder, so even this small tree
     // shows a line before its totals; more threads report ten times a second.
     document.SetScanThreads(1);
@@ -342,12 +347,14 @@ TEST_F(ScanStateTest, ProgressMeasuresAgainstTheBestKnownSize) {
 // new scan's, not added to the last one's.
 TEST_F(ScanStateTest, RefreshKeepsTheFilesAndTypesOfANewScan) {
     DiskDocument document;
+    document.SetScanObserver(StatusTexts());
     document.StartScan(tree.Root().c_str());
     ASSERT_TRUE(WaitForScans(document));
     ChangeDisk();
     document.StartScan(tree.Root().c_str());  // a refresh
     ASSERT_TRUE(WaitForScans(document));
     DiskDocument reference;
+    reference.SetScanObserver(StatusTexts());
     reference.StartScan(tree.Root().c_str());
     ASSERT_TRUE(WaitForScans(reference));
 
@@ -373,6 +380,7 @@ TEST_F(ScanStateTest, CancelledRefreshKeepsChildrenInsideTheirParent) {
     RecordingSink sink;
     ScopedSink installed(&sink);
     DiskDocument document;
+    document.SetScanObserver(StatusTexts());
     document.StartScan(tree.Root().c_str());
     ASSERT_TRUE(WaitForScans(document));
 
@@ -428,6 +436,7 @@ TEST_F(ScanStateTest, LinkRootAndBindMountsOnTheScanThread) {
         const double bytes = mounted ? 1300.0 : 1600.0;
         for (const std::string& path : {link, bound.Root()}) {
             DiskDocument document;
+            document.SetScanObserver(StatusTexts());
             document.StartScan(path.c_str());
             if (!WaitForScans(document)) _exit(1);
             const Snapshot scanned = Take(document);

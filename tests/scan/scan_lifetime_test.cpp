@@ -49,6 +49,7 @@ protected:
     // A document as the program has it: with a view on a surface.
     static std::unique_ptr<DiskDocument> NewDocument(ScanListener* listener) {
         auto document = std::make_unique<DiskDocument>();
+        document->SetScanObserver(StatusTexts());
         document->AttachView(std::make_unique<ZoomView>(document.get()));
         document->SetScanListener(listener);
         return document;

@@ -60,6 +60,7 @@ protected:
 TEST_F(ScanReportingTest, FullScanAndRefreshReportEachFolderThenTheTotals) {
     CountingListener listener;
     DiskDocument document;
+    document.SetScanObserver(StatusTexts());
     OneListingThread(&document);
     document.SetScanListener(&listener);
 
@@ -93,6 +94,7 @@ TEST_F(ScanReportingTest, FullScanAndRefreshReportEachFolderThenTheTotals) {
 TEST_F(ScanReportingTest, CancelledScanEndsWithTheCancelText) {
     CountingListener listener;
     DiskDocument document;
+    document.SetScanObserver(StatusTexts());
     OneListingThread(&document);
     auto* view = new RecordingView;
     document.AttachView(std::unique_ptr<DocumentView>(view));
@@ -127,6 +129,7 @@ TEST_F(ScanReportingTest, CancelledScanEndsWithTheCancelText) {
 TEST_F(ScanReportingTest, CancelTextStaysLastWhenAProgressLineIsOnItsWay) {
     CountingListener listener;
     DiskDocument document;
+    document.SetScanObserver(StatusTexts());
     OneListingThread(&document);
     document.SetScanListener(&listener);
 
@@ -156,6 +159,7 @@ TEST_F(ScanReportingTest, CancelTextStaysLastWhenAProgressLineIsOnItsWay) {
 TEST_F(ScanReportingTest, CompletionFitsTheRootAndEachScanTakesTheTreeOnce) {
     CountingListener listener;
     DiskDocument document;
+    document.SetScanObserver(StatusTexts());
     auto* view = new RecordingView;
     document.AttachView(std::unique_ptr<DocumentView>(view));
     document.SetScanListener(&listener);
@@ -177,6 +181,7 @@ TEST_F(ScanReportingTest, CompletionFitsTheRootAndEachScanTakesTheTreeOnce) {
 
 TEST_F(ScanReportingTest, TakingTheTreeDropsSelectionAndHover) {
     DiskDocument document;
+    document.SetScanObserver(StatusTexts());
     WalkingSurface surface(&document);
     ZoomView* view = AttachWalkingView(&document, &surface);
     ScanToEnd(&document);
@@ -208,6 +213,7 @@ TEST_F(ScanReportingTest, TakingTheTreeDropsSelectionAndHover) {
 TEST_F(ScanReportingTest, UserInterfaceSkipsItsWorkWhileAScanHoldsTheTree) {
     CountingListener listener;
     DiskDocument document;
+    document.SetScanObserver(StatusTexts());
     document.SetScanListener(&listener);
     WalkingSurface surface(&document);
     ZoomView* view = AttachWalkingView(&document, &surface);
@@ -273,6 +279,7 @@ TEST_F(ScanReportingTest, UserInterfaceSkipsItsWorkWhileAScanHoldsTheTree) {
 // left, which must cope with a block of no items.
 TEST_F(ScanReportingTest, RefreshAfterFilesWereShownAndCollapsed) {
     DiskDocument document;
+    document.SetScanObserver(StatusTexts());
     WalkingSurface surface(&document);
     ZoomView* view = AttachWalkingView(&document, &surface);
     ScanToEnd(&document);

@@ -63,6 +63,7 @@ TEST_F(ScanRequestTest, RunningScanStopsAndTheLatestPathIsScannedThenRefreshed) 
         ScopedSink installed(&sink);
         CountingListener listener;
         DiskDocument document;
+        document.SetScanObserver(StatusTexts());
         // The lines counted below are one per folder, as one listing thread
         // reports them.
         document.SetScanThreads(1);

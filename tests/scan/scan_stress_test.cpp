@@ -195,6 +195,7 @@ TEST_F(ScanStressTest, RequestsDiskChangesAndUserInterfaceTogether) {
     ScopedSink installed(&sink);
     FlaggingListener listener;
     DiskDocument document;
+    document.SetScanObserver(StatusTexts());
     document.SetScanListener(&listener);
     WalkingSurface surface(&document);
     ZoomView* view = AttachWalkingView(&document, &surface);
@@ -250,6 +251,7 @@ TEST_F(ScanStressTest, RequestsDiskChangesAndUserInterfaceTogether) {
     ASSERT_TRUE(WaitForScans(document));
     if (listener.ended.exchange(false)) document.OnScanCompleted();
     DiskDocument fresh;
+    fresh.SetScanObserver(StatusTexts());
     fresh.StartScan(tree.Root().c_str());
     ASSERT_TRUE(WaitForScans(fresh));
 

@@ -16,7 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/scan_status_texts.h"
 #include "foundation/status_output.h"
+#include "model/scan_observer.h"
 #include "model/folder_node.h"
 #include "model/scan_state.h"
 #include "scan/disk_document.h"
@@ -200,6 +202,31 @@ public:
     ScopedSink(const ScopedSink&) = delete;
     ScopedSink& operator=(const ScopedSink&) = delete;
 };
+
+// Shows a document's scans as the window does, through the program-wide sink,
+// so these tests read the order and figures of what a user would see.
+class StatusTextsObserver : public ScanObserver {
+public:
+    void ScanStarted(const char* path) override { SetStatusText(1, "%s", path); }
+    void ScanProgressed(const ScanProgress& progress) override {
+        StatusText text;
+        ProgressStatusText(text, progress.bytes, progress.referenceSize, progress.files,
+                           progress.folders);
+        SetStatusText(0, "%s", text);
+    }
+    void ScanEnded(const ScanEnding& ending) override {
+        StatusText text;
+        CompletionStatusText(text, ending.files, ending.folders);
+        ShowFinalStatusText(0, ending.how == ScanEnd::Cancelled ? kScanCancelledText : text);
+    }
+    void ScanningChanged(bool scanning) override { SetScanControls(scanning); }
+};
+
+// Stateless, so every document of every test may share it.
+inline ScanObserver* StatusTexts() {
+    static StatusTextsObserver observer;
+    return &observer;
+}
 
 // Only counts, as the program's listener only posts a message.
 class CountingListener : public ScanListener {

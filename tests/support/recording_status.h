@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/status_output.h"
+#include "model/scan_observer.h"
 
 class RecordingStatus : public StatusSink {
 public:
@@ -35,4 +36,25 @@ public:
     ~ScopedStatusSink() { SetStatusSink(nullptr); }
     ScopedStatusSink(const ScopedStatusSink&) = delete;
     ScopedStatusSink& operator=(const ScopedStatusSink&) = delete;
+};
+
+// A scan observer for tests on one thread: keeps every report it is given
+// and can act on a progress report as it arrives (raise a cancel).
+class RecordingScan : public ScanObserver {
+public:
+    // Runs after a progress report is recorded; index counts them from 0.
+    std::function<void(size_t index, const ScanProgress& progress)> onProgress;
+
+    void ScanStarted(const char* path) override { paths.push_back(path); }
+    void ScanProgressed(const ScanProgress& report) override {
+        progress.push_back(report);
+        if (onProgress) onProgress(progress.size() - 1, progress.back());
+    }
+    void ScanEnded(const ScanEnding& ending) override { ends.push_back(ending); }
+    void ScanningChanged(bool scanning) override { scanStates.push_back(scanning); }
+
+    std::vector<std::string> paths;
+    std::vector<ScanProgress> progress;
+    std::vector<ScanEnding> ends;
+    std::vector<bool> scanStates;
 };

@@ -1,0 +1,26 @@
+#pragma once
+// The status texts of a scan, made from its figures. Pure formatting, no
+// window: the program's scan observer shows them, and a test can check each
+// figure's text here.
+
+#include <cstdint>
+
+#include "foundation/status_output.h"
+
+// The scan's progress as a whole percentage of the reference size: 0 when
+// there is no positive reference, saturated rather than overflowing.
+int ProgressPercent(double runningTotal, double referenceSize);
+
+// The highest percentage a progress text shows.
+constexpr int kMostPercentBeforeTheEnd = 99;
+
+using StatusText = char[kStatusTextBytes];
+
+// " 12%   Files: 1,234   Directories: 56", or without a reference size the
+// bytes found so far: " 1.96 mb   Files: ...".
+void ProgressStatusText(StatusText& text, double bytes, double referenceSize, int32_t files,
+                        int32_t folders);
+// " 100%   Files: 1,234   Directories: 56".
+void CompletionStatusText(StatusText& text, int32_t files, int32_t folders);
+
+extern const char kScanCancelledText[];
