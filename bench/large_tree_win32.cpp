@@ -40,14 +40,14 @@ double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// What the tiling walk found; a visitor is a plain function.
+// What the tiling walk found.
 struct TilingCheck {
     int64_t folders = 0;
     int64_t misplaced = 0;
     uintptr_t highestBlock = 0;
-} tiling;
+};
 
-bool CheckTiling(FolderNode* node, FolderNode*, int32_t) {
+bool CheckTiling(TilingCheck& tiling, FolderNode* node) {
     ++tiling.folders;
     double p = node->position;
     double folders = 0.0;
@@ -134,7 +134,10 @@ int main(int argc, char** argv) {
     const double nameSeconds = Seconds(start);
 
     start = Clock::now();
-    root->Walk(CheckTiling, nullptr, 0, nullptr, nullptr, false);
+    TilingCheck tiling;
+    root->Walk(
+        [&tiling](FolderNode* node, FolderNode*, int32_t) { return CheckTiling(tiling, node); },
+        WalkOrder::ParentsFirst);
     const double checkSeconds = Seconds(start);
 
     DiskDocument document;

@@ -76,7 +76,9 @@ public:
     // Visits the drawable nodes of the subtree, children before their
     // parent; a node that is not drawable has no drawable descendant, since
     // children lie within their parent's span.
-    void WalkDrawable(FolderNode* node, FolderNode* parent, int32_t depth, NodeVisitor visit) const;
+    // visit(node, parent, depth) is called for each; what it answers is ignored.
+    template <class Visit>
+    void WalkDrawable(FolderNode* node, FolderNode* parent, int32_t depth, Visit&& visit) const;
 
     // Shows the node from its first row to the last; never smaller than the
     // whole tree fitted. The view stays fitted to it through resizes until
@@ -211,6 +213,16 @@ private:
     int32_t queuedZoomSteps = 0;
     int32_t queuedZoomRow = 0;
 };
+
+template <class Visit>
+void ZoomView::WalkDrawable(FolderNode* node, FolderNode* parent, int32_t depth,
+                            Visit&& visit) const {
+    if (!IsDrawable(*node)) return;
+    for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) {
+        WalkDrawable(child, node, depth + 1, visit);
+    }
+    visit(node, parent, depth);
+}
 
 // The scroll bar's last thumb-track position; -1 while no drag is under way.
 extern int lastThumb;

@@ -425,7 +425,7 @@ void DeleteBigFileThrough(const LargestFilesWindowTest* test, const std::functio
     ScanTotals freshTotals;
     double running = 0.0;
     fresh.Enumerate(&running, &freshTotals);
-    fresh.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    fresh.Walk(SortChildren, WalkOrder::ParentsFirst);
     EXPECT_EQ(app.document->totalFiles, freshTotals.totalFiles);
     EXPECT_EQ(app.document->totalFolders, freshTotals.totalFolders);
     EXPECT_DOUBLE_EQ(app.document->Root()->Size(), fresh.Size());

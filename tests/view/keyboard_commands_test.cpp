@@ -33,7 +33,7 @@ protected:
         b->foldersSize = 2e6;
         AddFolder(root, "C", 2e6);
         root->foldersSize = 9e6;
-        root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+        root->Walk(SortChildren, WalkOrder::ParentsFirst);
         document.SetRoot(root);
         view->Resize(800, 430);
         view->Fit(root);

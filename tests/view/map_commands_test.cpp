@@ -66,7 +66,7 @@ protected:
             done->filesSize += file.second;
         }
         root->foldersSize = 8e6;
-        root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+        root->Walk(SortChildren, WalkOrder::ParentsFirst);
         document.SetRoot(root);
         document.totalFiles = 1234567;
         document.totalFolders = 1234;

@@ -690,25 +690,21 @@ TEST_F(ViewTest, TreeTakenDropsEveryReferenceIntoTheTree) {
     EXPECT_EQ(view->scale, 0.3);  // the mapping stays for the next tree
 }
 
-// Visitor for the reference paint walk: every node the view would draw.
-bool RecordIfDrawable(FolderNode* node, FolderNode* parent, int32_t depth) {
-    if (theView->IsDrawable(*node)) RecordVisit(node, parent, depth);
-    return false;
-}
-
-std::vector<Visit> ReferenceDrawable(FolderNode* root) {
+// The reference paint walk: every node the view would draw.
+std::vector<Visit> ReferenceDrawable(const ZoomView& view, FolderNode* root) {
     std::vector<Visit> visits;
-    VisitSink() = &visits;
-    root->Walk(RecordIfDrawable, nullptr, 0, nullptr, nullptr, true);
-    VisitSink() = nullptr;
+    root->Walk(
+        [&](FolderNode* node, FolderNode* parent, int32_t depth) {
+            if (view.IsDrawable(*node)) visits.push_back({node, parent, depth});
+            return false;
+        },
+        WalkOrder::ChildrenFirst);
     return visits;
 }
 
 std::vector<Visit> PrunedDrawable(const ZoomView& view, FolderNode* root) {
     std::vector<Visit> visits;
-    VisitSink() = &visits;
-    view.WalkDrawable(root, nullptr, 0, RecordVisit);
-    VisitSink() = nullptr;
+    view.WalkDrawable(root, nullptr, 0, RecordInto(&visits));
     return visits;
 }
 
@@ -780,7 +776,7 @@ TEST_F(ViewTest, WalkDrawableVisitsWhatAFullWalkAccepts) {
             SCOPED_TRACE(testing::Message()
                          << "tree " << tree << " trial " << trial << " scale " << view->scale
                          << " top " << view->top << " height " << view->height);
-            const std::vector<Visit> expected = ReferenceDrawable(root);
+            const std::vector<Visit> expected = ReferenceDrawable(*view, root);
             ASSERT_EQ(PrunedDrawable(*view, root), expected);
             drawn += expected.size();
             total += nodes.size();
