@@ -70,12 +70,12 @@ int main(int argc, char** argv) {
     view.Resize(1620, 1130);
     view.Fit(root);
     printf("folders=%d max_depth=%d build_s=%.2f height=%d\n", folders, maxDepth, Seconds(start),
-           view.height);
+           view.Height());
 
     std::vector<Point> sample(points);
     for (Point& p : sample) {
         p.x = std::uniform_int_distribution<int32_t>(0, view.ColumnOf(maxDepth + 1))(random);
-        p.y = std::uniform_int_distribution<int32_t>(0, view.height - 1)(random);
+        p.y = std::uniform_int_distribution<int32_t>(0, view.Height() - 1)(random);
     }
 
     // The reference first: one full walk a point, checked against NodeAt.

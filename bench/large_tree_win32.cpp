@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     painter.Present(pictures, window);
     const double repaintMs = 1000.0 * Seconds(start);
     // The root fills the fitted view's first column but its frame's last row.
-    const int blank = BlankRows(pictures, view.ColumnOf(0) + 10, view.height - 1);
+    const int blank = BlankRows(pictures, view.ColumnOf(0) + 10, view.Height() - 1);
 
     printf(
         "folders=%lld max_depth=%d build_s=%.1f paths_s=%.1f tiling_check_s=%.1f repaint_ms=%.0f "

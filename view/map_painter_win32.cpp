@@ -80,11 +80,11 @@ void MapPainter::PaintNode(const Pass& pass, const FolderNode& node, int32_t dep
     const int32_t right = view->ColumnOf(depth + 1);
     const int32_t top = view->RowOf(node.position);
     const int32_t bottom = view->RowOf(node.position + node.Size());
-    const RECT area = {left, std::max(top, 0), right, std::min(bottom, view->height)};
+    const RECT area = {left, std::max(top, 0), right, std::min(bottom, view->Height())};
 
     const HBRUSH frame = node.Kind() == NodeKind::Folder ? pass.folderFrame : pass.itemFrame;
-    const GrowthTint& growth = view->growth;
-    const FolderNode* treeRoot = view->document->Root();
+    const GrowthTint& growth = view->Growth();
+    const FolderNode* treeRoot = view->Document()->Root();
     const FolderNode& root = treeRoot ? *treeRoot : node;
     // The context's own brush in the node's colour: no brush made and deleted per node.
     SetDCBrushColor(pass.context, ToColorRef(growth.Fill(node, root)));
@@ -118,16 +118,16 @@ void MapPainter::PaintMap(const OffscreenPictures& pictures, Walk walk) {
     };
     // A node too small or too far off to be drawn has no drawable descendant,
     // so visiting only the drawable nodes draws the same picture.
-    if (FolderNode* root = view->document->Root()) {
+    if (FolderNode* root = view->Document()->Root()) {
         if (walk == Walk::Drawable) {
             view->WalkDrawable(root, nullptr, 0, paint);
         } else {
             root->Walk(paint, WalkOrder::ChildrenFirst);
         }
     }
-    if (view->guideShown) PaintGuide(context, view->width, view->height);
-    if (view->notice.Length() > 0)
-        PaintNotice(context, view->notice.Text(), view->width, view->Pixels());
+    if (view->GuideShown()) PaintGuide(context, view->Width(), view->Height());
+    if (view->Notice().Length() > 0)
+        PaintNotice(context, view->Notice().Text(), view->Width(), view->Pixels());
 }
 
 void MapPainter::PaintLabel(const OffscreenPictures& pictures) {
@@ -136,7 +136,7 @@ void MapPainter::PaintLabel(const OffscreenPictures& pictures) {
     BitBlt(context, 0, 0, size.cx, size.cy, nullptr, 0, 0, BLACKNESS);
     SetTextColor(context, ToColorRef(kHoverLabelText));
     SetBkColor(context, ToColorRef(kHoverLabelBackground));
-    TextOutF(context, 0, 0, "%s", view->hoverText.Text());
+    TextOutF(context, 0, 0, "%s", view->HoverText().Text());
 }
 
 namespace {
@@ -188,7 +188,7 @@ void CopyToWindow(const OffscreenPictures& pictures, HDC target, const RECT& are
 void MapPainter::Present(const OffscreenPictures& pictures, HWND window) {
     const RECT whole = {0, 0, pictures.Width(), pictures.Height()};
     ComposeMap(pictures, whole);
-    presentedLabel = LabelArea(view->labelX, view->labelY, view->Pixels());
+    presentedLabel = LabelArea(view->LabelX(), view->LabelY(), view->Pixels());
     ComposeLabel(pictures, presentedLabel);
     const WindowContext target(window);
     if (target.Get()) CopyToWindow(pictures, target.Get(), whole);
@@ -198,7 +198,7 @@ void MapPainter::PresentLabel(const OffscreenPictures& pictures, HWND window) {
     // Only where the old label lay and where the new one goes changes: the
     // map goes back under both, then the label on top, as in the full compose.
     const RECT old = Within(presentedLabel, pictures);
-    presentedLabel = LabelArea(view->labelX, view->labelY, view->Pixels());
+    presentedLabel = LabelArea(view->LabelX(), view->LabelY(), view->Pixels());
     const RECT now = Within(presentedLabel, pictures);
     ComposeMap(pictures, old);
     ComposeMap(pictures, now);
