@@ -90,7 +90,7 @@ bool ShowSavedScan(const char* path, LoadFailure* failure) {
     ScanTotals totals;
     std::string time;
     if (!LoadScan(path, root.get(), &totals, failure, &time)) return false;
-    root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    root->Walk(SortChildren, WalkOrder::ParentsFirst);
     DiskDocument& document = *app.document;
     document.SetRoot(root.release(), true);
     document.totalFiles = totals.totalFiles;

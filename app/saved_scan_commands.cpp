@@ -50,10 +50,10 @@ bool AskForFile(bool forSaving, std::string* file, const std::string& suggested 
 }
 
 void ShowTotalsWithChange(const ZoomView& view, const FolderNode& root) {
-    const DiskDocument& document = *view.document;
+    const DiskDocument& document = *view.Document();
     SetStatusText(0, "Files: %s   Directories: %s   %s", GroupThousands(document.totalFiles),
                   GroupThousands(document.totalFolders),
-                  view.growth.ChangeText(view.growth.GrowthOf(root, root)).c_str());
+                  view.Growth().ChangeText(view.Growth().GrowthOf(root, root)).c_str());
     SetStatusText(1, "%s", root.path.Text());
 }
 
@@ -152,7 +152,7 @@ bool CompareWithSavedScan(const char* file, std::string* error) {
     }
     const TreeLock tree = document.TryTakeTree();
     if (!tree || document.Root() == nullptr) return false;
-    theView->growth.Compare(saved, *document.Root(), time);
+    theView->Growth().Compare(saved, *document.Root(), time);
     theView->RepaintAll();
     ShowTotalsWithChange(*theView, *document.Root());
     RefreshHover(*theView);

@@ -42,18 +42,6 @@ struct Trace {
     bool operator==(const Trace& o) const { return count == o.count && hash == o.hash; }
 };
 
-Trace trace;
-
-bool TraceVisit(FolderNode* node, FolderNode*, int32_t depth) {
-    trace.Add(node, depth);
-    return false;
-}
-
-bool TraceIfDrawable(FolderNode* node, FolderNode*, int32_t depth) {
-    if (theView->IsDrawable(*node)) trace.Add(node, depth);
-    return false;
-}
-
 struct Point {
     int32_t x;
     int32_t y;
@@ -82,12 +70,12 @@ int main(int argc, char** argv) {
     view.Resize(1620, 1130);
     view.Fit(root);
     printf("folders=%d max_depth=%d build_s=%.2f height=%d\n", folders, maxDepth, Seconds(start),
-           view.height);
+           view.Height());
 
     std::vector<Point> sample(points);
     for (Point& p : sample) {
         p.x = std::uniform_int_distribution<int32_t>(0, view.ColumnOf(maxDepth + 1))(random);
-        p.y = std::uniform_int_distribution<int32_t>(0, view.height - 1)(random);
+        p.y = std::uniform_int_distribution<int32_t>(0, view.Height() - 1)(random);
     }
 
     // The reference first: one full walk a point, checked against NodeAt.
@@ -134,16 +122,22 @@ int main(int argc, char** argv) {
     double fullWalk = 1e30;
     double drawableWalk = 1e30;
     for (int round = 0; round < 5; ++round) {
-        trace = Trace();
+        full = Trace();
         start = Clock::now();
-        root->Walk(TraceIfDrawable, nullptr, 0, nullptr, nullptr, true);
+        root->Walk(
+            [&](FolderNode* node, FolderNode*, int32_t depth) {
+                if (view.IsDrawable(*node)) full.Add(node, depth);
+                return false;
+            },
+            WalkOrder::ChildrenFirst);
         fullWalk = std::fmin(fullWalk, Seconds(start));
-        full = trace;
-        trace = Trace();
+        drawable = Trace();
         start = Clock::now();
-        view.WalkDrawable(root, nullptr, 0, TraceVisit);
+        view.WalkDrawable(root, nullptr, 0, [&](FolderNode* node, FolderNode*, int32_t depth) {
+            drawable.Add(node, depth);
+            return false;
+        });
         drawableWalk = std::fmin(drawableWalk, Seconds(start));
-        drawable = trace;
         if (!(full == drawable)) ++mismatches;
     }
     printf("drawable_walk_ms=%.3f full_walk_ms=%.3f ratio=%.6f drawn=%llu\n", drawableWalk * 1e3,

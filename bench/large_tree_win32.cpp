@@ -40,14 +40,14 @@ double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// What the tiling walk found; a visitor is a plain function.
+// What the tiling walk found.
 struct TilingCheck {
     int64_t folders = 0;
     int64_t misplaced = 0;
     uintptr_t highestBlock = 0;
-} tiling;
+};
 
-bool CheckTiling(FolderNode* node, FolderNode*, int32_t) {
+bool CheckTiling(TilingCheck& tiling, FolderNode* node) {
     ++tiling.folders;
     double p = node->position;
     double folders = 0.0;
@@ -134,7 +134,10 @@ int main(int argc, char** argv) {
     const double nameSeconds = Seconds(start);
 
     start = Clock::now();
-    root->Walk(CheckTiling, nullptr, 0, nullptr, nullptr, false);
+    TilingCheck tiling;
+    root->Walk(
+        [&tiling](FolderNode* node, FolderNode*, int32_t) { return CheckTiling(tiling, node); },
+        WalkOrder::ParentsFirst);
     const double checkSeconds = Seconds(start);
 
     DiskDocument document;
@@ -151,7 +154,7 @@ int main(int argc, char** argv) {
     painter.Present(pictures, window);
     const double repaintMs = 1000.0 * Seconds(start);
     // The root fills the fitted view's first column but its frame's last row.
-    const int blank = BlankRows(pictures, view.ColumnOf(0) + 10, view.height - 1);
+    const int blank = BlankRows(pictures, view.ColumnOf(0) + 10, view.Height() - 1);
 
     printf(
         "folders=%lld max_depth=%d build_s=%.1f paths_s=%.1f tiling_check_s=%.1f repaint_ms=%.0f "

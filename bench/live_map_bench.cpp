@@ -35,13 +35,6 @@ double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-uint64_t drawn = 0;
-
-bool CountDrawn(FolderNode*, FolderNode*, int32_t) {
-    ++drawn;
-    return false;
-}
-
 bool ForgetSums(FolderNode* node, FolderNode*, int32_t) {
     node->foldersSize = 0.0;
     node->position = 0.0;
@@ -56,7 +49,7 @@ bool MarkFinished(FolderNode* node, FolderNode*, int32_t) {
 // A scan under way: the descent along each folder's last child is still in
 // progress, everything else finished with its final sums.
 void MarkLastDescentInProgress(FolderNode* root) {
-    root->Walk(MarkFinished, nullptr, 0, nullptr, nullptr, false);
+    root->Walk(MarkFinished, WalkOrder::ParentsFirst);
     for (FolderNode* node = root; node != nullptr; node = node->ChildAt(node->ChildCount() - 1)) {
         node->scanMark = ScanMark::Listed;
         node->foldersSize = 0.0;
@@ -76,8 +69,9 @@ void RenewalBench(int32_t folders) {
     std::vector<double> settle;
     std::vector<double> settleProgress;
     std::vector<double> renew;
+    uint64_t drawn = 0;
     for (int i = 0; i < 15; ++i) {
-        root->Walk(ForgetSums, nullptr, 0, nullptr, nullptr, false);
+        root->Walk(ForgetSums, WalkOrder::ParentsFirst);
         Clock::time_point start = Clock::now();
         SumSubtree(root);
         settle.push_back(Seconds(start));
@@ -88,7 +82,10 @@ void RenewalBench(int32_t folders) {
         start = Clock::now();
         view.ShowPartial(root, i == 0);
         drawn = 0;
-        view.WalkDrawable(root, nullptr, 0, CountDrawn);
+        view.WalkDrawable(root, nullptr, 0, [&drawn](FolderNode*, FolderNode*, int32_t) {
+            ++drawn;
+            return false;
+        });
         renew.push_back(Seconds(start));
     }
     std::sort(settle.begin(), settle.end());

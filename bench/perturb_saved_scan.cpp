@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     }
     Changes changes{std::mt19937_64(argc > 3 ? strtoull(argv[3], nullptr, 10) : 1)};
     Perturb(&root, &changes);
-    root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    root.Walk(SortChildren, WalkOrder::ParentsFirst);
     std::string reason;
     if (!SaveScan(root, argv[2], &reason)) {
         fprintf(stderr, "perturb-saved-scan: %s: %s\n", argv[2], reason.c_str());

@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     int mismatches = 0;
     int composeMismatches = 0;
     std::uniform_int_distribution<int32_t> column(0, view.ColumnOf(maxDepth + 1));
-    std::uniform_int_distribution<int32_t> row(0, view.height - 1);
+    std::uniform_int_distribution<int32_t> row(0, view.Height() - 1);
     // Fitted, then each of ten zoom steps, each also scrolled half a view down.
     for (int step = 0; step <= 10; ++step) {
         if (step > 0) view.Zoom(1);  // no surface: the view's own repaint does nothing
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     printf(
         "folders=%d view=%dx%d pictures=%dx%d max_depth=%d repaint_ms=%.2f "
         "full_walk_repaint_ms=%.2f label_ms=%.2f hover_ms=%.2f passes=%zu picture_bytes=%zu\n",
-        folders, view.width, view.height, pictures.Width(), pictures.Height(), maxDepth,
+        folders, view.Width(), view.Height(), pictures.Width(), pictures.Height(), maxDepth,
         Median(pruned), Median(full), Median(label), Median(hover), pruned.size(), pictureBytes);
     DestroyWindow(window);
     if (mismatches != 0) {

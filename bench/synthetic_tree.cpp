@@ -73,7 +73,7 @@ FolderNode* BuildSyntheticTree(int32_t folders, std::mt19937_64& random, int32_t
     const Shape shape = MakeShape(folders, random);
     auto* root = new FolderNode;
     Fill(root, 0, shape, random);
-    root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    root->Walk(SortChildren, WalkOrder::ParentsFirst);
     if (maxDepth) *maxDepth = shape.maxDepth;
     return root;
 }

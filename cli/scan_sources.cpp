@@ -46,7 +46,7 @@ bool ScanFolder(const char* path, int threads, ScannedTree* tree, SourceError* e
     EnumerateInParallel(&tree->root, threads > 0 ? threads : DefaultScanThreads(), &runningTotal,
                         &tree->totals);
     tree->totals.linkedFiles.Clear();  // kept only while scanning
-    tree->root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    tree->root.Walk(SortChildren, WalkOrder::ParentsFirst);
     return true;
 }
 

@@ -79,9 +79,6 @@ private:
     std::vector<int32_t> byPath;
 };
 
-// The distance a whole subtree moves; walks take plain functions.
-thread_local double shift = 0.0;
-
 // Reads the listing again: file sizes into the folder and the running total,
 // a mark on every subfolder that is still there, and a fully enumerated node
 // for every subfolder that is new. Every entry is counted into the totals as
@@ -124,16 +121,16 @@ __attribute__((noinline)) int32_t RelistFolder(FolderNode* node, double* running
     return firstNew;
 }
 
-bool ShiftPosition(FolderNode* node, FolderNode*, int32_t) {
-    node->position += shift;
-    return false;
-}
-
 // Moves a folder that this refresh enumerated to its place, without reading
 // it a second time: a second listing would meet each of its files again.
 void PlaceNewFolder(FolderNode* folder, double position, double* runningTotal) {
-    shift = position - folder->position;
-    folder->Walk(ShiftPosition, nullptr, 0, nullptr, nullptr, false);
+    const double shift = position - folder->position;
+    folder->Walk(
+        [shift](FolderNode* node, FolderNode*, int32_t) {
+            node->position += shift;
+            return false;
+        },
+        WalkOrder::ParentsFirst);
     *runningTotal += folder->Size();
 }
 

@@ -121,9 +121,7 @@ bool ApplyFolderChange(FolderNode* root, const TextString& folder,
     // The folder's file nodes are listed again, within its new span.
     const bool shown = changed->filesShown;
     changed->CollapseFiles();
-    FolderNode* found = nullptr;
-    FolderNode* foundParent = nullptr;
-    root->Walk(SortChildren, nullptr, 0, &found, &foundParent, false);
+    root->Walk(SortChildren, WalkOrder::ParentsFirst);
     if (shown) changed->ShowFiles();
     return true;
 }

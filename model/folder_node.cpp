@@ -86,18 +86,3 @@ double FolderNode::Enumerate(double* runningTotal, ScanTotals* totals) {
     if (kind == NodeKind::Computer) return EnumerateDrives(this, runningTotal, totals);
     return EnumerateFolder(this, runningTotal, totals);
 }
-
-bool FolderNode::Walk(NodeVisitor visitor, FolderNode* parent, int32_t depth, FolderNode** found,
-                      FolderNode** foundParent, bool postOrder) {
-    const auto report = [&] {
-        if (found) *found = this;
-        if (foundParent) *foundParent = parent;
-        return true;
-    };
-    if (!postOrder && visitor(this, parent, depth)) return report();
-    for (int32_t i = 0; FolderNode* child = ChildAt(i); ++i) {
-        if (child->Walk(visitor, this, depth + 1, found, foundParent, postOrder)) return true;
-    }
-    if (postOrder && visitor(this, parent, depth)) return report();
-    return false;
-}

@@ -14,9 +14,15 @@
 class FolderNode;
 class NodeArray;
 
-// Called for each node of a walk with its parent (null for the start node) and
-// its depth; true stops the walk at this node and reports it.
-using NodeVisitor = bool (*)(FolderNode* node, FolderNode* parent, int32_t depth);
+// Whether a walk visits a node before its children or after them.
+enum class WalkOrder { ParentsFirst, ChildrenFirst };
+
+// The node a walk stopped at and its parent; empty when it ran to the end.
+struct WalkHit {
+    FolderNode* node = nullptr;
+    FolderNode* parent = nullptr;
+    explicit operator bool() const { return node != nullptr; }
+};
 
 class FolderNode {
 public:
@@ -40,9 +46,11 @@ public:
     void ShowFiles();
     void CollapseFiles();
 
-    // Depth-first walk; see model/walk.h.
-    bool Walk(NodeVisitor visitor, FolderNode* parent, int32_t depth, FolderNode** found,
-              FolderNode** foundParent, bool postOrder);
+    // Depth-first walk over the subtree, this node at the given depth under
+    // the given parent. visit(node, parent, depth) answers true to stop the
+    // walk at that node, which is then reported.
+    template <class Visit>
+    WalkHit Walk(Visit&& visit, WalkOrder order, FolderNode* parent = nullptr, int32_t depth = 0);
 
     NodeKind Kind() const { return kind; }
     double Size() const { return filesSize + foldersSize; }
@@ -91,6 +99,16 @@ private:
     // folder's span (and the map and its hit test within the tree's layout).
     void DropFilesPastTheSpan(int32_t firstFile);
 };
+
+template <class Visit>
+WalkHit FolderNode::Walk(Visit&& visit, WalkOrder order, FolderNode* parent, int32_t depth) {
+    if (order == WalkOrder::ParentsFirst && visit(this, parent, depth)) return {this, parent};
+    for (int32_t i = 0; FolderNode* child = ChildAt(i); ++i) {
+        if (const WalkHit hit = child->Walk(visit, order, this, depth + 1)) return hit;
+    }
+    if (order == WalkOrder::ChildrenFirst && visit(this, parent, depth)) return {this, parent};
+    return {};
+}
 
 // A file shown in its folder's children.
 class FileNode : public FolderNode {

@@ -88,8 +88,8 @@ void DiskDocument::ScanLocked(const TextString& path) {
     // The lends may have left references into the tree, whose records the
     // sort below moves.
     if (view && lending.LentThisScan()) view->TreeTaken();
-    if (control.Cancelled()) root->Walk(SettleSums, nullptr, 0, nullptr, nullptr, true);
-    root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    if (control.Cancelled()) root->Walk(SettleSums, WalkOrder::ChildrenFirst);
+    root->Walk(SortChildren, WalkOrder::ParentsFirst);
     linkedFiles.Clear();
     complete = !control.Cancelled();
     if (complete) completedSizes.Remember(path, root->Size());

@@ -32,13 +32,14 @@ bool SameListing(const std::vector<ListedFile>& a, const std::vector<ListedFile>
 void SetFilesChangedListener(FilesChangedListener listener) { filesChanged = listener; }
 
 bool RevealFile(ZoomView& view, const TextString& file) {
-    const TreeLock tree = view.document->TryTakeTree();
-    if (!tree || view.document->Root() == nullptr || view.document->TreeIsPartial()) return false;
-    const std::vector<FolderNode*> chain = FolderChain(view.document->Root(), FolderOf(file));
+    const TreeLock tree = view.Document()->TryTakeTree();
+    if (!tree || view.Document()->Root() == nullptr || view.Document()->TreeIsPartial())
+        return false;
+    const std::vector<FolderNode*> chain = FolderChain(view.Document()->Root(), FolderOf(file));
     if (chain.empty()) return false;
     FolderNode* folder = chain.back();
     // The folder's children move: the hover may be one of them.
-    view.hovered = nullptr;
+    view.DropHovered();
     folder->ShowFiles();
     FolderNode* shown = nullptr;
     for (int32_t i = 0; FolderNode* child = folder->ChildAt(i); ++i) {
@@ -65,22 +66,23 @@ bool ApplyShellChange(ZoomView& view, const TextString& file,
     const std::vector<ListedFile> after = ListOwnFiles(folder);
     if (SameListing(before, after)) return false;
     {
-        const TreeLock tree = view.document->TryTakeTree();
-        if (!tree || view.document->Root() == nullptr || !view.document->IsComplete()) return false;
+        const TreeLock tree = view.Document()->TryTakeTree();
+        if (!tree || view.Document()->Root() == nullptr || !view.Document()->IsComplete())
+            return false;
         // Held by path: the change moves the nodes.
         const FolderNode* fitted = view.FittedNode();
         const TextString fittedFolder(
             fitted && fitted->Kind() != NodeKind::File ? fitted->path.Text() : "");
-        if (!ApplyFolderChange(view.document->Root(), folder, before, after, view.document)) {
+        if (!ApplyFolderChange(view.Document()->Root(), folder, before, after, view.Document())) {
             return false;
         }
         // Siblings were ordered anew all the way up: a node that the view
         // held may now stand in another's place.
-        view.hovered = nullptr;
-        view.selected = nullptr;
+        view.DropHovered();
+        view.Select(nullptr);
         // A folder the view was fitted to stays fitted at its new size.
         FolderNode* refit =
-            fittedFolder.Length() > 0 ? FindFolder(view.document->Root(), fittedFolder) : nullptr;
+            fittedFolder.Length() > 0 ? FindFolder(view.Document()->Root(), fittedFolder) : nullptr;
         if (refit) {
             view.Fit(refit);
         } else {

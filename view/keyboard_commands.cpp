@@ -71,7 +71,7 @@ FolderNode* LargestChildFolder(const FolderNode& node) {
 
 // The middle of the node's rows within the view.
 int32_t MiddleRow(const ZoomView& view, const FolderNode& node) {
-    const int32_t last = std::max(view.height - 1, 0);
+    const int32_t last = std::max(view.Height() - 1, 0);
     const int32_t first = std::min(std::max(view.RowOf(node.position), 0), last);
     const int32_t end = std::min(std::max(view.RowOf(node.position + node.Size()), 0), last);
     return first + (end - first) / 2;
@@ -79,7 +79,7 @@ int32_t MiddleRow(const ZoomView& view, const FolderNode& node) {
 
 int32_t MiddleColumn(const ZoomView& view, int32_t depth) {
     const int32_t x = view.ColumnMiddle(depth);
-    return view.width > 0 ? std::min(x, view.width - 1) : x;
+    return view.Width() > 0 ? std::min(x, view.Width() - 1) : x;
 }
 
 // Names the chain's last node as the hover, where it now stands.
@@ -87,25 +87,22 @@ void ShowKeyHover(ZoomView& view, const Chain& chain) {
     FolderNode* node = chain.back().node;
     const int32_t x = MiddleColumn(view, static_cast<int32_t>(chain.size()) - 1);
     const int32_t y = MiddleRow(view, *node);
-    view.hoverX = x;
-    view.hoverY = y;
-    view.hovered = node;
-    view.hoverFromKeys = true;
+    view.HoverFromKeys(node, x, y);
     ShowNodeFigures(view, *node, x, y);
     view.RepaintLabel();
 }
 
 bool InView(const ZoomView& view, const FolderNode& node) {
-    return view.RowOf(node.position + node.Size()) > 0 && view.RowOf(node.position) < view.height;
+    return view.RowOf(node.position + node.Size()) > 0 && view.RowOf(node.position) < view.Height();
 }
 
 // The hover after the map moved: the keys' node stays named while it shows,
 // else the hover is what is under the pointer.
 void RefreshAfterMove(ZoomView& view) {
     Chain chain;
-    FolderNode* root = view.document->Root();
-    if (view.hoverFromKeys && view.hovered && root && InView(view, *view.hovered) &&
-        FindChain(root, view.hovered, 0, &chain)) {
+    FolderNode* root = view.Document()->Root();
+    if (view.HoverIsFromKeys() && view.Hovered() && root && InView(view, *view.Hovered()) &&
+        FindChain(root, view.Hovered(), 0, &chain)) {
         ShowKeyHover(view, chain);
     } else {
         RefreshHover(view);
@@ -130,7 +127,7 @@ void MoveHover(ZoomView& view, Chain chain, MapKey key) {
     }
     if (target) {
         chain.clear();
-        FindChain(view.document->Root(), target, 0, &chain);
+        FindChain(view.Document()->Root(), target, 0, &chain);
         view.Reveal(*target);
     }
     ShowKeyHover(view, chain);
@@ -145,11 +142,11 @@ void ZoomAt(ZoomView& view, const Chain& chain, int delta, int32_t pointerRow) {
 }  // namespace
 
 void KeyCommand(ZoomView& view, MapKey key) {
-    const TreeLock tree = view.document->TryTakeTree();
-    FolderNode* root = view.document->Root();
+    const TreeLock tree = view.Document()->TryTakeTree();
+    FolderNode* root = view.Document()->Root();
     if (!tree || !root) return;
     Chain chain;
-    if (view.hovered) FindChain(root, view.hovered, 0, &chain);
+    if (view.Hovered()) FindChain(root, view.Hovered(), 0, &chain);
     switch (key) {
         case MapKey::Up:
         case MapKey::Down:
@@ -170,7 +167,7 @@ void KeyCommand(ZoomView& view, MapKey key) {
             return ShowKeyHover(view, {{root, 0}});
         case MapKey::ZoomIn:
         case MapKey::ZoomOut:
-            return ZoomAt(view, chain, key == MapKey::ZoomIn ? 1 : -1, view.height / 2);
+            return ZoomAt(view, chain, key == MapKey::ZoomIn ? 1 : -1, view.Height() / 2);
         case MapKey::PageUp:
         case MapKey::PageDown:
             // As the scroll bar's page requests.
@@ -180,20 +177,20 @@ void KeyCommand(ZoomView& view, MapKey key) {
 }
 
 void ZoomAtHoveredCommand(ZoomView& view, int delta, int32_t pointerRow) {
-    const TreeLock tree = view.document->TryTakeTree();
-    FolderNode* root = view.document->Root();
+    const TreeLock tree = view.Document()->TryTakeTree();
+    FolderNode* root = view.Document()->Root();
     if (!tree || !root) return;
     Chain chain;
-    if (view.hovered) FindChain(root, view.hovered, 0, &chain);
+    if (view.Hovered()) FindChain(root, view.Hovered(), 0, &chain);
     ZoomAt(view, chain, delta, pointerRow);
 }
 
 bool SelectHovered(ZoomView& view, NodeKind* kind, TextString* path, int32_t* x, int32_t* y) {
-    const TreeLock tree = view.document->TryTakeTree();
-    FolderNode* root = view.document->Root();
+    const TreeLock tree = view.Document()->TryTakeTree();
+    FolderNode* root = view.Document()->Root();
     Chain chain;
-    if (!tree || !root || view.document->TreeIsPartial() || !view.hovered ||
-        !FindChain(root, view.hovered, 0, &chain)) {
+    if (!tree || !root || view.Document()->TreeIsPartial() || !view.Hovered() ||
+        !FindChain(root, view.Hovered(), 0, &chain)) {
         return false;
     }
     FolderNode* node = chain.back().node;

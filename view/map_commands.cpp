@@ -21,16 +21,15 @@ int32_t FolderChildren(const FolderNode& node) {
 }  // namespace
 
 void OnHover(ZoomView& view, int32_t x, int32_t y) {
-    if (const TreeLock tree = view.document->TryTakeTree()) ShowHover(view, x, y);
+    if (const TreeLock tree = view.Document()->TryTakeTree()) ShowHover(view, x, y);
 }
 
 void ShowHover(ZoomView& view, int32_t x, int32_t y) {
-    DiskDocument& document = *view.document;
+    DiskDocument& document = *view.Document();
     FolderNode* node = nullptr;
     const bool hit = view.NodeAt(x, y, &node, nullptr);
     if (document.Root() == nullptr) return;
-    view.hovered = hit ? node : nullptr;
-    view.hoverFromKeys = false;
+    view.HoverFromPointer(hit ? node : nullptr);
     if (hit) {
         ShowNodeFigures(view, *node, x, y);
     } else {
@@ -41,7 +40,7 @@ void ShowHover(ZoomView& view, int32_t x, int32_t y) {
 }
 
 void ShowRootFigures(ZoomView& view) {
-    const DiskDocument& document = *view.document;
+    const DiskDocument& document = *view.Document();
     const FolderNode* root = document.Root();
     if (root == nullptr) return;
     SetStatusText(0, "Files: %s   Directories: %s", GroupThousands(document.totalFiles),
@@ -53,9 +52,9 @@ void ShowNodeFigures(ZoomView& view, const FolderNode& node, int32_t x, int32_t 
     view.ShowLabel(node.DisplayName(), x, y);
     // A shown file is one file itself, and no folder.
     const bool file = node.Kind() == NodeKind::File;
-    const FolderNode* root = view.document->Root();
+    const FolderNode* root = view.Document()->Root();
     const std::string change =
-        root ? view.growth.ChangeText(view.growth.GrowthOf(node, *root)) : std::string();
+        root ? view.Growth().ChangeText(view.Growth().GrowthOf(node, *root)) : std::string();
     SetStatusText(0, "Files=%d     Directories=%d    Size=%s %s%s",
                   file ? 1 : static_cast<int>(node.fileCount),
                   file ? 0 : static_cast<int>(FolderChildren(node)), SizeText(node.Size()),
@@ -68,14 +67,13 @@ void RefreshHover(ZoomView& view) {
     int32_t y = 0;
     if (view.PointerAt(&x, &y)) {
         ShowHover(view, x, y);
-    } else if (view.labelX != ZoomView::kNoLabel) {
+    } else if (view.LabelX() != ZoomView::kNoLabel) {
         // The label and the figures would name what is no longer at its place.
-        view.hovered = nullptr;
-        view.hoverFromKeys = false;
+        view.HoverFromPointer(nullptr);
         view.HideLabel();
-        if (view.document->TreeIsPartial()) {
+        if (view.Document()->TreeIsPartial()) {
             // A running scan's progress has part 0.
-            if (const FolderNode* root = view.document->Root())
+            if (const FolderNode* root = view.Document()->Root())
                 SetStatusText(1, "%s", root->path.Text());
         } else {
             ShowRootFigures(view);
@@ -85,10 +83,10 @@ void RefreshHover(ZoomView& view) {
 }
 
 void OnPointerLeft(ZoomView& view) {
-    const TreeLock tree = view.document->TryTakeTree();
+    const TreeLock tree = view.Document()->TryTakeTree();
     // While a scan holds the tree its next renewal clears the hover; a node
     // the keys chose is not the pointer's.
-    if (tree && !view.hoverFromKeys) RefreshHover(view);
+    if (tree && !view.HoverIsFromKeys()) RefreshHover(view);
 }
 
 void ShowFiguresAtPointer(ZoomView& view) {
@@ -98,26 +96,26 @@ void ShowFiguresAtPointer(ZoomView& view) {
         ShowHover(view, x, y);
         return;
     }
-    if (view.document->Root() == nullptr) return;
+    if (view.Document()->Root() == nullptr) return;
     view.HideLabel();
     ShowRootFigures(view);
     view.RepaintLabel();
 }
 
 void OnLeftClick(ZoomView& view, int32_t x, int32_t y) {
-    const TreeLock tree = view.document->TryTakeTree();
+    const TreeLock tree = view.Document()->TryTakeTree();
     if (!tree) return;
     FolderNode* node = nullptr;
     const bool hit = view.NodeAt(x, y, &node, nullptr);
-    if (view.document->Root() == nullptr) return;
-    view.Fit(hit ? node : view.document->Root());
+    if (view.Document()->Root() == nullptr) return;
+    view.Fit(hit ? node : view.Document()->Root());
     RefreshHover(view);
 }
 
 bool SelectAt(ZoomView& view, int32_t x, int32_t y, NodeKind* kind, TextString* path) {
-    const TreeLock tree = view.document->TryTakeTree();
+    const TreeLock tree = view.Document()->TryTakeTree();
     // A running scan's folders have nothing for the menus to act on yet.
-    if (!tree || view.document->TreeIsPartial()) return false;
+    if (!tree || view.Document()->TreeIsPartial()) return false;
     FolderNode* node = nullptr;
     if (!view.NodeAt(x, y, &node, nullptr)) return false;
     if (node->Kind() == NodeKind::Folder) view.Select(node);
@@ -127,7 +125,7 @@ bool SelectAt(ZoomView& view, int32_t x, int32_t y, NodeKind* kind, TextString* 
 }
 
 void ZoomCommand(ZoomView& view, int delta, int32_t pointerRow) {
-    const TreeLock tree = view.document->TryTakeTree();
+    const TreeLock tree = view.Document()->TryTakeTree();
     if (!tree) return view.QueueZoom(delta, pointerRow);
     view.Zoom(delta, pointerRow);
     RefreshHover(view);
@@ -135,7 +133,7 @@ void ZoomCommand(ZoomView& view, int delta, int32_t pointerRow) {
 
 bool ScrollCommand(ZoomView& view, int request, int thumb) {
     if (!ZoomView::IsScrollRequest(request)) return view.Scroll(request, thumb);
-    const TreeLock tree = view.document->TryTakeTree();
+    const TreeLock tree = view.Document()->TryTakeTree();
     if (!tree) return true;
     view.Scroll(request, thumb);
     RefreshHover(view);
@@ -143,18 +141,18 @@ bool ScrollCommand(ZoomView& view, int request, int thumb) {
 }
 
 void HoverAfterResize(ZoomView& view) {
-    const TreeLock tree = view.document->TryTakeTree();
-    if (tree && view.document->IsComplete()) RefreshHover(view);
+    const TreeLock tree = view.Document()->TryTakeTree();
+    if (tree && view.Document()->IsComplete()) RefreshHover(view);
 }
 
 void UpdateScrollBarCommand(ZoomView& view) {
-    if (const TreeLock tree = view.document->TryTakeTree()) view.UpdateScrollBar();
+    if (const TreeLock tree = view.Document()->TryTakeTree()) view.UpdateScrollBar();
 }
 
 bool ContainingFolderTarget(ZoomView& view, ShellTarget* target) {
-    const TreeLock tree = view.document->TryTakeTree();
-    if (!tree || !view.selected || view.document->TreeIsPartial()) return false;
-    const FolderNode& node = *view.selected;
+    const TreeLock tree = view.Document()->TryTakeTree();
+    if (!tree || !view.Selected() || view.Document()->TreeIsPartial()) return false;
+    const FolderNode& node = *view.Selected();
     const std::unique_ptr<FilePath> parent(ParentPath(node.path));
     target->path.Assign(parent ? parent->Text() : node.path.Text());
     target->explore = true;
@@ -167,33 +165,33 @@ bool ContainingFolderTarget(ZoomView& view, ShellTarget* target) {
 }
 
 bool OpenItemTarget(ZoomView& view, ShellTarget* target) {
-    const TreeLock tree = view.document->TryTakeTree();
-    if (!tree || !view.selected || view.document->TreeIsPartial()) return false;
-    target->path.Assign(view.selected->path.Text());
+    const TreeLock tree = view.Document()->TryTakeTree();
+    if (!tree || !view.Selected() || view.Document()->TreeIsPartial()) return false;
+    target->path.Assign(view.Selected()->path.Text());
     target->explore = false;
     target->select.Release();
     return true;
 }
 
 void FitSelected(ZoomView& view) {
-    const TreeLock tree = view.document->TryTakeTree();
-    if (tree && view.selected) view.Fit(view.selected);
+    const TreeLock tree = view.Document()->TryTakeTree();
+    if (tree && view.Selected()) view.Fit(view.Selected());
 }
 
 void ShowFilesCommand(ZoomView& view) {
-    const TreeLock tree = view.document->TryTakeTree();
-    if (!tree || !view.selected || view.document->TreeIsPartial()) return;
+    const TreeLock tree = view.Document()->TryTakeTree();
+    if (!tree || !view.Selected() || view.Document()->TreeIsPartial()) return;
     // The folder's children move: the hover may be one of them.
-    view.hovered = nullptr;
-    view.selected->ShowFiles();
+    view.DropHovered();
+    view.Selected()->ShowFiles();
     view.RepaintAll();
 }
 
 void CollapseFilesCommand(ZoomView& view) {
-    const TreeLock tree = view.document->TryTakeTree();
-    if (!tree || !view.selected || view.document->TreeIsPartial()) return;
+    const TreeLock tree = view.Document()->TryTakeTree();
+    if (!tree || !view.Selected() || view.Document()->TreeIsPartial()) return;
     // The folder's children move: the hover may be one of them.
-    view.hovered = nullptr;
-    view.selected->CollapseFiles();
+    view.DropHovered();
+    view.Selected()->CollapseFiles();
     view.RepaintAll();
 }

@@ -9,8 +9,6 @@
 #include "scan/disk_document.h"
 #include "view/box_label_win32.h"
 
-MapPainter* thePainter = nullptr;
-
 namespace {
 
 constexpr int kTextBytes = 256;
@@ -76,40 +74,29 @@ void PaintNotice(HDC context, const char* notice, int width, const PixelScale& p
 
 }  // namespace
 
-MapPainter::MapPainter(ZoomView* view) : NodePainter(view) { thePainter = this; }
-
-MapPainter::~MapPainter() {
-    if (thePainter == this) thePainter = nullptr;
-}
-
-bool PaintNodeVisitor(FolderNode* node, FolderNode* parent, int32_t depth) {
-    return thePainter != nullptr && thePainter->PaintNode(node, parent, depth);
-}
-
-bool MapPainter::PaintNode(FolderNode* node, FolderNode*, int32_t depth) {
-    if (node == nullptr || !view->IsDrawable(*node)) return false;
+void MapPainter::PaintNode(const Pass& pass, const FolderNode& node, int32_t depth) const {
+    if (!view->IsDrawable(node)) return;
     const int32_t left = view->ColumnOf(depth);
     const int32_t right = view->ColumnOf(depth + 1);
-    const int32_t top = view->RowOf(node->position);
-    const int32_t bottom = view->RowOf(node->position + node->Size());
-    const RECT area = {left, std::max(top, 0), right, std::min(bottom, view->height)};
+    const int32_t top = view->RowOf(node.position);
+    const int32_t bottom = view->RowOf(node.position + node.Size());
+    const RECT area = {left, std::max(top, 0), right, std::min(bottom, view->Height())};
 
-    const HBRUSH frame = node->Kind() == NodeKind::Folder ? folderFrameBrush : itemFrameBrush;
-    const GrowthTint& growth = view->growth;
-    const FolderNode* treeRoot = view->document->Root();
-    const FolderNode& root = treeRoot ? *treeRoot : *node;
+    const HBRUSH frame = node.Kind() == NodeKind::Folder ? pass.folderFrame : pass.itemFrame;
+    const GrowthTint& growth = view->Growth();
+    const FolderNode* treeRoot = view->Document()->Root();
+    const FolderNode& root = treeRoot ? *treeRoot : node;
     // The context's own brush in the node's colour: no brush made and deleted per node.
-    SetDCBrushColor(drawContext, ToColorRef(growth.Fill(*node, root)));
-    FillRect(drawContext, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-    if (frame) FrameRect(drawContext, &area, frame);
+    SetDCBrushColor(pass.context, ToColorRef(growth.Fill(node, root)));
+    FillRect(pass.context, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    if (frame) FrameRect(pass.context, &area, frame);
     // Inside the frame, which stays as on every folder.
-    if (newFolderBrush && growth.IsShown() && growth.GrowthOf(*node, root).isNew) {
+    if (pass.newFolder && growth.IsShown() && growth.GrowthOf(node, root).isNew) {
         const RECT inside = {area.left + 1, area.top + 1, area.right - 1, area.bottom - 1};
-        FrameRect(drawContext, &inside, newFolderBrush);
+        FrameRect(pass.context, &inside, pass.newFolder);
     }
 
-    if (boxLabel) boxLabel->Write(area, node->DisplayName(), node->Size());
-    return false;
+    pass.labels->Write(area, node.DisplayName(), node.Size());
 }
 
 void MapPainter::PaintMap(const OffscreenPictures& pictures, Walk walk) {
@@ -124,28 +111,23 @@ void MapPainter::PaintMap(const OffscreenPictures& pictures, Walk walk) {
 
     const BoxLabel labels(context, view->Pixels());
 
-    drawContext = context;
-    boxLabel = &labels;
-    folderFrameBrush = folderFrame.Get();
-    itemFrameBrush = itemFrame.Get();
-    newFolderBrush = newFolderFrame.Get();
+    const Pass pass = {context, folderFrame.Get(), itemFrame.Get(), newFolderFrame.Get(), &labels};
+    const auto paint = [this, &pass](FolderNode* node, FolderNode*, int32_t depth) {
+        PaintNode(pass, *node, depth);
+        return false;
+    };
     // A node too small or too far off to be drawn has no drawable descendant,
     // so visiting only the drawable nodes draws the same picture.
-    if (FolderNode* root = view->document->Root()) {
+    if (FolderNode* root = view->Document()->Root()) {
         if (walk == Walk::Drawable) {
-            view->WalkDrawable(root, nullptr, 0, PaintNodeVisitor);
+            view->WalkDrawable(root, nullptr, 0, paint);
         } else {
-            root->Walk(PaintNodeVisitor, nullptr, 0, nullptr, nullptr, true);
+            root->Walk(paint, WalkOrder::ChildrenFirst);
         }
     }
-    folderFrameBrush = nullptr;
-    itemFrameBrush = nullptr;
-    newFolderBrush = nullptr;
-    boxLabel = nullptr;
-    drawContext = nullptr;
-    if (view->guideShown) PaintGuide(context, view->width, view->height);
-    if (view->notice.Length() > 0)
-        PaintNotice(context, view->notice.Text(), view->width, view->Pixels());
+    if (view->GuideShown()) PaintGuide(context, view->Width(), view->Height());
+    if (view->Notice().Length() > 0)
+        PaintNotice(context, view->Notice().Text(), view->Width(), view->Pixels());
 }
 
 void MapPainter::PaintLabel(const OffscreenPictures& pictures) {
@@ -154,7 +136,7 @@ void MapPainter::PaintLabel(const OffscreenPictures& pictures) {
     BitBlt(context, 0, 0, size.cx, size.cy, nullptr, 0, 0, BLACKNESS);
     SetTextColor(context, ToColorRef(kHoverLabelText));
     SetBkColor(context, ToColorRef(kHoverLabelBackground));
-    TextOutF(context, 0, 0, "%s", view->hoverText.Text());
+    TextOutF(context, 0, 0, "%s", view->HoverText().Text());
 }
 
 namespace {
@@ -206,7 +188,7 @@ void CopyToWindow(const OffscreenPictures& pictures, HDC target, const RECT& are
 void MapPainter::Present(const OffscreenPictures& pictures, HWND window) {
     const RECT whole = {0, 0, pictures.Width(), pictures.Height()};
     ComposeMap(pictures, whole);
-    presentedLabel = LabelArea(view->labelX, view->labelY, view->Pixels());
+    presentedLabel = LabelArea(view->LabelX(), view->LabelY(), view->Pixels());
     ComposeLabel(pictures, presentedLabel);
     const WindowContext target(window);
     if (target.Get()) CopyToWindow(pictures, target.Get(), whole);
@@ -216,7 +198,7 @@ void MapPainter::PresentLabel(const OffscreenPictures& pictures, HWND window) {
     // Only where the old label lay and where the new one goes changes: the
     // map goes back under both, then the label on top, as in the full compose.
     const RECT old = Within(presentedLabel, pictures);
-    presentedLabel = LabelArea(view->labelX, view->labelY, view->Pixels());
+    presentedLabel = LabelArea(view->LabelX(), view->LabelY(), view->Pixels());
     const RECT now = Within(presentedLabel, pictures);
     ComposeMap(pictures, old);
     ComposeMap(pictures, now);

@@ -14,29 +14,13 @@
 
 class BoxLabel;
 
-class NodePainter {
-public:
-    explicit NodePainter(ZoomView* view) : view(view) {}
-    virtual ~NodePainter() = default;
-    NodePainter(const NodePainter&) = delete;
-    NodePainter& operator=(const NodePainter&) = delete;
-
-    // Walk visitor: it answers whether to stop the walk there.
-    virtual bool PaintNode(FolderNode* node, FolderNode* parent, int32_t depth) = 0;
-
-protected:
-    ZoomView* view;
-};
-
-class MapPainter : public NodePainter {
+class MapPainter {
 public:
     static constexpr int kMinimumRows = 2;  // a node of fewer rows is not drawn
 
-    explicit MapPainter(ZoomView* view);
-    ~MapPainter() override;
-
-    // Draws one node into the current pass's context; never stops the walk.
-    bool PaintNode(FolderNode* node, FolderNode* parent, int32_t depth) override;
+    explicit MapPainter(ZoomView* view) : view(view) {}
+    MapPainter(const MapPainter&) = delete;
+    MapPainter& operator=(const MapPainter&) = delete;
 
     // Which nodes a pass visits: the drawable ones, or every node (the same
     // picture, slower; kept to check the first against).
@@ -54,21 +38,21 @@ public:
     void PresentLabel(const OffscreenPictures& pictures, HWND window);
 
 private:
-    // Set for one PaintMap pass.
-    HDC drawContext = nullptr;
-    HBRUSH folderFrameBrush = nullptr;
-    HBRUSH itemFrameBrush = nullptr;
-    HBRUSH newFolderBrush = nullptr;  // the outline of a folder new since a saved scan
-    const BoxLabel* boxLabel = nullptr;
+    // What one PaintMap pass draws with; owned by the pass.
+    struct Pass {
+        HDC context;
+        HBRUSH folderFrame;
+        HBRUSH itemFrame;
+        HBRUSH newFolder;  // the outline of a folder new since a saved scan
+        const BoxLabel* labels;
+    };
+    // Draws one node of the pass.
+    void PaintNode(const Pass& pass, const FolderNode& node, int32_t depth) const;
+
+    ZoomView* view;
     // Where the last compose put the label in the screen picture.
     RECT presentedLabel = {0, 0, 0, 0};
 };
-
-// The program-wide painter, set while a MapPainter exists.
-extern MapPainter* thePainter;
-
-// Walk visitor forwarding to the program-wide painter.
-bool PaintNodeVisitor(FolderNode* node, FolderNode* parent, int32_t depth);
 
 // printf-style text, cut to 255 characters.
 void TextOutF(HDC context, int x, int y, const char* format, ...)

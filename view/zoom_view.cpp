@@ -123,15 +123,6 @@ bool ZoomView::IsDrawable(const FolderNode& node) const {
     return b >= edgeRows && t <= height - edgeRows && static_cast<int64_t>(b) - t > 1;
 }
 
-void ZoomView::WalkDrawable(FolderNode* node, FolderNode* parent, int32_t depth,
-                            NodeVisitor visit) const {
-    if (!IsDrawable(*node)) return;
-    for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) {
-        WalkDrawable(child, node, depth + 1, visit);
-    }
-    visit(node, parent, depth);
-}
-
 double ZoomView::FitScale(double size) const {
     return size > kSmallestFitted ? static_cast<double>(height) / size : kInitialScale;
 }

@@ -41,6 +41,20 @@ public:
     ZoomView& operator=(const ZoomView&) = delete;
 
     void SetSurface(ViewSurface* newSurface) { surface = newSurface; }
+    DiskDocument* Document() const { return document; }
+
+    // The map's size in pixels, and its mapping: pixels per byte, and the
+    // byte on the top row.
+    int32_t Width() const { return width; }
+    int32_t Height() const { return height; }
+    double Scale() const { return scale; }
+    double Top() const { return top; }
+    // Puts the mapping as given: no bound, no repaint, and a fit is kept
+    // (tests and benchmarks place the view with it).
+    void SetMapping(double newScale, double newTop) {
+        scale = newScale;
+        top = newTop;
+    }
 
     // The row of a byte position; rows beyond the 32-bit range saturate, so a
     // far-away node never lands on a visible row.
@@ -66,6 +80,8 @@ public:
     // The innermost node under the point, with its parent; false when there
     // is none. Records the point as the hover point in every case.
     bool NodeAt(int32_t x, int32_t y, FolderNode** node, FolderNode** parent);
+    int32_t HoverX() const { return hoverX; }
+    int32_t HoverY() const { return hoverY; }
     // Whether the hover point lies on the node's rows and columns, edges included.
     bool Contains(const FolderNode& node, int32_t depth) const;
 
@@ -76,7 +92,9 @@ public:
     // Visits the drawable nodes of the subtree, children before their
     // parent; a node that is not drawable has no drawable descendant, since
     // children lie within their parent's span.
-    void WalkDrawable(FolderNode* node, FolderNode* parent, int32_t depth, NodeVisitor visit) const;
+    // visit(node, parent, depth) is called for each; what it answers is ignored.
+    template <class Visit>
+    void WalkDrawable(FolderNode* node, FolderNode* parent, int32_t depth, Visit&& visit) const;
 
     // Shows the node from its first row to the last; never smaller than the
     // whole tree fitted. The view stays fitted to it through resizes until
@@ -145,32 +163,42 @@ public:
     // The hover label's text and place; neither repaints.
     void ShowLabel(const char* text, int32_t x, int32_t y);
     void HideLabel();
+    const TextString& HoverText() const { return hoverText; }
+    int32_t LabelX() const { return labelX; }
+    int32_t LabelY() const { return labelY; }
+    bool GuideShown() const { return guideShown; }
+    const TextString& Notice() const { return notice; }
+
+    // The node the label and status bar name: under the pointer, or put
+    // there by the keys at a point of their own, where it stays through
+    // zooms and scrolls.
+    FolderNode* Hovered() const { return hovered; }
+    bool HoverIsFromKeys() const { return hoverFromKeys; }
+    void HoverFromPointer(FolderNode* node) {
+        hovered = node;
+        hoverFromKeys = false;
+    }
+    void HoverFromKeys(FolderNode* node, int32_t x, int32_t y) {
+        hoverX = x;
+        hoverY = y;
+        hovered = node;
+        hoverFromKeys = true;
+    }
+    // Lets go of a node that a change of the tree may move; where the hover
+    // came from stays.
+    void DropHovered() { hovered = nullptr; }
+
     // The folder that the folder menu acts on.
     void Select(FolderNode* folder) { selected = folder; }
+    FolderNode* Selected() const { return selected; }
+
+    // The comparison with a saved scan; a tree taken by a scan or an open
+    // clears it.
+    GrowthTint& Growth() { return growth; }
+    const GrowthTint& Growth() const { return growth; }
     // Scrolls a node that lies wholly outside the view into it, at the
     // current scale: in the middle when it fits, else from its first row.
     void Reveal(const FolderNode& node);
-
-    int32_t hoverX = 0;
-    int32_t hoverY = 0;
-    DiskDocument* document;
-    int32_t height = 300;
-    int32_t width = 0;
-    double scale = kInitialScale;
-    double top = 0.0;
-    FolderNode* selected = nullptr;  // the folder that the folder menu acts on
-    // The node the label and status bar name, and whether the keys put it
-    // there (then it stays through zooms and scrolls) or the pointer did.
-    FolderNode* hovered = nullptr;
-    bool hoverFromKeys = false;
-    int32_t labelX = kNoLabel;
-    int32_t labelY = kNoLabel;
-    TextString hoverText;
-    bool guideShown = false;
-    TextString notice;  // user-interface thread only
-    // The comparison with a saved scan; a tree taken by a scan or an open
-    // clears it.
-    GrowthTint growth;
 
 private:
     static constexpr int32_t kEdgeRows = 10;
@@ -192,6 +220,23 @@ private:
     bool FindHit(FolderNode* node, FolderNode* parent, int32_t depth, FolderNode** found,
                  FolderNode** foundParent) const;
 
+    int32_t hoverX = 0;
+    int32_t hoverY = 0;
+    DiskDocument* document;
+    int32_t height = 300;
+    int32_t width = 0;
+    double scale = kInitialScale;
+    double top = 0.0;
+    FolderNode* selected = nullptr;
+    FolderNode* hovered = nullptr;
+    bool hoverFromKeys = false;
+    int32_t labelX = kNoLabel;
+    int32_t labelY = kNoLabel;
+    TextString hoverText;
+    bool guideShown = false;
+    TextString notice;  // user-interface thread only
+    GrowthTint growth;
+
     ViewSurface* surface = nullptr;
     PixelScale pixels;
     // The span of the last fit, while neither zoomed nor scrolled since: a
@@ -211,6 +256,16 @@ private:
     int32_t queuedZoomSteps = 0;
     int32_t queuedZoomRow = 0;
 };
+
+template <class Visit>
+void ZoomView::WalkDrawable(FolderNode* node, FolderNode* parent, int32_t depth,
+                            Visit&& visit) const {
+    if (!IsDrawable(*node)) return;
+    for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) {
+        WalkDrawable(child, node, depth + 1, visit);
+    }
+    visit(node, parent, depth);
+}
 
 // The scroll bar's last thumb-track position; -1 while no drag is under way.
 extern int lastThumb;

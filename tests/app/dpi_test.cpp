@@ -164,8 +164,8 @@ protected:
         EXPECT_EQ(bar.top - view.bottom, sizes.gapAboveStatus);
         RECT mapClient = {};
         GetClientRect(app.viewWindow, &mapClient);
-        EXPECT_EQ(theView->width, mapClient.right);
-        EXPECT_EQ(theView->height, mapClient.bottom);
+        EXPECT_EQ(theView->Width(), mapClient.right);
+        EXPECT_EQ(theView->Height(), mapClient.bottom);
         EXPECT_EQ(theView->MinimumColumnWidth(), sizes.column);
         EXPECT_EQ(theView->SharedColumns(), 0);
         EXPECT_EQ(theView->ColumnOf(1), sizes.column);
@@ -177,11 +177,12 @@ protected:
         const FolderNode* root = app.document->Root();
         const Rgb fill = FillColour(PathHash(root->path.Text(), root->path.Length()));
         // The fit may end a row short, as the bytes' scale truncates.
-        const int bottom = std::min(theView->RowOf(root->position + root->Size()), theView->height);
-        EXPECT_GE(bottom, theView->height - 1);
+        const int bottom =
+            std::min(theView->RowOf(root->position + root->Size()), theView->Height());
+        EXPECT_GE(bottom, theView->Height() - 1);
         EXPECT_EQ(At(map, sizes.column / 2, 0), kFolderFrame);
         EXPECT_EQ(At(map, sizes.column / 2, bottom - 1), kFolderFrame);
-        EXPECT_EQ(At(map, sizes.column / 2, theView->height), kMapBackground);
+        EXPECT_EQ(At(map, sizes.column / 2, theView->Height()), kMapBackground);
         EXPECT_EQ(At(map, sizes.column - 2, bottom - 2), fill);
         EXPECT_EQ(At(map, sizes.column - 1, bottom - 2), kFolderFrame);
         EXPECT_EQ(At(map, sizes.column, bottom - 2), kMapBackground);
@@ -203,7 +204,7 @@ protected:
 
         // The hover label's band starts beside the pointer.
         const int x = 10;
-        const int y = theView->height / 2;
+        const int y = theView->Height() / 2;
         OnHoverMessage(app.viewWindow, x, y);
         HDC screen = ViewPictureContext(ViewPicture::Screen);
         EXPECT_EQ(At(screen, x + sizes.labelRight, y + sizes.labelDown), kHoverLabelBackground);

@@ -343,14 +343,14 @@ TEST_F(LargestFilesWindowTest, EnterRevealsTheFileInItsFittedFolder) {
     }
     ASSERT_NE(folder, nullptr);
     EXPECT_TRUE(folder->filesShown);
-    EXPECT_DOUBLE_EQ(theView->top, folder->position);
-    EXPECT_NE(theView->labelX, ZoomView::kNoLabel);
+    EXPECT_DOUBLE_EQ(theView->Top(), folder->position);
+    EXPECT_NE(theView->LabelX(), ZoomView::kNoLabel);
     EXPECT_EQ(StatusPart(app.statusBar, 1), fixture.Root() + "\\a\\b.txt");
     // The folder fills its column from top to bottom of the map.
     HDC map = ViewPictureContext(ViewPicture::Map);
     const int x = theView->ColumnMiddle(1);
     const COLORREF top = GetPixel(map, x, 2);
-    EXPECT_EQ(GetPixel(map, x, theView->height - 3), top);
+    EXPECT_EQ(GetPixel(map, x, theView->Height() - 3), top);
     EXPECT_NE(top, RGB(0, 0, 0));
 }
 
@@ -412,9 +412,9 @@ void DeleteBigFileThrough(const LargestFilesWindowTest* test, const std::functio
     // the last row, and the figures are the new ones without a move.
     const FolderNode* root = app.document->Root();
     EXPECT_TRUE(theView->IsFitted());
-    EXPECT_GE(theView->RowOf(root->position + root->Size()), theView->height - 1);
+    EXPECT_GE(theView->RowOf(root->position + root->Size()), theView->Height() - 1);
     HDC map = ViewPictureContext(ViewPicture::Map);
-    EXPECT_NE(GetPixel(map, theView->ColumnMiddle(0), theView->height - 2), RGB(0, 0, 0));
+    EXPECT_NE(GetPixel(map, theView->ColumnMiddle(0), theView->Height() - 2), RGB(0, 0, 0));
     EXPECT_EQ(StatusPart(app.statusBar, 0),
               std::string("Files: ") + GroupThousands(app.document->totalFiles) +
                   "   Directories: " + GroupThousands(app.document->totalFolders));
@@ -425,7 +425,7 @@ void DeleteBigFileThrough(const LargestFilesWindowTest* test, const std::functio
     ScanTotals freshTotals;
     double running = 0.0;
     fresh.Enumerate(&running, &freshTotals);
-    fresh.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    fresh.Walk(SortChildren, WalkOrder::ParentsFirst);
     EXPECT_EQ(app.document->totalFiles, freshTotals.totalFiles);
     EXPECT_EQ(app.document->totalFolders, freshTotals.totalFolders);
     EXPECT_DOUBLE_EQ(app.document->Root()->Size(), fresh.Size());

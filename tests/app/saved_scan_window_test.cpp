@@ -226,7 +226,7 @@ TEST_F(SavedScanWindowTest, ARefusedFileNamesItsLineAndLeavesTheMapAsItWas) {
         }
         EXPECT_EQ(Status(0).substr(0, expected.size()), expected);
         EXPECT_EQ(app.document->Root(), root);
-        EXPECT_FALSE(theView->growth.IsShown());
+        EXPECT_FALSE(theView->Growth().IsShown());
     }
     // A file past the status bar's room keeps its end and the reason.
     const std::string longName = fixture.Path(std::string(1100, 'x') + "\\end.vscan");
@@ -263,7 +263,7 @@ TEST_F(SavedScanWindowTest, CompareTintsGrownShrunkAndNewFoldersUntilTheNextScan
     Scan();
     ASSERT_TRUE(FileEntryEnabled(IDM_COMPARE_SAVED_SCAN));
     ASSERT_TRUE(CompareWithSavedScan(old.c_str()));
-    ASSERT_TRUE(theView->growth.IsShown());
+    ASSERT_TRUE(theView->Growth().IsShown());
     const std::string since = " since " + GrowthTint::DateOf(time);
     EXPECT_EQ(Status(0), "Files: 4   Directories: 3   +3.91 kb" + since);
 
@@ -307,7 +307,7 @@ TEST_F(SavedScanWindowTest, CompareTintsGrownShrunkAndNewFoldersUntilTheNextScan
 
     // A new scan shows the tree as it is, untinted.
     Scan();
-    EXPECT_FALSE(theView->growth.IsShown());
+    EXPECT_FALSE(theView->Growth().IsShown());
     int matching = 0;
     int all = 0;
     const Rgb plain = own(Child("small"));

@@ -47,7 +47,7 @@ TEST_F(DriveListTest, ComputerHoldsEachDriveInListOrder) {
     EXPECT_EQ(computer.ChildAt(1)->Size(), 6100.0);
     EXPECT_TRUE(ChildrenTile(computer, true));
 
-    computer.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    computer.Walk(SortChildren, WalkOrder::ParentsFirst);
     EXPECT_EQ(std::string(computer.ChildAt(0)->path.Text()), first.Root());
     EXPECT_TRUE(ChildrenTile(computer, true));
 }

@@ -648,7 +648,7 @@ TEST_F(FailureCasesTest, WideFolderScanAndRefreshCountEveryChild) {
     double runningTotal = 0.0;
     RefreshAsAScan(&root, &runningTotal, 0.0, &totals);
     RecountTotals(root, &totals);
-    root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    root.Walk(SortChildren, WalkOrder::ParentsFirst);
     const int remaining = kWide / 2 + 100;
     EXPECT_EQ(root.ChildCount(), remaining);
     EXPECT_EQ(totals.totalFolders, remaining);

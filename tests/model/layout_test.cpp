@@ -272,8 +272,6 @@ protected:
     }
 
     FolderNode root;
-    FolderNode* found = reinterpret_cast<FolderNode*>(1);
-    FolderNode* foundParent = reinterpret_cast<FolderNode*>(1);
 };
 
 TEST_F(WalkTest, VisitsEveryNodeWithParentAndDepthInEitherOrder) {
@@ -281,47 +279,54 @@ TEST_F(WalkTest, VisitsEveryNodeWithParentAndDepthInEitherOrder) {
                                     {"A1x", "A1", 3}, {"A2", "A", 2}, {"B", "R", 1}};
     const std::vector<Visit> post = {{"A1x", "A1", 3}, {"A1", "A", 2}, {"A2", "A", 2},
                                      {"A", "R", 1},    {"B", "R", 1},  {"R", "-", 0}};
-    EXPECT_FALSE(root.Walk(Record, nullptr, 0, &found, &foundParent, false));
+    const WalkHit parentsFirst = root.Walk(Record, WalkOrder::ParentsFirst);
+    EXPECT_FALSE(parentsFirst);
     EXPECT_EQ(visits, pre);
     visits.clear();
-    EXPECT_FALSE(root.Walk(Record, nullptr, 0, &found, &foundParent, true));
+    const WalkHit childrenFirst = root.Walk(Record, WalkOrder::ChildrenFirst);
+    EXPECT_FALSE(childrenFirst);
     EXPECT_EQ(visits, post);
-    // Nothing found: the out parameters are not touched.
-    EXPECT_EQ(found, reinterpret_cast<FolderNode*>(1));
-    EXPECT_EQ(foundParent, reinterpret_cast<FolderNode*>(1));
+    // Nothing found: neither node nor parent is reported.
+    for (const WalkHit& none : {parentsFirst, childrenFirst}) {
+        EXPECT_EQ(none.node, nullptr);
+        EXPECT_EQ(none.parent, nullptr);
+    }
 }
 
 TEST_F(WalkTest, AcceptingVisitorStopsAtTheFirstNodeOfTheOrder) {
-    EXPECT_TRUE(root.Walk(AcceptAll, nullptr, 0, &found, &foundParent, false));
-    EXPECT_EQ(found, &root);
-    EXPECT_EQ(foundParent, nullptr);
+    WalkHit hit = root.Walk(AcceptAll, WalkOrder::ParentsFirst);
+    EXPECT_TRUE(hit);
+    EXPECT_EQ(hit.node, &root);
+    EXPECT_EQ(hit.parent, nullptr);
     EXPECT_EQ(visits.size(), 1u);
 
     visits.clear();
-    EXPECT_TRUE(root.Walk(AcceptAll, nullptr, 0, &found, &foundParent, true));
+    hit = root.Walk(AcceptAll, WalkOrder::ChildrenFirst);
+    EXPECT_TRUE(hit);
     // The first leaf down the first children; the visitor saw nothing else.
-    EXPECT_EQ(found, root.ChildAt(0)->ChildAt(0)->ChildAt(0));
-    EXPECT_EQ(foundParent, root.ChildAt(0)->ChildAt(0));
+    EXPECT_EQ(hit.node, root.ChildAt(0)->ChildAt(0)->ChildAt(0));
+    EXPECT_EQ(hit.parent, root.ChildAt(0)->ChildAt(0));
     EXPECT_EQ(visits, (std::vector<Visit>{{"A1x", "A1", 3}}));
 }
 
 TEST_F(WalkTest, StopsInsideTheTreeAndReportsTheParent) {
     stopAt = "A2";
-    EXPECT_TRUE(root.Walk(Record, nullptr, 0, &found, &foundParent, false));
-    EXPECT_EQ(found, root.ChildAt(0)->ChildAt(1));
-    EXPECT_EQ(foundParent, root.ChildAt(0));
+    const WalkHit hit = root.Walk(Record, WalkOrder::ParentsFirst);
+    EXPECT_TRUE(hit);
+    EXPECT_EQ(hit.node, root.ChildAt(0)->ChildAt(1));
+    EXPECT_EQ(hit.parent, root.ChildAt(0));
     EXPECT_EQ(visits.back().node, "A2");
     EXPECT_EQ(visits.size(), 5u);  // B never visited
 
-    // Null out parameters are allowed.
+    // The hit may be ignored.
     visits.clear();
-    EXPECT_TRUE(root.Walk(Record, nullptr, 0, nullptr, nullptr, true));
+    EXPECT_TRUE(root.Walk(Record, WalkOrder::ChildrenFirst));
     EXPECT_EQ(visits.size(), 3u);  // A1x, A1, A2
 
     // A walk may start below the root with a given parent and depth.
     visits.clear();
     stopAt.clear();
-    root.ChildAt(0)->Walk(Record, &root, 1, nullptr, nullptr, false);
+    root.ChildAt(0)->Walk(Record, WalkOrder::ParentsFirst, &root, 1);
     EXPECT_EQ(visits.front(), (Visit{"A", "R", 1}));
     EXPECT_EQ(visits.back(), (Visit{"A2", "A", 2}));
 }
@@ -406,7 +411,7 @@ void BuildPartialTree(FolderNode* root) {
             node->position = -1.0;  // whatever a layout before left
             return false;
         },
-        nullptr, 0, nullptr, nullptr, false);
+        WalkOrder::ParentsFirst);
 }
 
 }  // namespace
@@ -484,20 +489,18 @@ void MarkAsListed(FolderNode* root) {
                                                                             : ScanMark::Listed;
             return false;
         },
-        nullptr, 0, nullptr, nullptr, false);
+        WalkOrder::ParentsFirst);
 }
 
 // Each folder's foldersSize by path, in walk order.
 std::vector<std::pair<std::string, double>> FolderSums(FolderNode* root) {
-    static std::vector<std::pair<std::string, double>>* out;
     std::vector<std::pair<std::string, double>> sums;
-    out = &sums;
     root->Walk(
-        [](FolderNode* node, FolderNode*, int32_t) {
-            out->emplace_back(node->path.Text(), node->foldersSize);
+        [&sums](FolderNode* node, FolderNode*, int32_t) {
+            sums.emplace_back(node->path.Text(), node->foldersSize);
             return false;
         },
-        nullptr, 0, nullptr, nullptr, false);
+        WalkOrder::ParentsFirst);
     return sums;
 }
 

@@ -52,7 +52,7 @@ inline void BuildTree(FolderNode* root, const std::string& rootPath,
         open.push_back(node);
     }
     SumSizes(root);
-    root->Walk(LayOutVisitor, nullptr, 0, nullptr, nullptr, false);
+    root->Walk(LayOutVisitor, WalkOrder::ParentsFirst);
 }
 
 // Every figure, every path byte and the order of every folder's children.

@@ -23,7 +23,7 @@ inline double ScanAndSort(FolderNode* root, ScanTotals* totals, double start = 0
     totals->files.Clear();
     double runningTotal = start;
     root->Enumerate(&runningTotal, totals);
-    root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    root->Walk(SortChildren, WalkOrder::ParentsFirst);
     return runningTotal;
 }
 

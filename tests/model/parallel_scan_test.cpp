@@ -151,14 +151,14 @@ testing::AssertionResult ParallelScansMatch(const std::string& path, ListingSeam
     if (serial.totals.totalFolders == 0) return testing::AssertionFailure() << "nothing scanned";
     Scan sortedSerial;
     ScanWith(path, 1, &sortedSerial);
-    sortedSerial.root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    sortedSerial.root.Walk(SortChildren, WalkOrder::ParentsFirst);
     for (int threads : kThreadCounts) {
         Scan parallel;
         ScanWith(path, threads, &parallel, seam);
         testing::AssertionResult same = SameScan(serial, parallel);
         if (same) same = SameFiles(serial.totals.files, parallel.totals.files);
         if (same) {
-            parallel.root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+            parallel.root.Walk(SortChildren, WalkOrder::ParentsFirst);
             same = SameScan(sortedSerial, parallel);
         }
         if (!same) return same << " (" << threads << " threads)";
@@ -619,7 +619,7 @@ TEST_F(ModelTest, CancelledParallelScanLeavesWholeFoldersOnly) {
         EXPECT_EQ(partial.totals.totalFiles, check.listedFiles);
         EXPECT_EQ(partial.totals.totalFolders, check.folders);
         EXPECT_TRUE(ChildrenTile(partial.root, true));
-        partial.root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+        partial.root.Walk(SortChildren, WalkOrder::ParentsFirst);
         EXPECT_TRUE(ChildrenTile(partial.root, true));
     }
     std::printf("slowest stop after a cancel: %.1f ms\n", slowest * 1000.0);

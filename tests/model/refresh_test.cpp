@@ -121,7 +121,7 @@ TEST_F(RefreshTest, KeepsKnownFoldersAddsNewOnesAndDropsVanishedOnes) {
     ASSERT_EQ(root.ChildCount(), 4);
     EXPECT_STREQ(root.ChildAt(2)->DisplayName(), "a.txt");
     EXPECT_STREQ(root.ChildAt(3)->DisplayName(), "b.txt");
-    root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    root.Walk(SortChildren, WalkOrder::ParentsFirst);
     EXPECT_TRUE(ChildrenTile(root, true));
 }
 
@@ -168,7 +168,7 @@ TEST_F(RefreshTest, RepeatedRefreshesFollowEachChange) {
     }
     double runningTotal = 0.0;
     RefreshAsAScan(&root, &runningTotal, 0.0, &totals);
-    root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    root.Walk(SortChildren, WalkOrder::ParentsFirst);
     ASSERT_EQ(root.ChildCount(), 8);
     const int32_t filesAfterFirst = totals.totalFiles;
     const int32_t foldersAfterFirst = totals.totalFolders;
@@ -236,7 +236,7 @@ TEST_F(RefreshTest, RefreshedTotalsEqualAFreshScan) {
         double runningTotal = 0.0;
         RefreshAsAScan(&root, &runningTotal, 0.0, &totals);
         RecountTotals(root, &totals);
-        root.Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+        root.Walk(SortChildren, WalkOrder::ParentsFirst);
 
         FolderNode fresh;
         fresh.path.Assign(tree.Root().c_str());

@@ -194,17 +194,17 @@ TEST_F(ScanReportingTest, TakingTheTreeDropsSelectionAndHover) {
     OnHover(*view, x, 100);
     {
         TreeLock held = document.TakeTree();
-        ASSERT_NE(view->selected, nullptr);
-        EXPECT_STREQ(view->hoverText.Text(), "X");
-        EXPECT_EQ(view->labelX, x);
+        ASSERT_NE(view->Selected(), nullptr);
+        EXPECT_STREQ(view->HoverText().Text(), "X");
+        EXPECT_EQ(view->LabelX(), x);
     }
 
     ScanToEnd(&document);
     TreeLock held = document.TakeTree();
-    EXPECT_EQ(view->selected, nullptr);
-    EXPECT_EQ(view->hoverText.Length(), 0u);
-    EXPECT_EQ(view->labelX, ZoomView::kNoLabel);
-    EXPECT_EQ(view->labelY, ZoomView::kNoLabel);
+    EXPECT_EQ(view->Selected(), nullptr);
+    EXPECT_EQ(view->HoverText().Length(), 0u);
+    EXPECT_EQ(view->LabelX(), ZoomView::kNoLabel);
+    EXPECT_EQ(view->LabelY(), ZoomView::kNoLabel);
 }
 
 // Every user-interface operation only tries to take the tree: with a scan
@@ -239,7 +239,7 @@ TEST_F(ScanReportingTest, UserInterfaceSkipsItsWorkWhileAScanHoldsTheTree) {
     OnLeftClick(*view, x, 100);
     NodeKind kind = NodeKind::Folder;
     EXPECT_FALSE(SelectAt(*view, x, 100, &kind));
-    EXPECT_EQ(view->selected, nullptr);
+    EXPECT_EQ(view->Selected(), nullptr);
     // No selection survives a scan's start; a stale one must not be used either.
     view->Select(root);
     ShowFilesCommand(*view);
@@ -254,8 +254,8 @@ TEST_F(ScanReportingTest, UserInterfaceSkipsItsWorkWhileAScanHoldsTheTree) {
     EXPECT_EQ(surface.labelRepaints, labelRepaints);
     EXPECT_EQ(surface.scrollBars, scrollBars);
     EXPECT_EQ(surface.moves, moves + 1);
-    EXPECT_EQ(view->height, 700 - ZoomView::kHeightMargin);
-    EXPECT_EQ(view->hoverText.Length(), 0u);
+    EXPECT_EQ(view->Height(), 700 - ZoomView::kHeightMargin);
+    EXPECT_EQ(view->HoverText().Length(), 0u);
     EXPECT_TRUE(sink.Texts().empty());  // the hover wrote no status text
 
     sink.Release();
@@ -268,7 +268,7 @@ TEST_F(ScanReportingTest, UserInterfaceSkipsItsWorkWhileAScanHoldsTheTree) {
         TreeLock held = document.TakeTree();
         EXPECT_TRUE(document.IsComplete());
         EXPECT_EQ(std::string(document.Root()->path.Text()), tree.Root());
-        EXPECT_EQ(view->selected, nullptr);
+        EXPECT_EQ(view->Selected(), nullptr);
     }
     document.OnScanCompleted();
     EXPECT_EQ(surface.repaints, repaints + 1);

@@ -302,7 +302,13 @@ public:
     void RepaintAll() override {
         ++repaints;
         if (FolderNode* root = document->Root()) {
-            root->Walk(CountNode, nullptr, 0, nullptr, nullptr, false);
+            root->Walk(
+                [this](FolderNode* node, FolderNode*, int32_t) {
+                    ++nodesPainted;
+                    bytesPainted += node->Size() + node->position;
+                    return false;
+                },
+                WalkOrder::ParentsFirst);
         }
     }
     void RepaintLabel() override { ++labelRepaints; }
@@ -315,16 +321,10 @@ public:
     int scrollBars = 0;
     int moves = 0;
 
-    static int64_t nodesPainted;
-    static double bytesPainted;
+    int64_t nodesPainted = 0;
+    double bytesPainted = 0.0;
 
 private:
-    static bool CountNode(FolderNode* node, FolderNode*, int32_t) {
-        ++nodesPainted;
-        bytesPainted += node->Size() + node->position;
-        return false;
-    }
-
     DiskDocument* document;
 };
 
@@ -337,9 +337,6 @@ inline ZoomView* AttachWalkingView(DiskDocument* document, WalkingSurface* surfa
     document->Resize(800, 600 + ZoomView::kHeightMargin);
     return view;
 }
-
-inline int64_t WalkingSurface::nodesPainted = 0;
-inline double WalkingSurface::bytesPainted = 0.0;
 
 inline void CollectFolderSizes(const FolderNode& node, std::map<std::string, double>* sizes) {
     if (node.Kind() == NodeKind::File) return;

@@ -58,8 +58,8 @@ TEST_F(FileCommandsTest, RevealFitsTheFolderAndNamesTheFile) {
     FolderNode* b = document.Root()->ChildAt(1);
     ASSERT_STREQ(b->path.Text(), ScanPathOf("b").c_str());
     EXPECT_TRUE(b->filesShown);
-    EXPECT_DOUBLE_EQ(view->top, b->position);
-    EXPECT_NE(view->labelX, ZoomView::kNoLabel);
+    EXPECT_DOUBLE_EQ(view->Top(), b->position);
+    EXPECT_NE(view->LabelX(), ZoomView::kNoLabel);
     ASSERT_FALSE(status.texts.empty());
     EXPECT_EQ(status.texts.back().text, ScanPathOf("b/y.bin"));
 
@@ -77,15 +77,15 @@ TEST_F(FileCommandsTest, ShellChangeReordersAndForgetsHeldNodes) {
     // b grows past a, so the two trade places.
     FolderNode* b = document.Root()->ChildAt(1);
     view->Select(b);
-    view->hovered = b;
+    view->HoverFromPointer(b);
     tree.AddFile("b/y.bin", 900);
     ASSERT_TRUE(ApplyShellChange(*view, y, unchanged));
     EXPECT_EQ(changes, 1);
     EXPECT_STREQ(document.Root()->ChildAt(0)->path.Text(), ScanPathOf("b").c_str());
     EXPECT_EQ(document.Root()->Size(), 1200.0);
     // The slot b had now holds a: nothing may act on it as b.
-    EXPECT_EQ(view->selected, nullptr);
-    EXPECT_EQ(view->hovered, nullptr);
+    EXPECT_EQ(view->Selected(), nullptr);
+    EXPECT_EQ(view->Hovered(), nullptr);
 }
 
 }  // namespace

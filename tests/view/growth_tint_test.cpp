@@ -178,7 +178,7 @@ TEST_F(GrowthHoverTest, TheHoverAddsTheChangeToTheFiguresUntilTheTreeIsTaken) {
 
     ShowNodeFigures(*view, *a, 10, 10);
     EXPECT_EQ(status.texts.at(0).text, "Files=0     Directories=0    Size=5.00 mb ");
-    view->growth.Compare(saved, *root, "2026-06-11T08:00:00Z");
+    view->Growth().Compare(saved, *root, "2026-06-11T08:00:00Z");
     ShowNodeFigures(*view, *a, 10, 10);
     ShowNodeFigures(*view, *b, 10, 10);
     EXPECT_EQ(status.texts.at(2).text,
@@ -188,7 +188,7 @@ TEST_F(GrowthHoverTest, TheHoverAddsTheChangeToTheFiguresUntilTheTreeIsTaken) {
 
     // A scan or an open takes the tree: the comparison goes with it.
     view->TreeTaken();
-    EXPECT_FALSE(view->growth.IsShown());
+    EXPECT_FALSE(view->Growth().IsShown());
     ShowNodeFigures(*view, *a, 10, 10);
     EXPECT_EQ(status.texts.at(6).text, "Files=0     Directories=0    Size=5.00 mb ");
 }

@@ -41,12 +41,12 @@ void ExpectHits(ZoomView& view, const std::vector<PointCase>& cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
         const int32_t x = InColumns(view, c.x);
         const Hit h = Pruned(view, x, c.y);
-        EXPECT_EQ(view.hoverX, x);
-        EXPECT_EQ(view.hoverY, c.y);
+        EXPECT_EQ(view.HoverX(), x);
+        EXPECT_EQ(view.HoverY(), c.y);
         EXPECT_EQ(h.hit, c.node != nullptr);
         EXPECT_EQ(Name(h.node), c.node ? c.node : "(none)");
         EXPECT_EQ(Name(h.parent), c.parent ? c.parent : "(none)");
-        const Hit r = Reference(view, view.document->Root(), x, c.y);
+        const Hit r = Reference(view, view.Document()->Root(), x, c.y);
         EXPECT_EQ(r.node, h.node);
         EXPECT_EQ(r.parent, h.parent);
     }
@@ -55,8 +55,8 @@ void ExpectHits(ZoomView& view, const std::vector<PointCase>& cases) {
 // Root 0..300, A 0..180 and B 180..300 in the second column.
 TEST_F(ViewTest, NodeAtOnTheWorkedExample) {
     UseWorkedExample();
-    ASSERT_EQ(view->scale, 0.3);
-    ASSERT_EQ(view->top, 0.0);
+    ASSERT_EQ(view->Scale(), 0.3);
+    ASSERT_EQ(view->Top(), 0.0);
     ExpectHits(*view, {
                           {130, 180, "A", "data"},  // the shared row goes to the earlier sibling
                           {130, 181, "B", "data"},
@@ -84,8 +84,8 @@ TEST_F(ViewTest, NodeAtWithoutATreeStillRecordsThePoint) {
     FolderNode* node = &folderTemplate;
     FolderNode* parent = &folderTemplate;
     EXPECT_FALSE(view->NodeAt(55, 66, &node, &parent));
-    EXPECT_EQ(view->hoverX, 55);
-    EXPECT_EQ(view->hoverY, 66);
+    EXPECT_EQ(view->HoverX(), 55);
+    EXPECT_EQ(view->HoverY(), 66);
     EXPECT_EQ(node, &folderTemplate);
     EXPECT_EQ(parent, &folderTemplate);
 }
@@ -126,8 +126,7 @@ TEST_F(ViewTest, NodeAtFarFromTheTopSaturates) {
     LayOutChildren(root);
     document.SetRoot(root);
     UseHeight300();
-    view->scale = 1.0;
-    view->top = 0.0;
+    view->SetMapping(1.0, 0.0);
     ExpectHits(*view, {
                           {130, 150, "A", "big"},
                           {130, 200, "A", "big"},
@@ -136,7 +135,7 @@ TEST_F(ViewTest, NodeAtFarFromTheTopSaturates) {
                           {60, 200, "big", nullptr},
                       });
     // Near the end of A, four billion bytes of it lie above the view.
-    view->top = kWrap + 100;
+    view->SetMapping(view->Scale(), kWrap + 100);
     ExpectHits(*view, {
                           {130, 49, "A", "big"},
                           {130, 50, "A", "big"},
@@ -178,7 +177,7 @@ int32_t RandomY(std::mt19937& random, const ZoomView& view, const std::vector<Vi
         case 3:
             return Below(random, 2) ? INT32_MAX : INT32_MIN;
         default:
-            return static_cast<int32_t>(Below(random, view.height + 7)) - 3;
+            return static_cast<int32_t>(Below(random, view.Height() + 7)) - 3;
     }
 }
 
@@ -189,11 +188,11 @@ void RandomView(std::mt19937& random, ZoomView& view, const std::vector<Visit>& 
     view.Resize(800, 131 + static_cast<int>(Below(random, 600)));
     view.Fit(nodes[Below(random, static_cast<uint32_t>(nodes.size()))].node);
     for (uint32_t z = Below(random, 10); z > 0; --z) view.Zoom(Below(random, 3) ? 120 : -120);
-    if (extreme) view.scale = 1e6;
+    if (extreme) view.SetMapping(1e6, view.Top());
     const FolderNode& edge = *nodes[Below(random, static_cast<uint32_t>(nodes.size()))].node;
     const double rows = static_cast<double>(Below(random, 81)) - 40;
-    view.top = edge.position + (extreme ? rows / 64 : rows / view.scale);
-    if (view.top < 0) view.top = 0;
+    const double top = edge.position + (extreme ? rows / 64 : rows / view.Scale());
+    view.SetMapping(view.Scale(), top < 0 ? 0 : top);
 }
 
 void ExpectPrunedMatchesReference(ZoomView& view, DiskDocument& document, uint32_t seed,
@@ -215,8 +214,8 @@ void ExpectPrunedMatchesReference(ZoomView& view, DiskDocument& document, uint32
                 const Hit h = Pruned(view, x, y);
                 const Hit r = Reference(view, root, x, y);
                 ASSERT_TRUE(h.hit == r.hit && h.node == r.node && h.parent == r.parent)
-                    << "tree " << tree << " trial " << trial << " scale " << view.scale << " top "
-                    << view.top << " point (" << x << ", " << y << "): pruned " << h.hit
+                    << "tree " << tree << " trial " << trial << " scale " << view.Scale() << " top "
+                    << view.Top() << " point (" << x << ", " << y << "): pruned " << h.hit
                     << " reference " << r.hit;
                 hits += h.hit;
                 ++points;

@@ -33,7 +33,7 @@ protected:
         b->foldersSize = 2e6;
         AddFolder(root, "C", 2e6);
         root->foldersSize = 9e6;
-        root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+        root->Walk(SortChildren, WalkOrder::ParentsFirst);
         document.SetRoot(root);
         view->Resize(800, 430);
         view->Fit(root);
@@ -47,7 +47,7 @@ protected:
     std::string Hovered() {
         if (status.texts.size() < 2 || status.texts.back().part != 1) return "(no text)";
         const std::string path = status.texts.back().text;
-        EXPECT_STREQ(view->hoverText.Text(), path.substr(path.rfind('\\') + 1).c_str());
+        EXPECT_STREQ(view->HoverText().Text(), path.substr(path.rfind('\\') + 1).c_str());
         return path;
     }
 
@@ -85,14 +85,14 @@ TEST_F(KeyboardCommandsTest, ArrowsWalkTheColumnsParentsAndLargestChildren) {
     ASSERT_EQ(status.texts.size(), 2u);
     EXPECT_EQ(status.texts[0].text, "Files=0     Directories=2    Size=3.81 mb ");
     // The label stands in the node's column, on its rows.
-    EXPECT_EQ(view->labelX, InColumns(*view, 180));
-    EXPECT_EQ(view->labelY, 60);
+    EXPECT_EQ(view->LabelX(), InColumns(*view, 180));
+    EXPECT_EQ(view->LabelY(), 60);
     // At 144 DPI the middle is half a wider column in.
     view->SetDpi(144);
     KeyCommand(*view, MapKey::Left);
     KeyCommand(*view, MapKey::Right);
-    EXPECT_EQ(view->labelX, InColumns(*view, 270));
-    EXPECT_EQ(view->labelY, 60);
+    EXPECT_EQ(view->LabelX(), InColumns(*view, 270));
+    EXPECT_EQ(view->LabelY(), 60);
 }
 
 TEST_F(KeyboardCommandsTest, ThePointersHoverIsWhereTheKeysStart) {
@@ -112,18 +112,18 @@ TEST_F(KeyboardCommandsTest, FitsActOnTheHoveredNodeAndHomeOnTheRoot) {
     KeyCommand(*view, MapKey::Right);
     KeyCommand(*view, MapKey::Right);  // A1
     KeyCommand(*view, MapKey::FitHovered);
-    EXPECT_EQ(view->scale, Rounded(300.0 / 3e6));
-    EXPECT_EQ(view->top, Node("A1")->position);
+    EXPECT_EQ(view->Scale(), Rounded(300.0 / 3e6));
+    EXPECT_EQ(view->Top(), Node("A1")->position);
     EXPECT_EQ(Hovered(), "C:\\data\\A\\A1");
 
     KeyCommand(*view, MapKey::FitParent);
-    EXPECT_EQ(view->scale, Rounded(300.0 / 4e6));
+    EXPECT_EQ(view->Scale(), Rounded(300.0 / 4e6));
     EXPECT_EQ(Hovered(), "C:\\data\\A\\A1");
 
     KeyCommand(*view, MapKey::Down);  // A2 moves into the middle of the view
     KeyCommand(*view, MapKey::Home);
-    EXPECT_EQ(view->scale, Rounded(300.0 / 1e7));
-    EXPECT_EQ(view->top, 0.0);
+    EXPECT_EQ(view->Scale(), Rounded(300.0 / 1e7));
+    EXPECT_EQ(view->Top(), 0.0);
     EXPECT_EQ(Hovered(), "C:\\data");
 }
 
@@ -131,22 +131,22 @@ TEST_F(KeyboardCommandsTest, ZoomsAboutTheHoveredNodeAndPagesKeepItNamed) {
     KeyCommand(*view, MapKey::Down);
     KeyCommand(*view, MapKey::Right);
     KeyCommand(*view, MapKey::Down);  // B, rows 120..210
-    const double anchor = view->top + 165 / view->scale;
+    const double anchor = view->Top() + 165 / view->Scale();
     KeyCommand(*view, MapKey::ZoomIn);
-    EXPECT_EQ(view->scale, Rounded(300.0 / 1e7 * 1.5));
+    EXPECT_EQ(view->Scale(), Rounded(300.0 / 1e7 * 1.5));
     EXPECT_EQ(view->RowOf(anchor), 165);
     EXPECT_EQ(Hovered(), "C:\\data\\B");
 
-    const double top = view->top;
+    const double top = view->Top();
     KeyCommand(*view, MapKey::PageDown);
-    EXPECT_GT(view->top, top);
+    EXPECT_GT(view->Top(), top);
     EXPECT_EQ(Hovered(), "C:\\data\\B");
     KeyCommand(*view, MapKey::PageUp);
-    EXPECT_LT(view->top, top);
+    EXPECT_LT(view->Top(), top);
 
     KeyCommand(*view, MapKey::ZoomOut);
     KeyCommand(*view, MapKey::ZoomOut);
-    EXPECT_EQ(view->scale, Rounded(300.0 / 1e7));  // the whole tree, and no further
+    EXPECT_EQ(view->Scale(), Rounded(300.0 / 1e7));  // the whole tree, and no further
 
     // Ctrl+wheel: about the hovered node, not the pointer's row.
     ZoomAtHoveredCommand(*view, 120, 0);
@@ -158,12 +158,12 @@ TEST_F(KeyboardCommandsTest, AMoveBeyondTheViewScrollsTheNodeIntoIt) {
     KeyCommand(*view, MapKey::Right);                               // A
     for (int i = 0; i < 8; ++i) KeyCommand(*view, MapKey::ZoomIn);  // about A's middle
     const FolderNode* c = Node("C");
-    ASSERT_GT(view->RowOf(c->position), view->height);
+    ASSERT_GT(view->RowOf(c->position), view->Height());
     KeyCommand(*view, MapKey::Down);
     KeyCommand(*view, MapKey::Down);
     EXPECT_EQ(Hovered(), "C:\\data\\C");
     EXPECT_GE(view->RowOf(c->position + c->Size()), 0);
-    EXPECT_LE(view->RowOf(c->position), view->height);
+    EXPECT_LE(view->RowOf(c->position), view->Height());
     EXPECT_FALSE(view->IsFitted());
 }
 
@@ -179,9 +179,9 @@ TEST_F(KeyboardCommandsTest, MenuKeySelectsTheHoveredFolderAtItsLabel) {
     ASSERT_TRUE(SelectHovered(*view, &kind, &path, &x, &y));
     EXPECT_EQ(kind, NodeKind::Folder);
     EXPECT_STREQ(path.Text(), "C:\\data\\B");
-    EXPECT_EQ(view->selected, Node("B"));
-    EXPECT_EQ(x, view->labelX);
-    EXPECT_EQ(y, view->labelY);
+    EXPECT_EQ(view->Selected(), Node("B"));
+    EXPECT_EQ(x, view->LabelX());
+    EXPECT_EQ(y, view->LabelY());
 }
 
 TEST_F(KeyboardCommandsTest, AChangedTreeForgetsTheHover) {
@@ -189,12 +189,12 @@ TEST_F(KeyboardCommandsTest, AChangedTreeForgetsTheHover) {
     KeyCommand(*view, MapKey::Right);  // A
     view->Select(Node("data"));
     ShowFilesCommand(*view);  // the root's children move
-    EXPECT_EQ(view->hovered, nullptr);
+    EXPECT_EQ(view->Hovered(), nullptr);
     KeyCommand(*view, MapKey::Down);
     EXPECT_EQ(Hovered(), "C:\\data");
 
     view->TreeTaken();  // as a scan does
-    EXPECT_EQ(view->hovered, nullptr);
+    EXPECT_EQ(view->Hovered(), nullptr);
 }
 
 }  // namespace

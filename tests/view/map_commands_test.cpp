@@ -66,7 +66,7 @@ protected:
             done->filesSize += file.second;
         }
         root->foldersSize = 8e6;
-        root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+        root->Walk(SortChildren, WalkOrder::ParentsFirst);
         document.SetRoot(root);
         document.totalFiles = 1234567;
         document.totalFolders = 1234;
@@ -108,9 +108,9 @@ TEST_F(MapCommandsTest, HoverShowsTheNodeOrTheTotals) {
         status.texts.clear();
         surface = RecordingSurface();
         OnHover(*view, InColumns(*view, c.x), c.y);
-        EXPECT_STREQ(view->hoverText.Text(), c.label ? c.label : "");
-        EXPECT_EQ(view->labelX, c.label ? InColumns(*view, c.x) : -1000);
-        EXPECT_EQ(view->labelY, c.label ? c.y : -1000);
+        EXPECT_STREQ(view->HoverText().Text(), c.label ? c.label : "");
+        EXPECT_EQ(view->LabelX(), c.label ? InColumns(*view, c.x) : -1000);
+        EXPECT_EQ(view->LabelY(), c.label ? c.y : -1000);
         ASSERT_EQ(status.texts.size(), 2u);
         EXPECT_EQ(status.texts[0].part, 0);
         EXPECT_EQ(status.texts[0].text, c.counts);
@@ -123,13 +123,13 @@ TEST_F(MapCommandsTest, HoverShowsTheNodeOrTheTotals) {
 
 TEST_F(MapCommandsTest, CommandsWithoutATreeDoNothing) {
     document.SetRoot(nullptr);
-    view->hoverText.Assign("kept");
+    view->ShowLabel("kept", view->LabelX(), view->LabelY());
     OnHover(*view, InColumns(*view, 60), 100);
     OnLeftClick(*view, InColumns(*view, 60), 100);
     NodeKind kind = NodeKind::Computer;
     EXPECT_FALSE(SelectAt(*view, InColumns(*view, 60), 100, &kind));
     EXPECT_EQ(kind, NodeKind::Computer);
-    EXPECT_STREQ(view->hoverText.Text(), "kept");
+    EXPECT_STREQ(view->HoverText().Text(), "kept");
     EXPECT_TRUE(status.texts.empty());
     EXPECT_EQ(surface.repaints + surface.labelRepaints + surface.scrollBarUpdates, 0);
 }
@@ -151,8 +151,8 @@ TEST_F(MapCommandsTest, LeftClickFitsTheNodeOrTheWholeTree) {
         OnLeftClick(*view, InColumns(*view, c.x), c.y);
         const FolderNode* node = Node(c.fitted);
         ASSERT_NE(node, nullptr);
-        EXPECT_EQ(view->scale, Rounded(300.0 / node->Size()));
-        EXPECT_EQ(view->top, node->position);
+        EXPECT_EQ(view->Scale(), Rounded(300.0 / node->Size()));
+        EXPECT_EQ(view->Top(), node->position);
         EXPECT_EQ(surface.repaints, 1);
         EXPECT_EQ(surface.scrollBarUpdates, 1);
     }
@@ -177,7 +177,7 @@ TEST_F(MapCommandsTest, SelectAtPicksFoldersOnly) {
         NodeKind kind = NodeKind::Computer;
         EXPECT_EQ(SelectAt(*view, InColumns(*view, c.x), c.y, &kind), c.hit);
         EXPECT_EQ(kind, c.kind);
-        EXPECT_EQ(view->selected, Node(c.selected));
+        EXPECT_EQ(view->Selected(), Node(c.selected));
     }
     EXPECT_TRUE(SelectAt(*view, InColumns(*view, 130), 90, nullptr));
     EXPECT_EQ(surface.repaints + surface.labelRepaints + surface.scrollBarUpdates, 0);
@@ -189,11 +189,11 @@ TEST_F(MapCommandsTest, FolderMenuActsOnTheSelectedFolder) {
     ShowFilesCommand(*view);
     CollapseFilesCommand(*view);
     EXPECT_EQ(surface.repaints + surface.scrollBarUpdates, 0);
-    EXPECT_EQ(view->scale, 300.0 / 1e7);
+    EXPECT_EQ(view->Scale(), 300.0 / 1e7);
 
     view->Select(Node("photos"));
     FitSelected(*view);
-    EXPECT_EQ(view->scale, 300.0 / 6e6);
+    EXPECT_EQ(view->Scale(), 300.0 / 6e6);
     EXPECT_EQ(surface.repaints, 1);
     EXPECT_EQ(surface.scrollBarUpdates, 1);
 
@@ -249,12 +249,11 @@ TEST_F(MapCommandsTest, NothingHappensWhileAScanHoldsTheTree) {
          }},
     };
     view->Zoom(120);
-    view->top = 1000.0;
-    view->hoverX = 7;
-    view->hoverY = 8;
+    view->SetMapping(view->Scale(), 1000.0);
+    view->NodeAt(7, 8, nullptr, nullptr);  // the hover point
     view->ShowLabel("kept", 9, 10);
     view->Select(done);
-    const double scale = view->scale;
+    const double scale = view->Scale();
     surface = RecordingSurface();
     const TreeHeldElsewhere held(document);
     for (const auto& command : commands) {
@@ -262,14 +261,14 @@ TEST_F(MapCommandsTest, NothingHappensWhileAScanHoldsTheTree) {
         command.run();
         EXPECT_EQ(surface.repaints + surface.labelRepaints + surface.scrollBarUpdates, 0);
         EXPECT_TRUE(status.texts.empty());
-        EXPECT_EQ(view->scale, scale);
-        EXPECT_EQ(view->top, 1000.0);
-        EXPECT_EQ(view->hoverX, 7);
-        EXPECT_EQ(view->hoverY, 8);
-        EXPECT_STREQ(view->hoverText.Text(), "kept");
-        EXPECT_EQ(view->labelX, 9);
-        EXPECT_EQ(view->labelY, 10);
-        EXPECT_EQ(view->selected, done);
+        EXPECT_EQ(view->Scale(), scale);
+        EXPECT_EQ(view->Top(), 1000.0);
+        EXPECT_EQ(view->HoverX(), 7);
+        EXPECT_EQ(view->HoverY(), 8);
+        EXPECT_STREQ(view->HoverText().Text(), "kept");
+        EXPECT_EQ(view->LabelX(), 9);
+        EXPECT_EQ(view->LabelY(), 10);
+        EXPECT_EQ(view->Selected(), done);
         EXPECT_EQ(done->ChildCount(), 2);
         EXPECT_EQ(lastThumb, -1);
     }
@@ -281,13 +280,13 @@ TEST_F(MapCommandsTest, NothingHappensWhileAScanHoldsTheTree) {
 }
 
 TEST_F(MapCommandsTest, WheelAndScrollBarGoThroughTheView) {
-    const double scale = view->scale;
+    const double scale = view->Scale();
     ZoomCommand(*view, 120, 0);
-    EXPECT_EQ(view->scale, Rounded(scale * 1.5));
+    EXPECT_EQ(view->Scale(), Rounded(scale * 1.5));
     ZoomCommand(*view, 0, 0);  // no delta is a step out
-    EXPECT_EQ(view->scale, Rounded(Rounded(scale * 1.5) * ZoomView::kZoomOut));
+    EXPECT_EQ(view->Scale(), Rounded(Rounded(scale * 1.5) * ZoomView::kZoomOut));
     EXPECT_TRUE(ScrollCommand(*view, kPageDown, 0));
-    EXPECT_GT(view->top, 0.0);
+    EXPECT_GT(view->Top(), 0.0);
     EXPECT_EQ(surface.repaints, 3);
     UpdateScrollBarCommand(*view);
     EXPECT_EQ(surface.scrollBarUpdates, 4);
@@ -305,7 +304,7 @@ TEST_F(MapCommandsTest, HoverFollowsTheMapUnderAStillPointer) {
     surface.pointerX = pointerX;
     surface.pointerY = 280;
     OnHover(*view, pointerX, 280);
-    ASSERT_STREQ(view->hoverText.Text(), "100%s done");
+    ASSERT_STREQ(view->HoverText().Text(), "100%s done");
 
     const struct {
         const char* name;
@@ -330,21 +329,21 @@ TEST_F(MapCommandsTest, HoverFollowsTheMapUnderAStillPointer) {
         SCOPED_TRACE(step.name);
         status.texts.clear();
         step.run();
-        EXPECT_STREQ(view->hoverText.Text(), step.label ? step.label : "");
-        EXPECT_EQ(view->labelX, step.label ? pointerX : ZoomView::kNoLabel);
+        EXPECT_STREQ(view->HoverText().Text(), step.label ? step.label : "");
+        EXPECT_EQ(view->LabelX(), step.label ? pointerX : ZoomView::kNoLabel);
         ASSERT_EQ(status.texts.size(), 2u);
         EXPECT_EQ(status.texts[1].text, step.path);
     }
 
     // Off the map: the label goes, and the status bar names the root again.
     OnHover(*view, InColumns(*view, 130), 90);
-    ASSERT_NE(view->labelX, ZoomView::kNoLabel);
+    ASSERT_NE(view->LabelX(), ZoomView::kNoLabel);
     surface.pointerOverMap = false;
     status.texts.clear();
     surface.labelRepaints = 0;
     ZoomCommand(*view, 120, 90);
-    EXPECT_EQ(view->labelX, ZoomView::kNoLabel);
-    EXPECT_STREQ(view->hoverText.Text(), "");
+    EXPECT_EQ(view->LabelX(), ZoomView::kNoLabel);
+    EXPECT_STREQ(view->HoverText().Text(), "");
     ASSERT_EQ(status.texts.size(), 2u);
     EXPECT_EQ(status.texts[0].text.rfind("Files: ", 0), 0u) << status.texts[0].text;
     EXPECT_EQ(status.texts[1].text, "C:\\data");
@@ -356,13 +355,13 @@ TEST_F(MapCommandsTest, HoverFollowsTheMapUnderAStillPointer) {
 TEST_F(MapCommandsTest, ResizeAfterTheFittedNodeWasCollapsed) {
     OnLeftClick(*view, InColumns(*view, 250), 200);  // a.txt: 1.5 million bytes
     FolderNode* done = Node("100%s done");
-    const double top = view->top;
+    const double top = view->Top();
     view->Select(done);
     CollapseFilesCommand(*view);
     ASSERT_EQ(done->ChildCount(), 0);
     view->Resize(800, 130 + 600);
-    EXPECT_EQ(view->scale, Rounded(600.0 / 1.5e6));
-    EXPECT_EQ(view->top, top);
+    EXPECT_EQ(view->Scale(), Rounded(600.0 / 1.5e6));
+    EXPECT_EQ(view->Top(), top);
 }
 
 // "Open" and "Open Containing Folder" hand the shell a copy of a path, taken

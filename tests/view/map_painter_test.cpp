@@ -73,8 +73,8 @@ TEST_F(MapPainterTest, WorkedExampleIsDrawnPixelForPixel) {
     // The two depths share the width.
     const int32_t column = view->ColumnOf(1);
     const int32_t end = view->ColumnOf(2);
-    EXPECT_EQ(column, view->width / 2);
-    EXPECT_EQ(end, view->width);
+    EXPECT_EQ(column, view->Width() / 2);
+    EXPECT_EQ(end, view->Width());
 
     ExpectPlainRectangle(map, *a, column, 0, end, 180, kFolderFrame);
     ExpectPlainRectangle(map, *b, column, 180, end, 300, kFolderFrame);
@@ -118,8 +118,7 @@ TEST_F(MapPainterTest, EdgeRowsDecideWhatIsDrawn) {
         root->position = c.position;
         root->filesSize = c.size;
         document.SetRoot(root);
-        view->scale = 1.0;
-        view->top = c.top;
+        view->SetMapping(1.0, c.top);
         view->RepaintAll();
         const int line = LabelLineHeight();
         ASSERT_GE(line, 14);
@@ -134,9 +133,9 @@ TEST_F(MapPainterTest, EdgeRowsDecideWhatIsDrawn) {
         EXPECT_EQ(map.At(100, c.lastRow), kFolderFrame);
         EXPECT_TRUE(map.IsBlack(100, c.lastRow + 1));
         // One column only, as wide as the map.
-        EXPECT_EQ(view->ColumnOf(1), view->width);
-        EXPECT_EQ(map.CountOther(view->width, 0, 1600, 400, {kMapBackground}), 0);
-        ExpectLabelsAt(map, *root, 0, c.firstRow, view->width, c.lastRow + 1, c.lines);
+        EXPECT_EQ(view->ColumnOf(1), view->Width());
+        EXPECT_EQ(map.CountOther(view->Width(), 0, 1600, 400, {kMapBackground}), 0);
+        ExpectLabelsAt(map, *root, 0, c.firstRow, view->Width(), c.lastRow + 1, c.lines);
     }
 }
 
@@ -164,11 +163,10 @@ TEST_F(MapPainterTest, BoxesHoldTheLinesThatFit) {
         root->position = 0;
         root->filesSize = c.rows;
         document.SetRoot(root);
-        view->scale = 1.0;
-        view->top = 0;
+        view->SetMapping(1.0, 0);
         view->RepaintAll();
         const Pixels map = ReadPicture(ViewPicture::Map, 1600, 400);
-        ExpectLabelsAt(map, *root, 0, 0, view->width, c.rows, c.lines);
+        ExpectLabelsAt(map, *root, 0, 0, view->Width(), c.rows, c.lines);
         EXPECT_EQ(map.CountOther(0, c.rows, 1600, 400, {kMapBackground}), 0);
     }
 }
@@ -239,10 +237,10 @@ TEST_F(MapPainterTest, GuideShowsUntilAScanIsAskedFor) {
     HDC context = ViewPictureContext(ViewPicture::Map);
     SIZE extent = {};
     GetTextExtentPoint32A(context, guide, static_cast<int>(sizeof guide - 1), &extent);
-    ASSERT_LT(extent.cx, view->width);
+    ASSERT_LT(extent.cx, view->Width());
     ASSERT_EQ(extent.cy, LabelLineHeight());
-    const int left = (view->width - extent.cx) / 2;
-    const int top = (view->height - extent.cy) / 2;
+    const int left = (view->Width() - extent.cx) / 2;
+    const int top = (view->Height() - extent.cy) / 2;
     const Pixels map = ReadPicture(ViewPicture::Map);
     EXPECT_GT(map.CountOf(left, top, left + extent.cx, top + extent.cy, kGuideText), 50);
     // Nothing but the words: black all around their box.
@@ -256,7 +254,7 @@ TEST_F(MapPainterTest, GuideShowsUntilAScanIsAskedFor) {
 
     FixtureTree tree;
     document.StartScan(tree.Root().c_str());
-    EXPECT_FALSE(view->guideShown);
+    EXPECT_FALSE(view->GuideShown());
     EXPECT_TRUE(ReadPicture(ViewPicture::Map).AllBlack());
     while (document.ScansRunning()) Sleep(10);
     view->RepaintAll();
@@ -316,7 +314,7 @@ TEST_F(MapPainterTest, LabelTextIsLiteralAndCut) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 20));
-        view->hoverText.Assign(c.text.c_str());
+        view->ShowLabel(c.text.c_str(), view->LabelX(), view->LabelY());
         view->RepaintLabel();
         SIZE extent = {};
         GetTextExtentPoint32A(label, c.shown.c_str(), static_cast<int>(c.shown.size()), &extent);
@@ -328,7 +326,7 @@ TEST_F(MapPainterTest, LabelTextIsLiteralAndCut) {
         EXPECT_TRUE(pixels.IsBlack(extent.cx, 0));
         EXPECT_TRUE(pixels.IsBlack(0, extent.cy));
     }
-    view->hoverText.Release();
+    view->HideLabel();
     view->RepaintLabel();
     EXPECT_TRUE(ReadPicture(ViewPicture::Label, 200, 40).AllBlack());
 }
@@ -339,14 +337,14 @@ TEST_F(MapPainterTest, LabelTextIsLiteralAndCut) {
 TEST_F(MapPainterTest, PresentLaysTheLabelOverTheMap) {
     Show(WorkedExampleTree());
     const Pixels map = ReadPicture(ViewPicture::Map);
-    EXPECT_EQ(view->labelX, ZoomView::kNoLabel);
+    EXPECT_EQ(view->LabelX(), ZoomView::kNoLabel);
     EXPECT_TRUE(ReadPicture(ViewPicture::Screen) == map);
 
     // Over A; the label's left 30 right of the pointer.
     const int32_t pointer = InColumns(*view, 130);
     const int32_t labelLeft = pointer + 30;
     OnHover(*view, pointer, 90);
-    ASSERT_STREQ(view->hoverText.Text(), "A");
+    ASSERT_STREQ(view->HoverText().Text(), "A");
     const Pixels screen = ReadPicture(ViewPicture::Screen);
     const Pixels label = ReadPicture(ViewPicture::Label, 200, 40);
     int laid = 0;
@@ -372,7 +370,7 @@ TEST_F(MapPainterTest, PresentLaysTheLabelOverTheMap) {
     OnHover(*view, pointer, 90);
     ASSERT_EQ(ReadPicture(ViewPicture::Screen).At(labelLeft, 93), kHoverLabelBackground);
     ZoomCommand(*view, 120, 0);
-    EXPECT_STREQ(view->hoverText.Text(), "");
+    EXPECT_STREQ(view->HoverText().Text(), "");
     EXPECT_TRUE(ReadPicture(ViewPicture::Screen) == ReadPicture(ViewPicture::Map));
 }
 
@@ -400,9 +398,9 @@ TEST_F(MapPainterTest, HoverComposesWhatTheFullComposeDoes) {
         OnHover(*view, InColumns(*view, path[i].x), path[i].y);
         EXPECT_TRUE(ReadPicture(ViewPicture::Screen) == composed[i]);
         HDC shown = GetDC(window);
-        const Pixels onScreen(shown, view->width, view->height);
+        const Pixels onScreen(shown, view->Width(), view->Height());
         ReleaseDC(window, shown);
-        EXPECT_TRUE(onScreen == ReadPicture(ViewPicture::Screen, view->width, view->height));
+        EXPECT_TRUE(onScreen == ReadPicture(ViewPicture::Screen, view->Width(), view->Height()));
     }
 }
 

@@ -75,23 +75,18 @@ struct Visit {
     }
 };
 
-// Where RecordVisit writes; walk visitors are plain functions.
-inline std::vector<Visit>*& VisitSink() {
-    static std::vector<Visit>* sink = nullptr;
-    return sink;
-}
-
-inline bool RecordVisit(FolderNode* node, FolderNode* parent, int32_t depth) {
-    VisitSink()->push_back({node, parent, depth});
-    return false;
+// A walk visitor that appends each visit to the list; never stops the walk.
+inline auto RecordInto(std::vector<Visit>* visits) {
+    return [visits](FolderNode* node, FolderNode* parent, int32_t depth) {
+        visits->push_back({node, parent, depth});
+        return false;
+    };
 }
 
 // Every node of the tree in post order.
 inline std::vector<Visit> AllNodes(FolderNode* root) {
     std::vector<Visit> visits;
-    VisitSink() = &visits;
-    root->Walk(RecordVisit, nullptr, 0, nullptr, nullptr, true);
-    VisitSink() = nullptr;
+    root->Walk(RecordInto(&visits), WalkOrder::ChildrenFirst);
     return visits;
 }
 
@@ -145,7 +140,7 @@ inline FolderNode* RandomTree(std::mt19937& random, int32_t maxDepth, int folder
     auto* root = new FolderNode;
     root->position = start;
     GrowRandomTree(root, 0, maxDepth, random, &folders);
-    root->Walk(SortChildren, nullptr, 0, nullptr, nullptr, false);
+    root->Walk(SortChildren, WalkOrder::ParentsFirst);
     return root;
 }
 

@@ -100,8 +100,8 @@ TEST_F(ViewWindowSizeTest, FittedScanFillsTheClientAreaAtEverySize) {
         RECT client = {};
         GetClientRect(window, &client);
         // The map is the client area, inside the window's edge and scroll bar.
-        EXPECT_EQ(view->width, client.right);
-        EXPECT_EQ(view->height, client.bottom);
+        EXPECT_EQ(view->Width(), client.right);
+        EXPECT_EQ(view->Height(), client.bottom);
         ASSERT_GT(client.bottom, 100);
         EXPECT_EQ(view->RowOf(root->position + root->Size()), client.bottom);
 
@@ -148,8 +148,8 @@ TEST_F(ViewWindowSizeTest, WithoutMemoryTheOldPicturesStay) {
     EXPECT_EQ(client.CountOf(0, 0, client.width, client.height, ClassBackground()), 0);
 
     SizeMainClient(3840, 2160);
-    EXPECT_EQ(PictureSize(ViewPicture::Map).cx, view->width);
-    EXPECT_EQ(PictureSize(ViewPicture::Map).cy, view->height);
+    EXPECT_EQ(PictureSize(ViewPicture::Map).cx, view->Width());
+    EXPECT_EQ(PictureSize(ViewPicture::Map).cy, view->Height());
     const Pixels grown = PrintedClient(window);
     EXPECT_EQ(grown.At(60, grown.height - 2), NodeFill(*root));
 }

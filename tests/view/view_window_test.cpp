@@ -126,11 +126,11 @@ TEST_F(ViewWindowMessagesTest, HoverWritesBothStatusParts) {
 TEST_F(ViewWindowMessagesTest, LeftClickFitsTheNodeOrTheRoot) {
     FolderNode* root = Show(WorkedExampleTree());
     Send(WM_LBUTTONDOWN, MK_LBUTTON, InColumns(*view, 130), 250);  // B
-    EXPECT_EQ(view->scale, Rounded(300.0 / 400.0));
-    EXPECT_EQ(view->top, 600.0);
+    EXPECT_EQ(view->Scale(), Rounded(300.0 / 400.0));
+    EXPECT_EQ(view->Top(), 600.0);
     Send(WM_LBUTTONDOWN, MK_LBUTTON, InColumns(*view, 700), 10);  // the background
-    EXPECT_EQ(view->scale, Rounded(300.0 / 1000.0));
-    EXPECT_EQ(view->top, root->position);
+    EXPECT_EQ(view->Scale(), Rounded(300.0 / 1000.0));
+    EXPECT_EQ(view->Top(), root->position);
 }
 
 TEST_F(ViewWindowMessagesTest, RightClickOnAFolderOpensTheFolderMenu) {
@@ -149,12 +149,12 @@ TEST_F(ViewWindowMessagesTest, RightClickOnAFolderOpensTheFolderMenu) {
 
     RightClick(InColumns(*view, 130), 250);
     EXPECT_EQ(menusClosed, 1);  // the menu's own loop ran the timer
-    EXPECT_EQ(view->selected, NodeNamed(root, "B"));
+    EXPECT_EQ(view->Selected(), NodeNamed(root, "B"));
 
     // The background and the computer root open nothing and keep the choice.
     RightClick(InColumns(*view, 700), 10);
     EXPECT_EQ(menusClosed, 1);
-    EXPECT_EQ(view->selected, NodeNamed(root, "B"));
+    EXPECT_EQ(view->Selected(), NodeNamed(root, "B"));
 }
 
 TEST_F(ViewWindowMessagesTest, FolderMenuCommands) {
@@ -165,11 +165,11 @@ TEST_F(ViewWindowMessagesTest, FolderMenuCommands) {
         SendMessageA(window, WM_COMMAND, static_cast<WPARAM>(id), 0);
     }
     EXPECT_TRUE(shellCalls.empty());
-    EXPECT_EQ(view->scale, Rounded(0.3));
+    EXPECT_EQ(view->Scale(), Rounded(0.3));
 
     RightClick(InColumns(*view, 130), 90);  // A, at C:\data\A
     SendMessageA(window, WM_COMMAND, kCommandFitToWindow, 0);
-    EXPECT_EQ(view->scale, Rounded(300.0 / 600.0));
+    EXPECT_EQ(view->Scale(), Rounded(300.0 / 600.0));
     // "Open" opens the folder itself; its containing folder, when the shell
     // cannot show it selected there, is explored.
     SendMessageA(window, WM_COMMAND, kCommandOpen, 0);
@@ -209,7 +209,7 @@ TEST_F(ViewWindowMessagesTest, ScannedFolderShowsAndCollapsesItsFiles) {
     }
 
     RightClick(InColumns(*view, 60), 290);  // the root, in the first column
-    ASSERT_EQ(view->selected, root);
+    ASSERT_EQ(view->Selected(), root);
     SendMessageA(window, WM_COMMAND, kCommandShowFiles, 0);
     ASSERT_EQ(root->ChildCount(), 3);
     FolderNode* file = root->ChildAt(2);
@@ -284,7 +284,7 @@ TEST_F(ViewWindowMessagesTest, LongAndEscapedPathsReachTheShellWide) {
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->Size(), 3700.0);
 
-    view->selected = root;
+    view->Select(root);
     SendMessageA(window, WM_COMMAND, kCommandShowFiles, 0);
     ASSERT_EQ(root->ChildCount(), 2);
     FolderNode* big = root->ChildAt(0);
@@ -294,10 +294,10 @@ TEST_F(ViewWindowMessagesTest, LongAndEscapedPathsReachTheShellWide) {
     EXPECT_EQ(escaped->Size(), 700.0);
     ASSERT_STREQ(escaped->DisplayName(), "c<0001>x.bin");
 
-    view->selected = big;
+    view->Select(big);
     SendMessageA(window, WM_COMMAND, kCommandOpen, 0);
     SendMessageA(window, WM_COMMAND, kCommandOpenContainingFolder, 0);
-    view->selected = escaped;
+    view->Select(escaped);
     SendMessageA(window, WM_COMMAND, kCommandOpen, 0);
     ASSERT_EQ(shellCalls.size(), 3u);
     // Past MAX_PATH the shell gets the short form, which fits, of the very
@@ -375,8 +375,8 @@ TEST_F(ViewWindowMessagesTest, ScrollBarMeasuresTheTreeAndStopsAtItsEnds) {
         for (int i = 0; i < step.repeat; ++i)
             SendMessageA(window, WM_VSCROLL, MAKEWPARAM(step.request, step.thumb), 0);
         EXPECT_EQ(ScrollBar(window).nPos, step.position);
-        EXPECT_DOUBLE_EQ(view->top, step.position / view->scale);
-        const Pixels map = ReadPicture(ViewPicture::Map, view->width, 300);
+        EXPECT_DOUBLE_EQ(view->Top(), step.position / view->Scale());
+        const Pixels map = ReadPicture(ViewPicture::Map, view->Width(), 300);
         for (int y : {2, 100, 200, 297}) EXPECT_EQ(map.At(110, y), rootFill) << "row " << y;
         if (step.position == 150) {
             // The tree's end on the last row: B's fill above its frame.
@@ -390,7 +390,7 @@ TEST_F(ViewWindowMessagesTest, ScrollBarMeasuresTheTreeAndStopsAtItsEnds) {
 // full position comes from the scroll bar itself.
 TEST_F(ViewWindowMessagesTest, ThumbPositionsBeyondSixteenBits) {
     FolderNode* root = Show(WorkedExampleTree());
-    view->scale = 100.0;  // 100,000 rows
+    view->SetMapping(100.0, view->Top());  // 100,000 rows
     view->UpdateScrollBar();
     ASSERT_EQ(ScrollBar(window).nMax, 99999);
     SCROLLINFO info = {};
@@ -400,9 +400,9 @@ TEST_F(ViewWindowMessagesTest, ThumbPositionsBeyondSixteenBits) {
     SetScrollInfo(window, SB_VERT, &info, FALSE);
     // Not tracking, the scroll bar reports its position as the track position.
     SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 70000 & 0xFFFF), 0);
-    EXPECT_DOUBLE_EQ(view->top, 700.0);
+    EXPECT_DOUBLE_EQ(view->Top(), 700.0);
     EXPECT_EQ(ScrollBar(window).nPos, 70000);
-    EXPECT_EQ(ReadPicture(ViewPicture::Map, view->width, 300).At(InColumns(*view, 230), 150),
+    EXPECT_EQ(ReadPicture(ViewPicture::Map, view->Width(), 300).At(InColumns(*view, 230), 150),
               NodeFill(*NodeNamed(root, "B")));
 }
 
@@ -419,7 +419,7 @@ TEST_F(ViewWindowMessagesTest, WheelKeepsTheByteUnderThePointer) {
     const Rgb aFill = NodeFill(*NodeNamed(root, "A"));
     const auto aEnds = [&] {
         const int32_t x = InColumns(*view, 230);
-        return ReadPicture(ViewPicture::Map, view->width, 300)
+        return ReadPicture(ViewPicture::Map, view->Width(), 300)
             .FirstOtherRow(x, 100, x + 1, 300, {aFill});
     };
     const int before = aEnds();
@@ -430,12 +430,12 @@ TEST_F(ViewWindowMessagesTest, WheelKeepsTheByteUnderThePointer) {
         SCOPED_TRACE(delta);
         status.texts.clear();
         SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(pointer.x, pointer.y));
-        EXPECT_NEAR(view->top + 180 / view->scale, 600.0, 1e-9);
+        EXPECT_NEAR(view->Top() + 180 / view->Scale(), 600.0, 1e-9);
         EXPECT_NEAR(aEnds(), before, 1);
         // On the row that A and B share, the earlier sibling is hovered.
         ASSERT_EQ(status.texts.size(), 2u);
         EXPECT_EQ(status.texts[1].text, "C:\\data\\A");
-        EXPECT_STREQ(view->hoverText.Text(), "A");
+        EXPECT_STREQ(view->HoverText().Text(), "A");
     }
 
     // Zoomed in, a scroll moves B under the still pointer.
@@ -445,8 +445,8 @@ TEST_F(ViewWindowMessagesTest, WheelKeepsTheByteUnderThePointer) {
     SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
     ASSERT_EQ(status.texts.size(), 2u);
     EXPECT_EQ(status.texts[1].text, "C:\\data\\B");
-    EXPECT_STREQ(view->hoverText.Text(), "B");
-    EXPECT_EQ(view->labelY, 180);
+    EXPECT_STREQ(view->HoverText().Text(), "B");
+    EXPECT_EQ(view->LabelY(), 180);
 }
 
 TEST_F(ViewWindowMessagesTest, PaintCopiesTheComposedPicture) {
@@ -471,16 +471,16 @@ TEST_F(ViewWindowMessagesTest, ViewPastThePicturesIsBlack) {
     SetWindowPos(parent, nullptr, 0, 0, 2100, 1500, SWP_NOZORDER | SWP_NOACTIVATE);
     view->Resize(2000, 1400);
     view->Fit(root);
-    ASSERT_GT(view->width, 1600);
-    ASSERT_GT(view->height, 1200);
+    ASSERT_GT(view->Width(), 1600);
+    ASSERT_GT(view->Height(), 1200);
     EXPECT_EQ(PictureSize(ViewPicture::Screen).cx, 1600);
     EXPECT_EQ(PictureSize(ViewPicture::Screen).cy, 1200);
     const Pixels client = PrintedClient(window);
 
     EXPECT_EQ(client.At(60, 600), NodeFill(*root));
     EXPECT_EQ(client.At(60, 1199), NodeFill(*root));
-    EXPECT_EQ(client.CountOther(0, 1200, view->width, view->height, {kMapBackground}), 0);
-    EXPECT_EQ(client.CountOther(1600, 0, view->width, view->height, {kMapBackground}), 0);
+    EXPECT_EQ(client.CountOther(0, 1200, view->Width(), view->Height(), {kMapBackground}), 0);
+    EXPECT_EQ(client.CountOther(1600, 0, view->Width(), view->Height(), {kMapBackground}), 0);
 }
 
 TEST_F(ViewWindowMessagesTest, OneWindowAndNothingLeftAfterIt) {

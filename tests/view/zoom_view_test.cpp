@@ -47,8 +47,7 @@ TEST_F(ViewTest, RowOfTruncatesTowardZeroAndSaturates) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "scale " << c.scale << " top " << c.top << " position " << c.position);
-        view->scale = c.scale;
-        view->top = c.top;
+        view->SetMapping(c.scale, c.top);
         EXPECT_EQ(view->RowOf(c.position), c.row);
     }
     const int32_t columns[][2] = {{0, 0}, {1, 120}, {2, 240}, {12, 1440}, {-1, -120}};
@@ -69,8 +68,8 @@ TEST_F(ViewTest, ResizeKeepsTheFrameAroundTheView) {
         SCOPED_TRACE(testing::Message() << c.outerWidth << "x" << c.outerHeight);
         surface = RecordingSurface();
         view->Resize(c.outerWidth, c.outerHeight);
-        EXPECT_EQ(view->width, c.width);
-        EXPECT_EQ(view->height, c.height);
+        EXPECT_EQ(view->Width(), c.width);
+        EXPECT_EQ(view->Height(), c.height);
         EXPECT_EQ(surface.moves, 1);
         EXPECT_EQ(surface.viewX, 10);
         EXPECT_EQ(surface.viewY, 50);
@@ -82,7 +81,7 @@ TEST_F(ViewTest, ResizeKeepsTheFrameAroundTheView) {
         // Place is the same without the repaint, for while a scan holds the tree.
         surface = RecordingSurface();
         view->Place(c.outerWidth + 2, c.outerHeight + 4);
-        EXPECT_EQ(view->height, c.height + 4);
+        EXPECT_EQ(view->Height(), c.height + 4);
         EXPECT_EQ(surface.viewHeight, c.height + 4);
         EXPECT_EQ(surface.repaints + surface.scrollBarUpdates, 0);
     }
@@ -109,11 +108,10 @@ TEST_F(ViewTest, FitShowsTheNodeFromItsFirstRowOrAtTheInitialScale) {
         root->position = c.position;
         document.SetRoot(root);
         UseHeight300();
-        view->scale = 42.0;
-        view->top = -1.0;
+        view->SetMapping(42.0, -1.0);
         view->Fit(root);
-        EXPECT_EQ(view->scale, c.scale);
-        EXPECT_EQ(view->top, c.position);
+        EXPECT_EQ(view->Scale(), c.scale);
+        EXPECT_EQ(view->Top(), c.position);
         EXPECT_EQ(surface.repaints, 1);
         EXPECT_EQ(surface.scrollBarUpdates, 1);
         if (c.size > 100.0) {
@@ -126,11 +124,10 @@ TEST_F(ViewTest, FitShowsTheNodeFromItsFirstRowOrAtTheInitialScale) {
 
 TEST_F(ViewTest, FitOfNothingOnlyRepaints) {
     UseWorkedExample();
-    view->scale = 1.0;
-    view->top = 250.0;
+    view->SetMapping(1.0, 250.0);
     view->Fit(nullptr);
-    EXPECT_EQ(view->scale, 1.0);
-    EXPECT_EQ(view->top, 250.0);
+    EXPECT_EQ(view->Scale(), 1.0);
+    EXPECT_EQ(view->Top(), 250.0);
     EXPECT_EQ(surface.repaints, 1);
     EXPECT_EQ(surface.scrollBarUpdates, 1);
     EXPECT_EQ(surface.scrollRange, view->ScrollBar().range);
@@ -145,8 +142,8 @@ TEST_F(ViewTest, FitOfATinyNodeShowsNoLessThanTheWholeTree) {
     FolderNode* tiny = AddFolder(root->ChildAt(1), "tiny", 50);
     tiny->position = 900.0;
     view->Fit(tiny);
-    EXPECT_EQ(view->scale, Rounded(0.3));
-    EXPECT_EQ(view->top, 0.0);
+    EXPECT_EQ(view->Scale(), Rounded(0.3));
+    EXPECT_EQ(view->Top(), 0.0);
 }
 
 // The byte on the pointer's row stays on it; off the view the nearest edge
@@ -166,23 +163,22 @@ TEST_F(ViewTest, ZoomKeepsTheByteUnderThePointer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "delta " << c.delta << " row " << c.row);
         // Zoomed in far enough and away from both ends that neither bound acts.
-        view->scale = 3.0;
-        view->top = 400.0;
+        view->SetMapping(3.0, 400.0);
         surface = RecordingSurface();
-        const double byte = view->top + c.anchorRow / view->scale;
+        const double byte = view->Top() + c.anchorRow / view->Scale();
         view->Zoom(c.delta, c.row);
-        EXPECT_EQ(view->scale,
+        EXPECT_EQ(view->Scale(),
                   Rounded(3.0 * (c.factor == 1.5 ? ZoomView::kZoomIn : ZoomView::kZoomOut)));
-        EXPECT_NEAR(view->top + c.anchorRow / view->scale, byte, 1e-9);
+        EXPECT_NEAR(view->Top() + c.anchorRow / view->Scale(), byte, 1e-9);
         EXPECT_EQ(view->RowOf(byte + 1e-6), c.anchorRow);
         EXPECT_EQ(surface.repaints, 1);
         EXPECT_EQ(surface.scrollBarUpdates, 1);
     }
     // The zoom-out factor is 0.67 in single precision, so in and out drift.
-    view->scale = 3.0;
+    view->SetMapping(3.0, view->Top());
     view->Zoom(120, 100);
     view->Zoom(-120, 100);
-    EXPECT_NEAR(view->scale / 3.0, 1.0050000250339508, 1e-15);
+    EXPECT_NEAR(view->Scale() / 3.0, 1.0050000250339508, 1e-15);
 }
 
 // Zooming out stops at the whole tree fitted, and never leaves the tree: near
@@ -190,40 +186,38 @@ TEST_F(ViewTest, ZoomKeepsTheByteUnderThePointer) {
 TEST_F(ViewTest, ZoomOutStopsAtTheWholeTree) {
     FolderNode* root = UseWorkedExample();
     view->Zoom(-120, 150);
-    EXPECT_EQ(view->scale, Rounded(0.3));
-    EXPECT_EQ(view->top, 0.0);
+    EXPECT_EQ(view->Scale(), Rounded(0.3));
+    EXPECT_EQ(view->Top(), 0.0);
 
     for (int i = 0; i < 6; ++i) view->Zoom(120, 250);
-    ASSERT_GT(view->top, 0.0);
-    double scale = view->scale;
+    ASSERT_GT(view->Top(), 0.0);
+    double scale = view->Scale();
     int steps = 0;
-    while (view->scale > Rounded(0.3) && steps < 50) {
+    while (view->Scale() > Rounded(0.3) && steps < 50) {
         view->Zoom(-120, 250);
         ++steps;
-        ASSERT_LT(view->scale, scale);
-        scale = view->scale;
-        EXPECT_GE(view->top, view->LowestTop());
-        EXPECT_LE(view->top, view->HighestTop());
+        ASSERT_LT(view->Scale(), scale);
+        scale = view->Scale();
+        EXPECT_GE(view->Top(), view->LowestTop());
+        EXPECT_LE(view->Top(), view->HighestTop());
     }
-    EXPECT_EQ(view->scale, Rounded(0.3));
-    EXPECT_EQ(view->top, 0.0);
+    EXPECT_EQ(view->Scale(), Rounded(0.3));
+    EXPECT_EQ(view->Top(), 0.0);
     EXPECT_EQ(view->RowOf(root->position + root->Size()), 300);
 
     // At the tree's end, a zoom out about the top row keeps the end at the
     // bottom instead of running past it.
-    view->scale = 1.0;
-    view->top = 700.0;
+    view->SetMapping(1.0, 700.0);
     view->Zoom(-120, 0);
-    EXPECT_EQ(view->top, view->HighestTop());
-    EXPECT_LT(view->top, 700.0);
+    EXPECT_EQ(view->Top(), view->HighestTop());
+    EXPECT_LT(view->Top(), 700.0);
     EXPECT_EQ(view->RowOf(root->position + root->Size()), 300);
 
     // A view already smaller than fitted (its window grew since) is not
     // zoomed in by a step out.
-    view->scale = 0.1;
-    view->top = 0.0;
+    view->SetMapping(0.1, 0.0);
     view->Zoom(-120, 0);
-    EXPECT_EQ(view->scale, 0.1);
+    EXPECT_EQ(view->Scale(), 0.1);
 }
 
 TEST_F(ViewTest, ScrollRequests) {
@@ -269,14 +263,13 @@ TEST_F(ViewTest, ScrollRequests) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "request " << c.request << " thumb " << c.thumb
                                         << " last " << c.lastBefore << " top " << c.topBefore);
-        view->scale = 1.0;
-        view->top = c.topBefore;
+        view->SetMapping(1.0, c.topBefore);
         lastThumb = c.lastBefore;
         surface = RecordingSurface();
         EXPECT_EQ(view->Scroll(c.request, c.thumb), c.handled);
-        EXPECT_EQ(view->top, c.top);
+        EXPECT_EQ(view->Top(), c.top);
         EXPECT_EQ(lastThumb, c.lastAfter);
-        EXPECT_EQ(view->scale, 1.0);
+        EXPECT_EQ(view->Scale(), 1.0);
         EXPECT_EQ(surface.repaints, c.handled ? 1 : 0);
         EXPECT_EQ(surface.scrollBarUpdates, c.handled ? 1 : 0);
         if (c.handled) {
@@ -287,15 +280,13 @@ TEST_F(ViewTest, ScrollRequests) {
 
 TEST_F(ViewTest, ScrollStepsFollowScaleAndHeight) {
     UseWorkedExample();
-    view->scale = 0.6;
-    view->top = 400.0;
+    view->SetMapping(0.6, 400.0);
     ASSERT_TRUE(view->Scroll(kLineDown, 0));
-    EXPECT_EQ(view->top, 400.0 + (300 * 100 / 1000.0) / 0.6);
+    EXPECT_EQ(view->Top(), 400.0 + (300 * 100 / 1000.0) / 0.6);
     view->Resize(800, 130 + 64);
-    view->scale = 2.0;
-    view->top = 500.0;
+    view->SetMapping(2.0, 500.0);
     ASSERT_TRUE(view->Scroll(kPageDown, 0));
-    EXPECT_EQ(view->top, 516.0);  // half of 64 rows at two rows a byte
+    EXPECT_EQ(view->Top(), 516.0);  // half of 64 rows at two rows a byte
 }
 
 // The scroll bar counts the tree's pixels at the current scale, a page is the
@@ -336,8 +327,7 @@ TEST_F(ViewTest, ScrollBarCoversTheTree) {
                      << " scale " << c.scale << " top " << c.top);
         document.SetRoot(c.root ? WorkedExampleTree() : nullptr);
         view->Resize(800, c.outerHeight);
-        view->scale = c.scale;
-        view->top = c.top;
+        view->SetMapping(c.scale, c.top);
         view->ClampTop();
         const ScrollBarState bar = view->ScrollBar();
         EXPECT_EQ(bar.range, c.range);
@@ -354,8 +344,8 @@ TEST_F(ViewTest, ScrollBarCoversTheTree) {
         EXPECT_EQ(view->TopAtThumb(0), view->LowestTop());
         EXPECT_EQ(view->TopAtThumb(bar.LastPosition()), view->HighestTop());
         if (bar.CanScroll()) {
-            EXPECT_NEAR(view->TopAtThumb(bar.position), view->top,
-                        1.0 / (view->scale * (c.range == limit ? limit / 1e10 : 1.0)));
+            EXPECT_NEAR(view->TopAtThumb(bar.position), view->Top(),
+                        1.0 / (view->Scale() * (c.range == limit ? limit / 1e10 : 1.0)));
         }
     }
 }
@@ -373,7 +363,7 @@ TEST_F(ViewTest, ThumbReachesBothEndsOfATreeBeyond32BitsOfPixels) {
     view->Resize(800, 430);
     view->Fit(root);
     for (int i = 0; i < 45; ++i) view->Zoom(120, 150);
-    ASSERT_GT(root->Size() * view->scale, 4294967296.0 * 4);
+    ASSERT_GT(root->Size() * view->Scale(), 4294967296.0 * 4);
     const ScrollBarState bar = view->ScrollBar();
     ASSERT_TRUE(bar.CanScroll());
     EXPECT_EQ(bar.range, ZoomView::kScrollLimit);
@@ -382,7 +372,7 @@ TEST_F(ViewTest, ThumbReachesBothEndsOfATreeBeyond32BitsOfPixels) {
     // The tree's last byte on the view's last row, up to the rounding of a
     // byte position of 40 bits.
     const auto expectEndAtBottom = [&] {
-        EXPECT_EQ(view->top, view->HighestTop());
+        EXPECT_EQ(view->Top(), view->HighestTop());
         EXPECT_GE(view->RowOf(root->position + root->Size()), 299);
         EXPECT_LE(view->RowOf(root->position + root->Size()), 300);
     };
@@ -392,10 +382,10 @@ TEST_F(ViewTest, ThumbReachesBothEndsOfATreeBeyond32BitsOfPixels) {
     ASSERT_TRUE(view->Scroll(kLineDown, 0));
     expectEndAtBottom();
     ASSERT_TRUE(view->Scroll(kThumbTrack, 0));
-    EXPECT_EQ(view->top, 0.0);
+    EXPECT_EQ(view->Top(), 0.0);
     // The middle of the track is the middle of the top's way.
     ASSERT_TRUE(view->Scroll(kThumbTrack, bar.LastPosition() / 2));
-    EXPECT_NEAR(view->top, view->HighestTop() / 2, 1e12 / bar.range * 2);
+    EXPECT_NEAR(view->Top(), view->HighestTop() / 2, 1e12 / bar.range * 2);
 }
 
 // While fitted (the whole tree or a clicked node), a resize fits again; after
@@ -403,40 +393,40 @@ TEST_F(ViewTest, ThumbReachesBothEndsOfATreeBeyond32BitsOfPixels) {
 TEST_F(ViewTest, ResizeFitsAFittedViewAgainElseKeepsTheTop) {
     FolderNode* root = UseWorkedExample();
     view->Resize(800, 130 + 600);
-    EXPECT_EQ(view->scale, Rounded(0.6));
-    EXPECT_EQ(view->top, 0.0);
+    EXPECT_EQ(view->Scale(), Rounded(0.6));
+    EXPECT_EQ(view->Top(), 0.0);
     EXPECT_EQ(view->RowOf(root->position + root->Size()), 600);
 
     FolderNode* b = root->ChildAt(1);  // 400 bytes from 600
     view->Fit(b);
     view->Resize(800, 130 + 200);
-    EXPECT_EQ(view->scale, Rounded(0.5));
-    EXPECT_EQ(view->top, 600.0);
+    EXPECT_EQ(view->Scale(), Rounded(0.5));
+    EXPECT_EQ(view->Top(), 600.0);
 
     // A zoom that changes nothing (at the smallest scale) keeps the fit.
     view->Fit(root);
     view->Zoom(-120, 100);
     view->Resize(800, 130 + 400);
-    EXPECT_EQ(view->scale, Rounded(0.4));
+    EXPECT_EQ(view->Scale(), Rounded(0.4));
 
     EXPECT_TRUE(view->IsFitted());
     view->Zoom(120, 0);
     EXPECT_FALSE(view->IsFitted());
-    const double scale = view->scale;
+    const double scale = view->Scale();
     ASSERT_TRUE(view->Scroll(kLineDown, 0));
-    const double top = view->top;
+    const double top = view->Top();
     ASSERT_GT(top, 0.0);
     view->Resize(800, 130 + 300);
-    EXPECT_EQ(view->scale, scale);
-    EXPECT_EQ(view->top, top);
+    EXPECT_EQ(view->Scale(), scale);
+    EXPECT_EQ(view->Top(), top);
 
     // A scroll that moves the map ends the fit too; a new tree as well.
     view->Fit(b);
     view->Scroll(kLineUp, 0);
     EXPECT_FALSE(view->IsFitted());
     view->Resize(800, 130 + 500);
-    EXPECT_LT(view->top, 600.0);
-    EXPECT_EQ(view->scale, Rounded(0.75));
+    EXPECT_LT(view->Top(), 600.0);
+    EXPECT_EQ(view->Scale(), Rounded(0.75));
     view->Fit(root);
     view->TreeTaken();
     EXPECT_FALSE(view->IsFitted());
@@ -456,12 +446,12 @@ TEST_F(ViewTest, NoSequenceOfCommandsLeavesTheTree) {
         view->Fit(root);
         for (int step = 0; step < 200; ++step) {
             const uint32_t what = Below(random, 10);
-            const double scaleBefore = view->scale;
+            const double scaleBefore = view->Scale();
             if (what < 4) {
                 view->Zoom(Below(random, 2) ? 120 : -120,
                            static_cast<int32_t>(Below(random, 500)) - 100);
-                if (view->scale < scaleBefore) {
-                    EXPECT_GE(view->scale, std::min(scaleBefore, view->SmallestScale()));
+                if (view->Scale() < scaleBefore) {
+                    EXPECT_GE(view->Scale(), std::min(scaleBefore, view->SmallestScale()));
                 }
             } else if (what < 8) {
                 const ScrollBarState bar = view->ScrollBar();
@@ -473,13 +463,13 @@ TEST_F(ViewTest, NoSequenceOfCommandsLeavesTheTree) {
                 view->Fit(nodes[Below(random, static_cast<uint32_t>(nodes.size()))].node);
             }
             SCOPED_TRACE(testing::Message() << "tree " << tree << " step " << step << " scale "
-                                            << view->scale << " top " << view->top);
-            ASSERT_GE(view->top, view->LowestTop());
-            ASSERT_LE(view->top, view->HighestTop());
-            const double treeRows = root->Size() * view->scale;
+                                            << view->Scale() << " top " << view->Top());
+            ASSERT_GE(view->Top(), view->LowestTop());
+            ASSERT_LE(view->Top(), view->HighestTop());
+            const double treeRows = root->Size() * view->Scale();
             ASSERT_LE(view->RowOf(root->position), 0);
             ASSERT_GE(view->RowOf(root->position + root->Size()),
-                      std::min<double>(view->height, std::floor(treeRows)) - 1);
+                      std::min<double>(view->Height(), std::floor(treeRows)) - 1);
             const ScrollBarState bar = view->ScrollBar();
             ASSERT_GE(bar.position, 0);
             ASSERT_LE(bar.position, bar.LastPosition());
@@ -492,8 +482,7 @@ TEST_F(ViewTest, NoSequenceOfCommandsLeavesTheTree) {
 TEST_F(ViewTest, IsDrawable) {
     // One pixel a byte from byte 0 on 300 rows: rows are bytes.
     UseHeight300();
-    view->scale = 1.0;
-    view->top = 0.0;
+    view->SetMapping(1.0, 0.0);
     const struct {
         double position;
         double size;
@@ -572,8 +561,8 @@ TEST_F(ViewTest, PixelSizesFollowTheDpi) {
         EXPECT_EQ(view->MinimumColumnWidth(), c.column);
         EXPECT_EQ(surface.viewX, c.viewX);
         EXPECT_EQ(surface.viewY, c.viewY);
-        EXPECT_EQ(view->width, c.width);
-        EXPECT_EQ(view->height, c.height);
+        EXPECT_EQ(view->Width(), c.width);
+        EXPECT_EQ(view->Height(), c.height);
 
         // Hits follow the columns, which the two depths widen to share the
         // width: the edge between root and child belongs to the child.
@@ -591,8 +580,7 @@ TEST_F(ViewTest, PixelSizesFollowTheDpi) {
         EXPECT_FALSE(view->NodeAt(c.width + 1, 5, &node, &parent));
 
         // A sliver at either edge is as many rows as the DPI makes of ten.
-        view->scale = 1.0;
-        view->top = 0.0;
+        view->SetMapping(1.0, 0.0);
         FolderNode sliver;
         sliver.filesSize = c.edgeRows - 1;
         EXPECT_FALSE(view->IsDrawable(sliver));
@@ -646,7 +634,7 @@ TEST_F(ViewTest, ColumnsShareTheWidthAmongTheDepthsDrawn) {
         EXPECT_EQ(view->SharedColumns(), c.columns);
         EXPECT_EQ(view->ColumnOf(1), c.second);
         if (c.columns > 0) {
-            EXPECT_EQ(view->ColumnOf(c.columns), view->width);
+            EXPECT_EQ(view->ColumnOf(c.columns), view->Width());
         }
         FolderNode* node = nullptr;
         ASSERT_TRUE(view->NodeAt(c.second - 1, 5, &node, nullptr));
@@ -671,7 +659,7 @@ TEST_F(ViewTest, ColumnsFollowTheScaleNotTheRowsInView) {
     EXPECT_EQ(view->ColumnOf(1), 156);
     // The chain lies in A, from byte 0; at the end only B's rows are in view.
     view->Scroll(kThumbPosition, 1 << 30);
-    ASSERT_GT(view->top, 600.0);
+    ASSERT_GT(view->Top(), 600.0);
     EXPECT_EQ(view->SharedColumns(), 5);
     for (int i = 0; i < 3; ++i) view->Zoom(-1, 0);
     EXPECT_EQ(view->SharedColumns(), 2);
@@ -683,32 +671,28 @@ TEST_F(ViewTest, TreeTakenDropsEveryReferenceIntoTheTree) {
     view->Select(root->ChildAt(1));
     view->ShowLabel("B", 130, 190);
     view->TreeTaken();
-    EXPECT_EQ(view->selected, nullptr);
-    EXPECT_STREQ(view->hoverText.Text(), "");
-    EXPECT_EQ(view->labelX, -1000);
-    EXPECT_EQ(view->labelY, -1000);
-    EXPECT_EQ(view->scale, 0.3);  // the mapping stays for the next tree
+    EXPECT_EQ(view->Selected(), nullptr);
+    EXPECT_STREQ(view->HoverText().Text(), "");
+    EXPECT_EQ(view->LabelX(), -1000);
+    EXPECT_EQ(view->LabelY(), -1000);
+    EXPECT_EQ(view->Scale(), 0.3);  // the mapping stays for the next tree
 }
 
-// Visitor for the reference paint walk: every node the view would draw.
-bool RecordIfDrawable(FolderNode* node, FolderNode* parent, int32_t depth) {
-    if (theView->IsDrawable(*node)) RecordVisit(node, parent, depth);
-    return false;
-}
-
-std::vector<Visit> ReferenceDrawable(FolderNode* root) {
+// The reference paint walk: every node the view would draw.
+std::vector<Visit> ReferenceDrawable(const ZoomView& view, FolderNode* root) {
     std::vector<Visit> visits;
-    VisitSink() = &visits;
-    root->Walk(RecordIfDrawable, nullptr, 0, nullptr, nullptr, true);
-    VisitSink() = nullptr;
+    root->Walk(
+        [&](FolderNode* node, FolderNode* parent, int32_t depth) {
+            if (view.IsDrawable(*node)) visits.push_back({node, parent, depth});
+            return false;
+        },
+        WalkOrder::ChildrenFirst);
     return visits;
 }
 
 std::vector<Visit> PrunedDrawable(const ZoomView& view, FolderNode* root) {
     std::vector<Visit> visits;
-    VisitSink() = &visits;
-    view.WalkDrawable(root, nullptr, 0, RecordVisit);
-    VisitSink() = nullptr;
+    view.WalkDrawable(root, nullptr, 0, RecordInto(&visits));
     return visits;
 }
 
@@ -721,9 +705,9 @@ TEST_F(ViewTest, WindowsWithoutRowsDrawNothingAndSurvive) {
     for (const int outerHeight : {130, 100, 0}) {
         SCOPED_TRACE(outerHeight);
         view->Resize(800, outerHeight);
-        ASSERT_EQ(view->height, outerHeight - 130);
+        ASSERT_EQ(view->Height(), outerHeight - 130);
         view->Fit(root);
-        EXPECT_LE(view->scale, 0.0);
+        EXPECT_LE(view->Scale(), 0.0);
         for (const Visit& v : nodes) {
             EXPECT_LE(view->RowOf(v.node->position + v.node->Size()),
                       view->RowOf(v.node->position));
@@ -748,9 +732,9 @@ TEST_F(ViewTest, ScrollingAtZeroHeightKeepsTopANumber) {
     view->Fit(document.Root());
     for (const int request : {kLineDown, kLineUp, kPageDown, kPageUp}) {
         SCOPED_TRACE(request);
-        view->top = 0.0;
+        view->SetMapping(view->Scale(), 0.0);
         view->Scroll(request, 0);
-        EXPECT_FALSE(std::isnan(view->top));
+        EXPECT_FALSE(std::isnan(view->Top()));
     }
 }
 
@@ -772,15 +756,17 @@ TEST_F(ViewTest, WalkDrawableVisitsWhatAFullWalkAccepts) {
                             : nodes[Below(random, static_cast<uint32_t>(nodes.size()))].node);
             for (uint32_t z = Below(random, 12); z > 0; --z)
                 view->Zoom(Below(random, 3) ? 120 : -120);
-            if (Below(random, 4) == 0) view->scale = 1e6;  // rows far beyond 32 bits
+            // rows far beyond 32 bits
+            if (Below(random, 4) == 0) view->SetMapping(1e6, view->Top());
             const Visit& edge = nodes[Below(random, static_cast<uint32_t>(nodes.size()))];
-            view->top = edge.node->position + (static_cast<double>(Below(random, 41)) - 20) /
-                                                  (view->scale > 0 ? view->scale : 1.0);
-            if (view->top < 0) view->top = 0;
+            const double scale = view->Scale();
+            const double top = edge.node->position + (static_cast<double>(Below(random, 41)) - 20) /
+                                                         (scale > 0 ? scale : 1.0);
+            view->SetMapping(scale, top < 0 ? 0 : top);
             SCOPED_TRACE(testing::Message()
-                         << "tree " << tree << " trial " << trial << " scale " << view->scale
-                         << " top " << view->top << " height " << view->height);
-            const std::vector<Visit> expected = ReferenceDrawable(root);
+                         << "tree " << tree << " trial " << trial << " scale " << view->Scale()
+                         << " top " << view->Top() << " height " << view->Height());
+            const std::vector<Visit> expected = ReferenceDrawable(*view, root);
             ASSERT_EQ(PrunedDrawable(*view, root), expected);
             drawn += expected.size();
             total += nodes.size();
