@@ -5,6 +5,7 @@
 
 #include "foundation/path_ops.h"
 #include "model/folder_change.h"
+#include "model/folder_files.h"
 #include "scan/disk_document.h"
 #include "view/map_commands.h"
 
@@ -39,7 +40,7 @@ bool RevealFile(ZoomView& view, const TextString& file) {
     FolderNode* folder = chain.back();
     // The folder's children move: the hover may be one of them.
     view.hovered = nullptr;
-    folder->ShowFiles();
+    ShowFiles(*folder);
     FolderNode* shown = nullptr;
     for (int32_t i = 0; FolderNode* child = folder->ChildAt(i); ++i) {
         if (child->Kind() == NodeKind::File && std::strcmp(child->path.Text(), file.Text()) == 0) {

@@ -6,6 +6,7 @@
 #include "foundation/number_format.h"
 #include "foundation/path_ops.h"
 #include "foundation/status_output.h"
+#include "model/folder_files.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ void ShowRootFigures(ZoomView& view) {
     const DiskDocument& document = *view.document;
     const FolderNode* root = document.Root();
     if (root == nullptr) return;
-    SetStatusText(0, "Files: %s   Directories: %s", GroupThousands(document.totalFiles),
-                  GroupThousands(document.totalFolders));
+    SetStatusText(0, "Files: %s   Directories: %s", GroupThousands(document.Totals().totalFiles),
+                  GroupThousands(document.Totals().totalFolders));
     SetStatusText(1, "%s", root->path.Text());
 }
 
@@ -185,7 +186,7 @@ void ShowFilesCommand(ZoomView& view) {
     if (!tree || !view.selected || view.document->TreeIsPartial()) return;
     // The folder's children move: the hover may be one of them.
     view.hovered = nullptr;
-    view.selected->ShowFiles();
+    ShowFiles(*view.selected);
     view.RepaintAll();
 }
 
@@ -194,6 +195,6 @@ void CollapseFilesCommand(ZoomView& view) {
     if (!tree || !view.selected || view.document->TreeIsPartial()) return;
     // The folder's children move: the hover may be one of them.
     view.hovered = nullptr;
-    view.selected->CollapseFiles();
+    CollapseFiles(*view.selected);
     view.RepaintAll();
 }

@@ -87,7 +87,7 @@ TEST_F(EnumerateTest, ScanOrderPositionsFollowTheRunningTotal) {
     MakeExample();
     double runningTotal = 1000.0;
 
-    EXPECT_EQ(root.Enumerate(&runningTotal, &totals), 460.0);
+    EXPECT_EQ(Enumerate(root, &runningTotal, &totals), 460.0);
 
     // Unsorted, children lie in listing order from where the total stood; the
     // folder's own 150 bytes come last, so the total ends at position + 460.
@@ -110,7 +110,7 @@ TEST_F(EnumerateTest, EmptyAndMissingFolders) {
         node.path.Assign(c.path.c_str());
         ScanTotals counts;
         double runningTotal = 42.0;
-        EXPECT_EQ(node.Enumerate(&runningTotal, &counts), 0.0);
+        EXPECT_EQ(Enumerate(node, &runningTotal, &counts), 0.0);
         EXPECT_EQ(runningTotal, 42.0);
         EXPECT_EQ(node.position, 42.0);
         EXPECT_EQ(node.children, nullptr);
@@ -126,7 +126,7 @@ TEST_F(EnumerateTest, CancelledBeforeStartTouchesNothing) {
     double runningTotal = 5.0;
     totals.control.Cancel();
 
-    EXPECT_EQ(root.Enumerate(&runningTotal, &totals), 0.0);
+    EXPECT_EQ(Enumerate(root, &runningTotal, &totals), 0.0);
 
     EXPECT_EQ(runningTotal, 5.0);
     EXPECT_EQ(root.position, 77.0);
@@ -152,7 +152,7 @@ TEST_F(EnumerateTest, CancelDuringTheSecondOfThreeSubfolders) {
     ScopedStatusSink sink(&status);
     double runningTotal = 0.0;
 
-    EXPECT_EQ(root.Enumerate(&runningTotal, &totals), 0.0);
+    EXPECT_EQ(Enumerate(root, &runningTotal, &totals), 0.0);
 
     EXPECT_EQ(status.texts.size(), 3u);  // nothing reported after the cancel
     ASSERT_EQ(root.ChildCount(), 3);
