@@ -13,6 +13,7 @@
 #include "foundation/path_ops.h"
 #include "model/layout.h"
 #include "model/saved_scan.h"
+#include "model/scan_pipeline.h"
 
 namespace {
 

@@ -72,7 +72,8 @@ bool ApplyShellChange(ZoomView& view, const TextString& file,
         const FolderNode* fitted = view.FittedNode();
         const TextString fittedFolder(
             fitted && fitted->Kind() != NodeKind::File ? fitted->path.Text() : "");
-        if (!ApplyFolderChange(view.document->Root(), folder, before, after, view.document)) {
+        if (!ApplyFolderChange(view.document->Root(), folder, before, after,
+                               &view.document->Totals())) {
             return false;
         }
         // Siblings were ordered anew all the way up: a node that the view
