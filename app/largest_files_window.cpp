@@ -95,8 +95,8 @@ void TakeFigures() {
     state.types.remainder = false;
     state.types.scanBytes = 0.0;
     if (app.document->IsComplete() && app.document->Root() != nullptr) {
-        state.allFiles = app.document->files.largest.Sorted();
-        TypeSummary summary = app.document->files.types.Summary();
+        state.allFiles = app.document->Totals().files.largest.Sorted();
+        TypeSummary summary = app.document->Totals().files.types.Summary();
         state.types.totals = std::move(summary.kept);
         state.types.remainder = summary.otherTypes > 0;
         if (state.types.remainder) state.types.totals.push_back(summary.other);

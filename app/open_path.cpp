@@ -9,8 +9,8 @@
 #include "foundation/number_format.h"
 #include "foundation/path_ops.h"
 #include "foundation/status_output.h"
-#include "model/layout.h"
 #include "model/saved_scan.h"
+#include "model/scan_pipeline.h"
 #include "platform/path_kind.h"
 #include "view/zoom_view.h"
 
@@ -88,13 +88,15 @@ bool ShowSavedScan(const char* path, LoadFailure* failure) {
     if (app.document->ScansRunning()) return false;
     auto root = std::make_unique<FolderNode>();
     ScanTotals totals;
-    std::string time;
-    if (!LoadScan(path, root.get(), &totals, failure, &time)) return false;
-    root->Walk(SortChildren, WalkOrder::ParentsFirst);
+    SavedScanSource source(path);
+    const bool read = RunScanPipeline(source, root.get(), &totals);
+    *failure = source.Failure();
+    if (!read) return false;
+    const std::string& time = source.SavedTime();
     DiskDocument& document = *app.document;
     document.SetRoot(root.release(), true);
-    document.totalFiles = totals.totalFiles;
-    document.totalFolders = totals.totalFolders;
+    document.Totals().totalFiles = totals.totalFiles;
+    document.Totals().totalFolders = totals.totalFolders;
     const TreeLock tree = document.TryTakeTree();
     if (!tree) return true;
     if (theView) theView->ClearNotice();
@@ -102,8 +104,8 @@ bool ShowSavedScan(const char* path, LoadFailure* failure) {
         view->TreeTaken();
         view->Fit(document.Root());
     }
-    SetStatusText(0, "Files: %s   Directories: %s", GroupThousands(document.totalFiles),
-                  GroupThousands(document.totalFolders));
+    SetStatusText(0, "Files: %s   Directories: %s", GroupThousands(document.Totals().totalFiles),
+                  GroupThousands(document.Totals().totalFolders));
     SetStatusText(1, "%s", document.Root()->path.Text());
     ShowSavedScanTitle(document.Root()->path.Text(), time);
     return true;

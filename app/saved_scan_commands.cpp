@@ -51,8 +51,9 @@ bool AskForFile(bool forSaving, std::string* file, const std::string& suggested 
 
 void ShowTotalsWithChange(const ZoomView& view, const FolderNode& root) {
     const DiskDocument& document = *view.Document();
-    SetStatusText(0, "Files: %s   Directories: %s   %s", GroupThousands(document.totalFiles),
-                  GroupThousands(document.totalFolders),
+    SetStatusText(0, "Files: %s   Directories: %s   %s",
+                  GroupThousands(document.Totals().totalFiles),
+                  GroupThousands(document.Totals().totalFolders),
                   view.Growth().ChangeText(view.Growth().GrowthOf(root, root)).c_str());
     SetStatusText(1, "%s", root.path.Text());
 }
@@ -125,7 +126,7 @@ bool SaveCurrentScan(const char* file, std::string* error) {
     const TreeLock tree = document.TryTakeTree();
     if (!tree || document.Root() == nullptr) return false;
     std::string reason;
-    if (!SaveScan(*document.Root(), document.files, file, &reason)) {
+    if (!SaveScan(*document.Root(), document.Totals().files, file, &reason)) {
         SetError(error, "Cannot save " + std::string(file) + ": " + reason);
         return false;
     }

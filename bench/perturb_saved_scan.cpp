@@ -13,6 +13,7 @@
 #include "foundation/path_ops.h"
 #include "model/layout.h"
 #include "model/saved_scan.h"
+#include "model/scan_pipeline.h"
 
 namespace {
 
@@ -64,8 +65,9 @@ int main(int argc, char** argv) {
     }
     FolderNode root;
     ScanTotals totals;
-    LoadFailure failure;
-    if (!LoadScan(argv[1], &root, &totals, &failure)) {
+    SavedScanSource source(argv[1], true);
+    if (!RunScanPipeline(source, &root, &totals)) {
+        const LoadFailure& failure = source.Failure();
         fprintf(stderr, "perturb-saved-scan: %s:%" PRId64 ": %s\n", argv[1], failure.line,
                 failure.reason.c_str());
         return 1;

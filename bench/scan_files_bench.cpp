@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "model/folder_node.h"
+#include "model/scan_pipeline.h"
 #include "platform/folder_search.h"
 
 #ifdef _WIN32
@@ -54,8 +55,8 @@ Timing TimeScan(const char* path, bool keepFiles, size_t* kept) {
     StartNewDescent();
     const double processor = ProcessorSeconds();
     const auto start = std::chrono::steady_clock::now();
-    double runningTotal = 0.0;
-    root.Enumerate(&runningTotal, &totals);
+    // The source alone: the sort after it is not what this measures.
+    FolderListingSource(1).Fill(&root, &totals);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     *kept = totals.files.largest.Count() + totals.files.types.TypeCount();

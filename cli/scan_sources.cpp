@@ -3,9 +3,7 @@
 #include "cli/scan_output.h"
 #include "foundation/folder_listing.h"
 #include "model/drives.h"
-#include "model/enumeration.h"
-#include "model/layout.h"
-#include "model/saved_scan.h"
+#include "model/scan_pipeline.h"
 #include "platform/folder_search.h"
 #include "platform/path_kind.h"
 
@@ -42,17 +40,14 @@ bool ScanFolder(const char* path, int threads, ScannedTree* tree, SourceError* e
     if (!pathError.empty()) return Fail(kPathError, Escaped(path) + ": " + pathError, error);
     tree->root.path.Assign(path);
     tree->totals.referenceSize = UsedSpace(tree->root.path);
-    double runningTotal = 0.0;
-    EnumerateInParallel(&tree->root, threads > 0 ? threads : DefaultScanThreads(), &runningTotal,
-                        &tree->totals);
-    tree->totals.linkedFiles.Clear();  // kept only while scanning
-    tree->root.Walk(SortChildren, WalkOrder::ParentsFirst);
-    return true;
+    FolderListingSource source(threads > 0 ? threads : DefaultScanThreads());
+    return RunScanPipeline(source, &tree->root, &tree->totals);
 }
 
 bool LoadSavedScan(const char* file, ScannedTree* tree, SourceError* error) {
-    LoadFailure failure;
-    if (LoadScan(file, &tree->root, &tree->totals, &failure)) return true;
+    SavedScanSource source(file, true);
+    if (RunScanPipeline(source, &tree->root, &tree->totals)) return true;
+    const LoadFailure& failure = source.Failure();
     const std::string message = LoadFailureText(Escaped(file), failure);
     return Fail(failure.unreadable ? kPathError : kRefusedFileError, message, error);
 }

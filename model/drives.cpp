@@ -108,7 +108,7 @@ double EnumerateDriveList(FolderNode* computer, const StringList& drives, double
         FolderNode* child = computer->AddChild(folderTemplate);
         child->path.Assign(drive.Text());
         // Summed aside: a lend overwrites the sum with what is found so far.
-        folders += child->Enumerate(runningTotal, totals);
+        folders += Enumerate(*child, runningTotal, totals);
         computer->foldersSize = folders;
     }
     computer->path.Assign("Computer");

@@ -114,7 +114,7 @@ __attribute__((noinline)) int32_t RelistFolder(FolderNode* node, double* running
         // Its own running total: the new folder's bytes reach the caller's
         // total when it is placed below, like every other folder.
         double start = newFoldersStart;
-        added->Enumerate(&start, totals);
+        Enumerate(*added, &start, totals);
         // The enumeration may have moved this folder's children block.
         node->ChildAt(node->ChildCount() - 1)->seen = true;
     }
@@ -155,6 +155,11 @@ void RecountTotals(const FolderNode& root, ScanTotals* totals) {
     AddCounts(root, totals);
 }
 
+double Enumerate(FolderNode& node, double* runningTotal, ScanTotals* totals) {
+    if (node.Kind() == NodeKind::Computer) return EnumerateDrives(&node, runningTotal, totals);
+    return EnumerateFolder(&node, runningTotal, totals);
+}
+
 double EnumerateFolder(FolderNode* node, double* runningTotal, ScanTotals* totals) {
     if (totals->control.Cancelled()) return 0.0;
     node->position = *runningTotal;
@@ -170,7 +175,7 @@ double EnumerateFolder(FolderNode* node, double* runningTotal, ScanTotals* total
     double folders = 0.0;
     for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) {
         if (totals->serialLending) totals->serialLending->SafePoint();
-        folders += child->Enumerate(runningTotal, totals);
+        folders += Enumerate(*child, runningTotal, totals);
         if (totals->control.Cancelled()) {
             node->foldersSize = folders;
             return 0.0;
@@ -182,22 +187,22 @@ double EnumerateFolder(FolderNode* node, double* runningTotal, ScanTotals* total
     return node->Size();
 }
 
-void FolderNode::Refresh(double* runningTotal, double newPosition, ScanTotals* totals) {
+void Refresh(FolderNode& node, double* runningTotal, double newPosition, ScanTotals* totals) {
     if (totals->control.Cancelled()) return;
-    position = newPosition;
-    for (int32_t i = 0; FolderNode* child = ChildAt(i); ++i) child->seen = false;
-    filesSize = 0.0;
+    node.position = newPosition;
+    for (int32_t i = 0; FolderNode* child = node.ChildAt(i); ++i) child->seen = false;
+    node.filesSize = 0.0;
     // In progress until its children are: a lend settles its sums again.
-    scanMark = ScanMark::Listed;
-    if (const auto& seam = totals->control.seams.beforeListing) seam(path.Text());
-    const int32_t firstNew = RelistFolder(this, runningTotal, totals);
-    TrimChildren();
+    node.scanMark = ScanMark::Listed;
+    if (const auto& seam = totals->control.seams.beforeListing) seam(node.path.Text());
+    const int32_t firstNew = RelistFolder(&node, runningTotal, totals);
+    node.TrimChildren();
 
     // Summed aside: a lend overwrites the folder's sum with what is found so far.
     double folders = 0.0;
     double p = newPosition;
-    for (int32_t i = ChildCount() - 1; i >= 0; --i) {
-        FolderNode* child = ChildAt(i);
+    for (int32_t i = node.ChildCount() - 1; i >= 0; --i) {
+        FolderNode* child = node.ChildAt(i);
         if (child->Kind() == NodeKind::File || !child->seen) {
             child->seen = false;  // file nodes, and folders that are gone
             continue;
@@ -206,13 +211,13 @@ void FolderNode::Refresh(double* runningTotal, double newPosition, ScanTotals* t
             PlaceNewFolder(child, p, runningTotal);
         } else {
             if (totals->serialLending) totals->serialLending->SafePoint();
-            child->Refresh(runningTotal, p, totals);
+            Refresh(*child, runningTotal, p, totals);
         }
         folders += child->Size();
         p += child->Size();
     }
-    foldersSize = folders;
-    RemoveUnseenChildren();
-    filesShown = false;
+    node.foldersSize = folders;
+    node.RemoveUnseenChildren();
+    node.filesShown = false;
     ReportProgress(*runningTotal, *totals);
 }

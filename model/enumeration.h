@@ -1,5 +1,5 @@
 #pragma once
-// The two enumerations behind FolderNode::Enumerate.
+// Filling a node's subtree from the disk, and refreshing a scanned one.
 
 #include "foundation/ptr_array.h"
 #include "model/folder_node.h"
@@ -18,6 +18,15 @@ public:
 protected:
     ~TreeLender() = default;
 };
+
+// Fills the node's subtree from the disk; returns its Size, or 0.0 when
+// stopped by the totals' cancel. A computer root enumerates the drives.
+double Enumerate(FolderNode& node, double* runningTotal, ScanTotals* totals);
+
+// Rescans a scanned subtree in place: folders that are still there keep
+// their node, new ones are enumerated, vanished ones and file nodes go.
+// Adds what it lists to the totals' counts, as Enumerate does.
+void Refresh(FolderNode& node, double* runningTotal, double newPosition, ScanTotals* totals);
 
 double EnumerateFolder(FolderNode* node, double* runningTotal, ScanTotals* totals);
 // Listing threads a scan uses unless told: one per processor this process

@@ -5,6 +5,7 @@
 
 #include "foundation/folder_listing.h"
 #include "foundation/path_ops.h"
+#include "model/folder_files.h"
 #include "model/layout.h"
 
 namespace {
@@ -120,8 +121,8 @@ bool ApplyFolderChange(FolderNode* root, const TextString& folder,
 
     // The folder's file nodes are listed again, within its new span.
     const bool shown = changed->filesShown;
-    changed->CollapseFiles();
+    CollapseFiles(*changed);
     root->Walk(SortChildren, WalkOrder::ParentsFirst);
-    if (shown) changed->ShowFiles();
+    if (shown) ShowFiles(*changed);
     return true;
 }

@@ -3,7 +3,6 @@
 #include <cassert>
 #include <cstring>
 
-#include "model/enumeration.h"
 #include "model/node_array.h"
 
 FolderNode folderTemplate;
@@ -37,8 +36,7 @@ void FolderNode::Release() {
     foldersSize = 0.0;
     position = 0.0;
     fileCount = 0;
-    delete children;
-    children = nullptr;
+    ClearChildren();
 }
 
 FolderNode* FolderNode::ChildAt(int32_t index) const {
@@ -82,7 +80,7 @@ void FolderNode::TrimChildren() {
     if (children) children->Trim();
 }
 
-double FolderNode::Enumerate(double* runningTotal, ScanTotals* totals) {
-    if (kind == NodeKind::Computer) return EnumerateDrives(this, runningTotal, totals);
-    return EnumerateFolder(this, runningTotal, totals);
+void FolderNode::ClearChildren() {
+    delete children;
+    children = nullptr;
 }

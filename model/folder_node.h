@@ -32,20 +32,6 @@ public:
     FolderNode(const FolderNode&) = delete;
     FolderNode& operator=(const FolderNode&) = delete;
 
-    // Fills the node's subtree from the disk; returns its Size, or 0.0 when
-    // stopped by the totals' cancel. A computer root enumerates the drives.
-    double Enumerate(double* runningTotal, ScanTotals* totals);
-
-    // Rescans a scanned subtree in place: folders that are still there keep
-    // their node, new ones are enumerated, vanished ones and file nodes go.
-    // Adds what it lists to the totals' counts, as Enumerate does.
-    void Refresh(double* runningTotal, double newPosition, ScanTotals* totals);
-
-    // Adds the folder's own files as FileNode children, sorted behind the
-    // folders; CollapseFiles takes them away again.
-    void ShowFiles();
-    void CollapseFiles();
-
     // Depth-first walk over the subtree, this node at the given depth under
     // the given parent. visit(node, parent, depth) answers true to stop the
     // walk at that node, which is then reported.
@@ -75,6 +61,8 @@ public:
     void RemoveUnseenChildren(int32_t first = 0);
     // Gives back the spare slots of the children block once it is complete.
     void TrimChildren();
+    // Frees every child and the block that held them.
+    void ClearChildren();
 
     FilePath path;
     bool filesShown = false;  // the folder's files are present as FileNode children
@@ -91,13 +79,6 @@ public:
 
 protected:
     explicit FolderNode(NodeKind kind);
-
-private:
-    // Files that changed on disk since the scan may not fit the bytes the scan
-    // found: keeps, in order from firstFile, only the file nodes that still fit
-    // the folder's own files' bytes, so every shown file stays within the
-    // folder's span (and the map and its hit test within the tree's layout).
-    void DropFilesPastTheSpan(int32_t firstFile);
 };
 
 template <class Visit>

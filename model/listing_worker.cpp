@@ -71,8 +71,7 @@ __attribute__((noinline)) void ListingWorker::ListFolder(FolderNode* node) {
             sinceLook = 0;
             if (control->Cancelled()) {
                 // Whole or not at all, as a cancel on one thread leaves folders.
-                delete node->children;
-                node->children = nullptr;
+                node->ClearChildren();
                 node->fileCount = 0;
                 node->filesSize = 0.0;
                 return;

@@ -51,7 +51,7 @@ double EnumerateOnOneThread(FolderNode* root, double* runningTotal, ScanTotals* 
                             TreeLender* lender) {
     SerialLending lending(lender, root, &totals->control);
     const SerialLendingScope scope(totals, lender ? &lending : nullptr);
-    return root->Enumerate(runningTotal, totals);
+    return Enumerate(*root, runningTotal, totals);
 }
 
 }  // namespace
@@ -112,8 +112,7 @@ double EnumerateInParallel(FolderNode* root, int threads, double* runningTotal, 
     // thread meets it first, which only that scan can tell: a tree of such
     // folders is scanned again on one thread.
     if (FoldersMetAgain() != metAgainBefore && !control.Cancelled()) {
-        delete root->children;
-        root->children = nullptr;
+        root->ClearChildren();
         StartNewDescent();
         return EnumerateOnOneThread(root, runningTotal, totals, lender);
     }

@@ -25,13 +25,12 @@ DiskDocument::DiskDocument() : scanThreads(DefaultScanThreads()) {
 DiskDocument::~DiskDocument() {
     StopScans();
     view.reset();
-    delete root;
+    root.reset();
 }
 
 void DiskDocument::SetRoot(FolderNode* newRoot, bool savedTree) {
     TreeLock tree = TakeTree();
-    delete root;
-    root = newRoot;
+    root.reset(newRoot);
     complete = false;
     saved = savedTree;
 }
@@ -73,9 +72,9 @@ void DiskDocument::StartScan(const char* path) {
 }
 
 void DiskDocument::CancelScan() {
-    std::lock_guard<std::mutex> guard(control.cancelTextLock);
-    control.Cancel();
-    control.reports.End(ScanEnding{ScanEnd::Cancelled, 0, 0});
+    std::lock_guard<std::mutex> guard(totals.control.cancelTextLock);
+    totals.control.Cancel();
+    totals.control.reports.End(ScanEnding{ScanEnd::Cancelled, 0, 0});
 }
 
 void DiskDocument::Resize(int width, int height) {
@@ -99,7 +98,7 @@ void DiskDocument::OnScanCompleted() {
     // A cancelled scan's sums were settled after its last renewal: its tree
     // is fitted as a completed one is, or part of it would lie below the view.
     if (root != nullptr) {
-        FitView(root);
+        FitView(root.get());
     } else if (view) {
         view->Redraw();
     }
@@ -110,7 +109,7 @@ bool DiskDocument::OnTreeLent() {
     TreeLock tree = TryTakeTree();
     bool first = false;
     if (!tree || !lending.TakeRenewal(&first)) return false;
-    if (view && root) view->ShowPartial(root, first);
+    if (view && root) view->ShowPartial(root.get(), first);
     lending.Renewed();
     return true;
 }
@@ -123,7 +122,7 @@ bool DiskDocument::ScansRunning() const {
 void DiskDocument::BeginClosing() {
     closing = true;
     std::lock_guard<std::mutex> guard(activityMutex);
-    if (runningScans > 0) control.Cancel();
+    if (runningScans > 0) totals.control.Cancel();
 }
 
 void DiskDocument::StopScans() {

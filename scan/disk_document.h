@@ -51,7 +51,7 @@ struct ScanSettings {
     bool liveMap = true;
 };
 
-class DiskDocument : public ScanTotals {
+class DiskDocument {
 public:
     DiskDocument();
     // Stops and waits for this document's scans, then frees view and tree.
@@ -102,8 +102,13 @@ public:
     // Scan side: waits for the user-interface operation that holds it.
     TreeLock TakeTree() { return TreeLock(treeMutex); }
 
+    // The counts, files and control of the latest scan; its counts are read
+    // and written while holding the tree, the control from any thread.
+    ScanTotals& Totals() { return totals; }
+    const ScanTotals& Totals() const { return totals; }
+
     // Read while holding the tree.
-    FolderNode* Root() const { return root; }
+    FolderNode* Root() const { return root.get(); }
     bool IsComplete() const { return complete; }
     // Whether the tree is whole: a completed scan's or a saved one's, which a
     // comparison may tint.
@@ -133,6 +138,10 @@ private:
     double ReferenceSizeFor(const TextString& path) const;
     void ScanThreadEnded();
 
+    // The scan threads write it and the user-interface thread reads it under
+    // the tree's lock; its control is shared by every thread of a scan.
+    ScanTotals totals;
+
     // Set up before any scan, then left alone.
     std::unique_ptr<DocumentView> view;
     ScanListener* scanListener = nullptr;
@@ -141,7 +150,7 @@ private:
     // Under the tree's lock (treeMutex): the scan thread that holds it, or
     // the user-interface thread that took it.
     std::mutex treeMutex;
-    FolderNode* root = nullptr;
+    std::unique_ptr<FolderNode> root;
     bool complete = false;
     bool saved = false;      // the root came from a saved scan
     bool viewStale = false;  // a scan ended and the view has not shown its tree yet

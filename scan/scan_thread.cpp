@@ -2,30 +2,16 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "foundation/log_output.h"
 #include "foundation/number_format.h"
 #include "model/drives.h"
-#include "model/enumeration.h"
-#include "model/layout.h"
-#include "model/serial_lending.h"
+#include "model/scan_pipeline.h"
 #include "platform/folder_search.h"
 #include "scan/disk_document.h"
 
 namespace {
-
-// After a cancel a folder's sums miss the part of the child that was being
-// enumerated (also inside a folder that a refresh found new); summing again from the children keeps
-// every child inside its parent's span, so the partial map is drawn and hit-tested like a whole
-// one.
-bool SettleSums(FolderNode* node, FolderNode*, int32_t) {
-    double folders = 0.0;
-    for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) {
-        if (child->Kind() != NodeKind::File) folders += child->Size();
-    }
-    node->foldersSize = folders;
-    return false;
-}
 
 const char* CountedNoun(int64_t count, const char* one, const char* many) {
     return count == 1 ? one : many;
@@ -53,49 +39,43 @@ void LogScanEnd(const TextString& path, bool complete, double seconds, const Sca
 void DiskDocument::ScanLocked(const TextString& path) {
     TreeLock tree = TakeTree();
     if (view) view->TreeTaken();
-    double runningTotal = 0.0;
-    linkedFiles.Clear();
-    files.Clear();  // a refresh counts every file again, as a new scan does
+    totals.linkedFiles.Clear();
+    totals.files.Clear();  // a refresh counts every file again, as a new scan does
     StartNewDescent();
-    totalFiles = 0;
-    totalFolders = 0;
-    linksNotEntered = 0;
+    totals.totalFiles = 0;
+    totals.totalFolders = 0;
+    totals.linksNotEntered = 0;
     const bool sameRoot = root != nullptr && complete && root->path.Compare(path) == 0;
     // A lent partial tree is never taken for a completed one.
     complete = false;
     saved = false;
     TreeLender* lender = liveMap ? &lending : nullptr;
-    lending.BeginScan(&tree, scanListener, &control);
+    lending.BeginScan(&tree, scanListener, &totals.control);
+    std::unique_ptr<TreeSource> source;
     if (sameRoot) {
-        referenceSize = root->Size();
+        totals.referenceSize = root->Size();
         LogLine("Scan of %s started (again, on 1 thread)", path.Text());
-        // Until its first lend the window keeps the previous picture.
-        SerialLending serial(lender, root, &control);
-        const SerialLendingScope scope(this, lender ? &serial : nullptr);
-        root->Refresh(&runningTotal, 0.0, this);
-        RecountTotals(*root, this);
+        source = std::make_unique<RelistingSource>(lender);
     } else {
-        delete root;
-        root = new FolderNode;
+        root = std::make_unique<FolderNode>();
         root->path.Assign(path.Text());
-        referenceSize = ReferenceSizeFor(path);
+        totals.referenceSize = ReferenceSizeFor(path);
         const int threads = scanThreads;
         LogLine("Scan of %s started on %d %s", path.Text(), threads,
                 CountedNoun(threads, "thread", "threads"));
-        EnumerateInParallel(root, threads, &runningTotal, this, lender);
+        source = std::make_unique<FolderListingSource>(threads, lender);
     }
-    lending.EndScan();
-    // The lends may have left references into the tree, whose records the
-    // sort below moves.
-    if (view && lending.LentThisScan()) view->TreeTaken();
-    if (control.Cancelled()) root->Walk(SettleSums, WalkOrder::ChildrenFirst);
-    root->Walk(SortChildren, WalkOrder::ParentsFirst);
-    linkedFiles.Clear();
-    complete = !control.Cancelled();
+    RunScanPipeline(*source, root.get(), &totals, [&] {
+        lending.EndScan();
+        // The lends may have left references into the tree, whose records
+        // the sort moves.
+        if (view && lending.LentThisScan()) view->TreeTaken();
+    });
+    complete = !totals.control.Cancelled();
     if (complete) completedSizes.Remember(path, root->Size());
     // From here on the best known size is the tree's own, which the scroll
     // bar also measures the map against.
-    referenceSize = root->Size();
+    totals.referenceSize = root->Size();
     viewStale = true;
 }
 
@@ -107,7 +87,7 @@ double DiskDocument::ReferenceSizeFor(const TextString& path) const {
 
 void ScanThread(ScanRequest* request) {
     DiskDocument* d = request->document;
-    ScanControl& control = d->control;
+    ScanControl& control = d->totals.control;
     control.Cancel();  // a scan still running stops early
     {
         std::lock_guard<std::mutex> scan(control.scanLock);
@@ -128,9 +108,10 @@ void ScanThread(ScanRequest* request) {
             d->ScanLocked(path);
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
             // The tree's size, as the scan left it in the reference size.
-            LogScanEnd(path, d->complete, took.count(), *d, d->referenceSize);
+            LogScanEnd(path, d->complete, took.count(), d->totals, d->totals.referenceSize);
             if (d->complete) {
-                control.reports.End(ScanEnding{ScanEnd::Completed, d->totalFiles, d->totalFolders});
+                control.reports.End(
+                    ScanEnding{ScanEnd::Completed, d->totals.totalFiles, d->totals.totalFolders});
             }
             // Still under the lock, so that a scan waiting for it shows its
             // scanning state after this one's idle state, never before.

@@ -5,6 +5,7 @@
 
 #include "foundation/path_ops.h"
 #include "model/folder_change.h"
+#include "model/folder_files.h"
 #include "scan/disk_document.h"
 #include "view/map_commands.h"
 
@@ -40,7 +41,7 @@ bool RevealFile(ZoomView& view, const TextString& file) {
     FolderNode* folder = chain.back();
     // The folder's children move: the hover may be one of them.
     view.DropHovered();
-    folder->ShowFiles();
+    ShowFiles(*folder);
     FolderNode* shown = nullptr;
     for (int32_t i = 0; FolderNode* child = folder->ChildAt(i); ++i) {
         if (child->Kind() == NodeKind::File && std::strcmp(child->path.Text(), file.Text()) == 0) {
@@ -73,7 +74,8 @@ bool ApplyShellChange(ZoomView& view, const TextString& file,
         const FolderNode* fitted = view.FittedNode();
         const TextString fittedFolder(
             fitted && fitted->Kind() != NodeKind::File ? fitted->path.Text() : "");
-        if (!ApplyFolderChange(view.Document()->Root(), folder, before, after, view.Document())) {
+        if (!ApplyFolderChange(view.Document()->Root(), folder, before, after,
+                               &view.Document()->Totals())) {
             return false;
         }
         // Siblings were ordered anew all the way up: a node that the view

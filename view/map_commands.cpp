@@ -6,6 +6,7 @@
 #include "foundation/number_format.h"
 #include "foundation/path_ops.h"
 #include "foundation/status_output.h"
+#include "model/folder_files.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ void ShowRootFigures(ZoomView& view) {
     const DiskDocument& document = *view.Document();
     const FolderNode* root = document.Root();
     if (root == nullptr) return;
-    SetStatusText(0, "Files: %s   Directories: %s", GroupThousands(document.totalFiles),
-                  GroupThousands(document.totalFolders));
+    SetStatusText(0, "Files: %s   Directories: %s", GroupThousands(document.Totals().totalFiles),
+                  GroupThousands(document.Totals().totalFolders));
     SetStatusText(1, "%s", root->path.Text());
 }
 
@@ -183,7 +184,7 @@ void ShowFilesCommand(ZoomView& view) {
     if (!tree || !view.Selected() || view.Document()->TreeIsPartial()) return;
     // The folder's children move: the hover may be one of them.
     view.DropHovered();
-    view.Selected()->ShowFiles();
+    ShowFiles(*view.Selected());
     view.RepaintAll();
 }
 
@@ -192,6 +193,6 @@ void CollapseFilesCommand(ZoomView& view) {
     if (!tree || !view.Selected() || view.Document()->TreeIsPartial()) return;
     // The folder's children move: the hover may be one of them.
     view.DropHovered();
-    view.Selected()->CollapseFiles();
+    CollapseFiles(*view.Selected());
     view.RepaintAll();
 }

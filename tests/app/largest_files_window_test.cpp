@@ -19,6 +19,7 @@
 #include "app_test_support.h"
 #include "foundation/number_format.h"
 #include "foundation/status_output.h"
+#include "model/enumeration.h"
 #include "model/layout.h"
 #include "tests/support/fixture_tree.h"
 #include "view/shell_item_menu_win32.h"
@@ -314,7 +315,7 @@ TEST_F(LargestFilesWindowTest, GreyedDuringAScanAndFilledWhenItCompletes) {
     fixture.AddFile("c/new.bin", 900000);
     {
         // The scan cannot start its work while the lock is held here.
-        const std::lock_guard<std::mutex> held(app.document->control.scanLock);
+        const std::lock_guard<std::mutex> held(app.document->Totals().control.scanLock);
         app.document->StartScan(fixture.Root().c_str());
         EXPECT_TRUE(PumpUntil([this] { return !IsWindowEnabled(files); }, 3000));
         EXPECT_FALSE(IsWindowEnabled(types));
@@ -416,18 +417,18 @@ void DeleteBigFileThrough(const LargestFilesWindowTest* test, const std::functio
     HDC map = ViewPictureContext(ViewPicture::Map);
     EXPECT_NE(GetPixel(map, theView->ColumnMiddle(0), theView->Height() - 2), RGB(0, 0, 0));
     EXPECT_EQ(StatusPart(app.statusBar, 0),
-              std::string("Files: ") + GroupThousands(app.document->totalFiles) +
-                  "   Directories: " + GroupThousands(app.document->totalFolders));
+              std::string("Files: ") + GroupThousands(app.document->Totals().totalFiles) +
+                  "   Directories: " + GroupThousands(app.document->Totals().totalFolders));
 
     // The figures a new scan of the same tree gives.
     FolderNode fresh;
     fresh.path.Assign(test->fixture.Root().c_str());
     ScanTotals freshTotals;
     double running = 0.0;
-    fresh.Enumerate(&running, &freshTotals);
+    Enumerate(fresh, &running, &freshTotals);
     fresh.Walk(SortChildren, WalkOrder::ParentsFirst);
-    EXPECT_EQ(app.document->totalFiles, freshTotals.totalFiles);
-    EXPECT_EQ(app.document->totalFolders, freshTotals.totalFolders);
+    EXPECT_EQ(app.document->Totals().totalFiles, freshTotals.totalFiles);
+    EXPECT_EQ(app.document->Totals().totalFolders, freshTotals.totalFolders);
     EXPECT_DOUBLE_EQ(app.document->Root()->Size(), fresh.Size());
     for (int32_t i = 0; FolderNode* child = fresh.ChildAt(i); ++i) {
         FolderNode* kept = app.document->Root()->ChildAt(i);

@@ -78,7 +78,7 @@ protected:
                                 std::function<void(const char*)> seam = HoldAtSlow) {
         heldAtSlow = false;
         releaseSlow = false;
-        app.document->control.seams.beforeListing = std::move(seam);
+        app.document->Totals().control.seams.beforeListing = std::move(seam);
         app.document->SetScanThreads(2);
         app.document->StartScan(fixture.Root().c_str());
         if (!PumpUntil([] { return heldAtSlow.load(); }, 10000)) return false;
@@ -89,7 +89,7 @@ protected:
     void TearDown() override {
         releaseSlow = true;
         PumpUntil(ScanEnded, 10000);
-        app.document->control.seams.beforeListing = nullptr;
+        app.document->Totals().control.seams.beforeListing = nullptr;
         app.document->SetScanSettings(ScanSettings{});
         // Off every window, where the next program's window would get a hover.
         SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
@@ -155,7 +155,7 @@ TEST_F(LiveMapWindowTest, HeldScanShowsFinishedFoldersAtTheirShareAndEndsAsWitho
 
     // The same tree scanned anew (another root between, so not a refresh),
     // drawn only at its end.
-    app.document->control.seams.beforeListing = nullptr;
+    app.document->Totals().control.seams.beforeListing = nullptr;
     app.document->SetScanSettings(ScanSettings{false});
     app.document->StartScan(other.Root().c_str());
     ASSERT_TRUE(PumpUntil(ScanEnded, 10000));

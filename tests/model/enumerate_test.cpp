@@ -85,7 +85,7 @@ TEST_F(EnumerateTest, ScanOrderPositionsFollowTheRunningTotal) {
     MakeExample();
     double runningTotal = 1000.0;
 
-    EXPECT_EQ(root.Enumerate(&runningTotal, &totals), 460.0);
+    EXPECT_EQ(Enumerate(root, &runningTotal, &totals), 460.0);
 
     // Unsorted, children lie in listing order from where the total stood; the
     // folder's own 150 bytes come last, so the total ends at position + 460.
@@ -108,7 +108,7 @@ TEST_F(EnumerateTest, EmptyAndMissingFolders) {
         node.path.Assign(c.path.c_str());
         ScanTotals counts;
         double runningTotal = 42.0;
-        EXPECT_EQ(node.Enumerate(&runningTotal, &counts), 0.0);
+        EXPECT_EQ(Enumerate(node, &runningTotal, &counts), 0.0);
         EXPECT_EQ(runningTotal, 42.0);
         EXPECT_EQ(node.position, 42.0);
         EXPECT_EQ(node.children, nullptr);
@@ -124,7 +124,7 @@ TEST_F(EnumerateTest, CancelledBeforeStartTouchesNothing) {
     double runningTotal = 5.0;
     totals.control.Cancel();
 
-    EXPECT_EQ(root.Enumerate(&runningTotal, &totals), 0.0);
+    EXPECT_EQ(Enumerate(root, &runningTotal, &totals), 0.0);
 
     EXPECT_EQ(runningTotal, 5.0);
     EXPECT_EQ(root.position, 77.0);
@@ -150,7 +150,7 @@ TEST_F(EnumerateTest, CancelDuringTheSecondOfThreeSubfolders) {
     totals.control.reports.SetObserver(&status);
     double runningTotal = 0.0;
 
-    EXPECT_EQ(root.Enumerate(&runningTotal, &totals), 0.0);
+    EXPECT_EQ(Enumerate(root, &runningTotal, &totals), 0.0);
 
     EXPECT_EQ(status.progress.size(), 3u);  // nothing reported after the cancel
     ASSERT_EQ(root.ChildCount(), 3);

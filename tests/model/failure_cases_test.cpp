@@ -14,6 +14,7 @@
 #include "foundation/log_output.h"
 #include "foundation/path_ops.h"
 #include "model/enumeration.h"
+#include "model/folder_files.h"
 #include "model_test_support.h"
 #include "platform/thread.h"
 #include "tests/support/fixture_tree.h"
@@ -76,7 +77,7 @@ TEST_F(FailureCasesTest, FolderDeletedBetweenListingAndDescent) {
     RecordingLog log;
 
     double runningTotal = 0.0;
-    EXPECT_EQ(root.Enumerate(&runningTotal, &totals), 200.0);
+    EXPECT_EQ(Enumerate(root, &runningTotal, &totals), 200.0);
 
     ASSERT_EQ(root.ChildCount(), 3);
     const FolderNode* gone = root.ChildAt(1);
@@ -301,7 +302,7 @@ TEST_F(FailureCasesTest, BackslashesInNamesStayInsideTheTree) {
     EXPECT_EQ(totals.totalFiles, expected.files);
     EXPECT_EQ(totals.totalFolders, expected.folders);
     EXPECT_TRUE(ChildrenTile(root, true));
-    root.ShowFiles();  // the escaped file name is found again by its path
+    ShowFiles(root);  // the escaped file name is found again by its path
     EXPECT_EQ(root.ChildCount(), 4);
 }
 
@@ -426,7 +427,7 @@ TEST_F(FailureCasesTest, AwkwardNamesAreKeptExactly) {
         EXPECT_EQ(folder->fileCount, 1);
     }
 
-    root.ShowFiles();
+    ShowFiles(root);
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(files[i]);
         const FolderNode* file = ChildNamed(root, files[i]);
@@ -543,7 +544,7 @@ TEST_F(FailureCasesTest, LongPathsStopExactlyAtThePatternBuffer) {
     EXPECT_EQ(overlong->children, nullptr);
 
     // Files can be shown at the limit too.
-    node->ChildAt(0)->ShowFiles();
+    ShowFiles(*node->ChildAt(0));
     ASSERT_EQ(node->ChildAt(0)->ChildCount(), 1);
     EXPECT_EQ(node->ChildAt(0)->ChildAt(0)->Size(), 3.0);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/path_ops.h"
+#include "model/folder_files.h"
 #include "model_test_support.h"
 #include "tests/support/fixture_tree.h"
 
@@ -100,7 +101,7 @@ TEST_F(FolderChangeTest, ChangedFolderEqualsANewScan) {
         ScanTotals totals;
         ScanAndSort(&scanned, &totals);
         ASSERT_NE(FindFolder(&scanned, folder), nullptr);
-        FindFolder(&scanned, folder)->ShowFiles();
+        ShowFiles(*FindFolder(&scanned, folder));
         const std::vector<ListedFile> before = ListOwnFiles(folder);
 
         change.apply(tree);
@@ -110,7 +111,7 @@ TEST_F(FolderChangeTest, ChangedFolderEqualsANewScan) {
         fresh.path.Assign(tree.Root().c_str());
         ScanTotals freshTotals;
         ScanAndSort(&fresh, &freshTotals);
-        FindFolder(&fresh, folder)->ShowFiles();
+        ShowFiles(*FindFolder(&fresh, folder));
 
         EXPECT_TRUE(FiguresOf(&scanned) == FiguresOf(&fresh));
         EXPECT_EQ(totals.totalFiles, freshTotals.totalFiles);

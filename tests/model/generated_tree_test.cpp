@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/folder_files.h"
 #include "model_test_support.h"
 #include "tests/support/fixture_tree.h"
 #include "tests/support/recording_status.h"
@@ -141,7 +142,7 @@ TEST_F(GeneratedTreeTest, ShownFilesAreTheVisibleOnesOfEachFolder) {
         // Below first: showing the files re-sorts this node's children block.
         for (int32_t i = 0; FolderNode* child = node->ChildAt(i); ++i) showAll(child);
         const int folders = node->ChildCount();
-        node->ShowFiles();
+        ShowFiles(*node);
         const std::string relative = Relative(*node);
         SCOPED_TRACE(relative);
         double fileBytes = 0.0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/status_output.h"
+#include "model/enumeration.h"
 #include "model/folder_node.h"
 #include "model/layout.h"
 #include "model/scan_state.h"
@@ -22,7 +23,7 @@ inline double ScanAndSort(FolderNode* root, ScanTotals* totals, double start = 0
     totals->linkedFiles.Clear();  // each scan counts a file of several names once
     totals->files.Clear();
     double runningTotal = start;
-    root->Enumerate(&runningTotal, totals);
+    Enumerate(*root, &runningTotal, totals);
     root->Walk(SortChildren, WalkOrder::ParentsFirst);
     return runningTotal;
 }
@@ -35,7 +36,7 @@ inline void RefreshAsAScan(FolderNode* root, double* runningTotal, double positi
     totals->totalFiles = 0;
     totals->totalFolders = 0;
     totals->files.Clear();
-    root->Refresh(runningTotal, position, totals);
+    Refresh(*root, runningTotal, position, totals);
 }
 
 // The child whose DisplayName is name, or null.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/enumeration.h"
+#include "model/folder_files.h"
 #include "model_test_support.h"
 #include "platform/folder_search.h"
 #include "tests/support/fixture_tree.h"
@@ -65,7 +66,7 @@ TEST_F(RefreshTest, KeepsKnownFoldersAddsNewOnesAndDropsVanishedOnes) {
     ASSERT_EQ(root.Size(), 135.0);
     ASSERT_EQ(totals.totalFiles, 4);
     ASSERT_EQ(totals.totalFolders, 3);
-    root.ShowFiles();
+    ShowFiles(root);
     ASSERT_EQ(root.ChildCount(), 3);  // Gone, Keep, a.txt
 
     tree.Remove("Gone");
@@ -116,7 +117,7 @@ TEST_F(RefreshTest, KeepsKnownFoldersAddsNewOnesAndDropsVanishedOnes) {
     EXPECT_TRUE(TilesInAnyOrder(*added));
 
     // The files can be shown again, and a sort restores the usual layout.
-    root.ShowFiles();
+    ShowFiles(root);
     EXPECT_TRUE(root.filesShown);
     ASSERT_EQ(root.ChildCount(), 4);
     EXPECT_STREQ(root.ChildAt(2)->DisplayName(), "a.txt");
@@ -128,7 +129,7 @@ TEST_F(RefreshTest, KeepsKnownFoldersAddsNewOnesAndDropsVanishedOnes) {
 TEST_F(RefreshTest, UnchangedTreeKeepsItsFiguresAndShownFilesGo) {
     FolderNode* keep = ChildNamed(root, "Keep");
     ASSERT_NE(keep, nullptr);
-    keep->ShowFiles();
+    ShowFiles(*keep);
     ASSERT_EQ(keep->ChildCount(), 2);
     const int32_t filesBefore = totals.totalFiles;
     const int32_t foldersBefore = totals.totalFolders;
@@ -297,7 +298,7 @@ TEST_F(ShowFilesTest, FilesFollowTheFoldersLargestFirst) {
     ASSERT_EQ(root.fileCount, 4);
     ASSERT_EQ(root.filesSize, 3010.0);
 
-    root.ShowFiles();
+    ShowFiles(root);
 
     EXPECT_TRUE(root.filesShown);
     const struct {
@@ -328,11 +329,11 @@ TEST_F(ShowFilesTest, FilesFollowTheFoldersLargestFirst) {
 
     // A second call adds nothing, even when files have appeared since.
     tree.AddFile("later.txt", 9);
-    root.ShowFiles();
+    ShowFiles(root);
     EXPECT_EQ(root.ChildCount(), 5);
 
     // Collapsing takes the files away and leaves the folders as they were.
-    root.CollapseFiles();
+    CollapseFiles(root);
     EXPECT_FALSE(root.filesShown);
     ASSERT_EQ(root.ChildCount(), 2);
     EXPECT_STREQ(root.ChildAt(0)->DisplayName(), "Big");
@@ -342,7 +343,7 @@ TEST_F(ShowFilesTest, FilesFollowTheFoldersLargestFirst) {
     EXPECT_EQ(root.ChildAt(0)->ChildCount(), 0);
 
     // Nothing to collapse a second time.
-    root.CollapseFiles();
+    CollapseFiles(root);
     EXPECT_EQ(root.ChildCount(), 2);
     EXPECT_FALSE(root.filesShown);
 }
@@ -378,7 +379,7 @@ TEST_F(ShowFilesTest, FilesChangedSinceTheScanStayWithinTheSpan) {
         tree.AddFile("shrinks.bin", 20);
         RemoveTree(tree.Path("new.bin"));
         c.change();
-        root.ShowFiles();
+        ShowFiles(root);
         std::vector<std::string> shown;
         double end = root.position + root.foldersSize;
         for (int32_t i = 0; FolderNode* child = root.ChildAt(i); ++i) {
@@ -390,7 +391,7 @@ TEST_F(ShowFilesTest, FilesChangedSinceTheScanStayWithinTheSpan) {
         EXPECT_EQ(shown, c.shown);
         EXPECT_LE(end, root.position + root.Size());
         EXPECT_TRUE(ChildrenTile(root, true));
-        root.CollapseFiles();
+        CollapseFiles(root);
     }
 }
 
@@ -411,7 +412,7 @@ TEST_F(ShowFilesTest, FoldersOfEqualSizeKeepTheirPlaces) {
     std::vector<std::string> before;
     for (int32_t i = 0; i < root.ChildCount(); ++i) before.push_back(root.ChildAt(i)->path.Text());
 
-    root.ShowFiles();
+    ShowFiles(root);
 
     ASSERT_EQ(root.ChildCount(), 6);
     for (int32_t i = 0; i < 4; ++i) {
@@ -427,13 +428,13 @@ TEST_F(ShowFilesTest, NothingWhenTheScanFoundNoFiles) {
     ScanAndSort(&root, &totals);
 
     tree.AddFile("appeared.txt", 8);  // after the scan: the scan's count rules
-    root.ShowFiles();
+    ShowFiles(root);
     EXPECT_FALSE(root.filesShown);
     EXPECT_EQ(root.ChildCount(), 1);
 
     // A folder that had files shows them from its own position.
     FolderNode* sub = root.ChildAt(0);
-    sub->ShowFiles();
+    ShowFiles(*sub);
     EXPECT_TRUE(sub->filesShown);
     ASSERT_EQ(sub->ChildCount(), 1);
     EXPECT_EQ(sub->ChildAt(0)->Kind(), NodeKind::File);
@@ -447,7 +448,7 @@ TEST_F(ShowFilesTest, FolderWithOnlyDotFilesShowsNone) {
     ScanAndSort(&root, &totals);
     ASSERT_EQ(root.fileCount, 1);
 
-    root.ShowFiles();
+    ShowFiles(root);
     EXPECT_EQ(root.ChildCount(), 0);
     EXPECT_EQ(root.Size(), 6.0);
 }
@@ -460,7 +461,7 @@ TEST_F(ShowFilesTest, LargeFileSizeIsExact) {
     FolderNode* f = root.ChildAt(0);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->filesSize, 5368709127.0);
-    f->ShowFiles();
+    ShowFiles(*f);
     ASSERT_EQ(f->ChildCount(), 1);
     EXPECT_EQ(f->ChildAt(0)->filesSize, 5368709127.0);
 }
@@ -484,8 +485,8 @@ TEST_F(ShowFilesTest, EachShowFilesStartsADescentOfItsOwn) {
     StartNewDescent();
     ScanAndSort(&root, &totals);
 
-    root.ShowFiles();  // leaves this thread's descent in the root
-    linked.ShowFiles();
+    ShowFiles(root);  // leaves this thread's descent in the root
+    ShowFiles(linked);
 
     ASSERT_EQ(linked.ChildCount(), 1);
     EXPECT_EQ(linked.ChildAt(0)->Kind(), NodeKind::File);

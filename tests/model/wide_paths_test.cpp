@@ -11,6 +11,7 @@
 
 #include "foundation/folder_listing.h"
 #include "model/enumeration.h"
+#include "model/folder_files.h"
 #include "model_test_support.h"
 #include "platform/folder_search.h"
 #include "tests/support/fixture_tree.h"
@@ -46,7 +47,7 @@ TEST_F(WidePathsTest, ShowFilesTakesKindAndSizeFromTheListing) {
     ASSERT_EQ(root.Size(), 3750.0);
     ASSERT_EQ(root.fileCount, 2);
 
-    root.ShowFiles();
+    ShowFiles(root);
 
     const struct {
         const char* name;

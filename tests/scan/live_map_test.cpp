@@ -54,7 +54,7 @@ std::map<std::string, std::pair<double, double>> FolderFigures(DiskDocument& doc
 // Slows every listing thread at each folder, so that a scan runs long enough
 // to lend its tree several times.
 void ListSlowly(DiskDocument* document) {
-    document->control.seams.beforeListing = [](const char*) {
+    document->Totals().control.seams.beforeListing = [](const char*) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     };
 }

@@ -61,8 +61,8 @@ struct Snapshot {
 Snapshot Take(DiskDocument& document) {
     TreeLock tree = document.TakeTree();
     FolderNode* root = document.Root();
-    return {root, root ? root->path.Text() : "", document.totalFiles, document.totalFolders,
-            document.IsComplete()};
+    return {root, root ? root->path.Text() : "", document.Totals().totalFiles,
+            document.Totals().totalFolders, document.IsComplete()};
 }
 
 // The last component in capitals: the same folder under Windows, none on the host.
@@ -238,7 +238,7 @@ TEST_F(ScanStateTest, CancelBeforeTheThreadHoldsTheLockIsWipedOut) {
     document.SetScanObserver(StatusTexts());
     document.SetScanListener(&listener);
     {
-        std::lock_guard<std::mutex> hold(document.control.scanLock);
+        std::lock_guard<std::mutex> hold(document.Totals().control.scanLock);
         document.StartScan(tree.Root().c_str());
         ASSERT_TRUE(WaitForCancelRaised(document));  // the thread now waits for the lock
         document.CancelScan();
@@ -263,13 +263,13 @@ TEST_F(ScanStateTest, CancelWithoutAScanOnlySaysSo) {
     document.CancelScan();
     EXPECT_EQ(sink.Texts(), std::vector<std::string>{"Scan cancelled"});
     EXPECT_TRUE(sink.ScanStates().empty());
-    EXPECT_TRUE(document.control.Cancelled());
+    EXPECT_TRUE(document.Totals().control.Cancelled());
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_TRUE(document.control.Cancelled());
+    EXPECT_TRUE(document.Totals().control.Cancelled());
 
     document.StartScan(tree.Root().c_str());
     ASSERT_TRUE(WaitForScans(document));
-    EXPECT_FALSE(document.control.Cancelled());
+    EXPECT_FALSE(document.Totals().control.Cancelled());
     EXPECT_TRUE(Take(document).complete);
 }
 
@@ -360,15 +360,15 @@ TEST_F(ScanStateTest, RefreshKeepsTheFilesAndTypesOfANewScan) {
 
     TreeLock held = document.TakeTree();
     TreeLock heldReference = reference.TakeTree();
-    const std::vector<LargeFile> refreshed = document.files.largest.Sorted();
-    const std::vector<LargeFile> scanned = reference.files.largest.Sorted();
+    const std::vector<LargeFile> refreshed = document.Totals().files.largest.Sorted();
+    const std::vector<LargeFile> scanned = reference.Totals().files.largest.Sorted();
     ASSERT_EQ(refreshed.size(), 6u);
     ASSERT_EQ(refreshed.size(), scanned.size());
     for (size_t i = 0; i < refreshed.size(); ++i) {
         EXPECT_EQ(refreshed[i].bytes, scanned[i].bytes) << i;
         EXPECT_STREQ(refreshed[i].path.Text(), scanned[i].path.Text()) << i;
     }
-    const TypeSummary types = document.files.types.Summary();
+    const TypeSummary types = document.Totals().files.types.Summary();
     ASSERT_EQ(types.kept.size(), 1u);
     EXPECT_EQ(types.kept[0].files, 6);
     EXPECT_EQ(types.kept[0].bytes, 100u + 10 + 5 + 6 + 30 + 31);

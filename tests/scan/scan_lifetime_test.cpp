@@ -102,7 +102,7 @@ TEST_F(ScanLifetimeTest, ClosingMidTreeStopsTheScanAndWaitsForIt) {
     sink.ArmHold();
     document->StartScan(large->Root().c_str());
     ASSERT_TRUE(sink.WaitUntilHeld());
-    ScanControl& control = document->control;
+    ScanControl& control = document->Totals().control;
     ASSERT_FALSE(control.Cancelled());
 
     std::thread closer([&] { document.reset(); });
@@ -125,7 +125,7 @@ TEST_F(ScanLifetimeTest, ClosingMidTreeStopsTheScanAndWaitsForIt) {
 TEST_F(ScanLifetimeTest, ClosingStopsAScanThatStillWaitsForTheLock) {
     CountingListener listener;
     auto document = NewDocument(&listener);
-    ScanControl& control = document->control;
+    ScanControl& control = document->Totals().control;
     std::unique_lock<std::mutex> otherScan(control.scanLock);
     document->StartScan(small.Root().c_str());
     ASSERT_TRUE(WaitForCancelRaised(*document));  // the thread waits for the lock

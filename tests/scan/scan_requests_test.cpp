@@ -78,10 +78,10 @@ TEST_F(ScanRequestTest, RunningScanStopsAndTheLatestPathIsScannedThenRefreshed) 
         // it waits for the scan lock, so lowering it again between the two
         // requests shows that both threads are waiting before the held scan
         // goes on.
-        ASSERT_FALSE(document.control.Cancelled());
+        ASSERT_FALSE(document.Totals().control.Cancelled());
         document.StartScan(later.Root().c_str());
         ASSERT_TRUE(WaitForCancelRaised(document));
-        document.control.ClearCancel();
+        document.Totals().control.ClearCancel();
         switch (c.second) {
             case Second::SamePath:
                 document.StartScan(later.Root().c_str());
@@ -103,8 +103,8 @@ TEST_F(ScanRequestTest, RunningScanStopsAndTheLatestPathIsScannedThenRefreshed) 
             EXPECT_TRUE(document.IsComplete());
             ASSERT_NE(document.Root(), nullptr);
             EXPECT_EQ(std::string(document.Root()->path.Text()), scanned.Root());
-            EXPECT_EQ(document.totalFiles, files);
-            EXPECT_EQ(document.totalFolders, folders);
+            EXPECT_EQ(document.Totals().totalFiles, files);
+            EXPECT_EQ(document.Totals().totalFolders, folders);
         }
         EXPECT_EQ(view->TreeTakenCount(), 3);
         EXPECT_EQ(listener.ends, 3);  // the stopped scan ends too

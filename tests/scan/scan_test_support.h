@@ -68,7 +68,7 @@ inline bool WaitForScans(const DiskDocument& document) {
 // waits for the scan lock; with the cancel lowered by hand, its raising shows
 // that it got there.
 inline bool WaitForCancelRaised(const DiskDocument& document) {
-    return WaitFor([&] { return document.control.Cancelled(); });
+    return WaitFor([&] { return document.Totals().control.Cancelled(); });
 }
 
 // The counts of a scan line: " 12%   Files: 3   Directories: 2", or without

@@ -68,8 +68,8 @@ protected:
         root->foldersSize = 8e6;
         root->Walk(SortChildren, WalkOrder::ParentsFirst);
         document.SetRoot(root);
-        document.totalFiles = 1234567;
-        document.totalFolders = 1234;
+        document.Totals().totalFiles = 1234567;
+        document.Totals().totalFolders = 1234;
         view->Resize(800, 430);
         view->Fit(root);
         surface = RecordingSurface();

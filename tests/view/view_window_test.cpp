@@ -95,8 +95,8 @@ TEST_F(ViewWindowMessagesTest, HoverWritesBothStatusParts) {
     FolderNode* root = Show(WorkedExampleTree());
     FolderNode* a = NodeNamed(root, "A");
     a->fileCount = 7;
-    document.totalFiles = 1234;
-    document.totalFolders = 2;
+    document.Totals().totalFiles = 1234;
+    document.Totals().totalFolders = 2;
     const struct {
         int x;
         int y;
