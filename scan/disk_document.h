@@ -63,7 +63,7 @@ public:
     DocumentView* View() const { return view.get(); }
     void SetScanListener(ScanListener* listener) { scanListener = listener; }
     // Where this document's scans report their progress and end; none by default.
-    void SetScanObserver(ScanObserver* observer) { control.reports.SetObserver(observer); }
+    void SetScanObserver(ScanObserver* observer) { totals.control.reports.SetObserver(observer); }
     // Listing threads of the scans started from now on (a refresh lists on
     // the scan thread alone); DefaultScanThreads() unless set.
     void SetScanThreads(int threads) { scanThreads = threads; }
