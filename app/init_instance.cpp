@@ -86,7 +86,8 @@ HWND CreateMapView(HWND window) {
     SIZE toolbar = {};
     SendMessageA(app.toolbar, TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&toolbar));
     return CreateViewWindow(window, client.left + app.pixels(kViewIndent),
-                            client.top + toolbar.cy + app.pixels(kViewGap));
+                            client.top + toolbar.cy + app.pixels(kViewGap),
+                            ViewOf(app.document.get()));
 }
 
 void CreateControls(HWND window) {
@@ -157,7 +158,7 @@ bool InitInstance() {
         return false;
     }
     SendMessageA(app.toolbar, TB_ENABLEBUTTON, IDM_CANCEL_SCAN, MAKELPARAM(FALSE, 0));
-    if (theView) theView->ShowGuide();
+    if (ZoomView* view = ViewOf(app.document.get())) view->ShowGuide();
     PlaceAndShow(window);
     AddDriveEntries(GetSubMenu(GetMenu(window), 0));
     // A folder or saved scan dropped anywhere on the window opens.

@@ -150,8 +150,9 @@ const LargeFile* FileAtRow(int row) {
 
 void RevealRow(int row) {
     const LargeFile* file = FileAtRow(row);
-    if (file == nullptr || theView == nullptr) return;
-    RevealFile(*theView, file->path);
+    ZoomView* view = ViewOf(app.document.get());
+    if (file == nullptr || view == nullptr) return;
+    RevealFile(*view, file->path);
 }
 
 void ListTypeRow(int row) {
@@ -185,13 +186,14 @@ void ShowRowMenu(int row, POINT screenPoint, bool fromKeyboard) {
         ClientToScreen(state.filesList, &screenPoint);
     }
     const TextString path(file->path.Text());
-    ShowFileShellMenu(state.window, path, screenPoint);
+    ShowFileShellMenu(state.window, ViewOf(app.document.get()), path, screenPoint);
 }
 
 // Delete: the shell's own delete, to the Recycle Bin, with its confirmation.
 void DeleteRow(int row) {
     const LargeFile* file = FileAtRow(row);
-    if (file == nullptr || theView == nullptr) return;
+    ZoomView* view = ViewOf(app.document.get());
+    if (file == nullptr || view == nullptr) return;
     const TextString path(file->path.Text());
     const std::vector<ListedFile> before = ListFilesBeside(path);
     std::wstring from = WideShellPath(path.Text());
@@ -203,7 +205,7 @@ void DeleteRow(int row) {
     operation.pFrom = from.c_str();
     operation.fFlags = FOF_ALLOWUNDO;
     SHFileOperationW(&operation);
-    ApplyShellChange(*theView, path, before);
+    ApplyShellChange(*view, path, before);
 }
 
 void OnColumnClick(int column) {

@@ -78,8 +78,9 @@ int ViewLayoutHeight(int clientHeight) {
     RECT bar = {};
     if (app.statusBar) GetWindowRect(app.statusBar, &bar);
     const int bottomRows = (bar.bottom - bar.top) + app.pixels(kGapAboveStatusBar);
-    if (!theView) return clientHeight - bottomRows;
-    return clientHeight - bottomRows - theView->ViewTop() + theView->HeightMargin();
+    const ZoomView* view = ViewOf(app.document.get());
+    if (!view) return clientHeight - bottomRows;
+    return clientHeight - bottomRows - view->ViewTop() + view->HeightMargin();
 }
 
 // The toolbar's pictures at the new size: new lists first, the old ones go
@@ -110,7 +111,7 @@ LRESULT OnSize(HWND window, WPARAM kind) {
     // The status bar docks itself along the bottom edge, whatever it is given.
     if (app.statusBar) MoveWindow(app.statusBar, 2000, 2000, 1, 1, TRUE);
     if (app.document) app.document->Resize(client.right, ViewLayoutHeight(client.bottom));
-    if (theView) HoverAfterResize(*theView);
+    if (ZoomView* view = ViewOf(app.document.get())) HoverAfterResize(*view);
     return 0;
 }
 
@@ -118,7 +119,7 @@ LRESULT OnDpiChanged(HWND window, int dpi, const RECT* suggested) {
     app.pixels = PixelScale(dpi);
     ScaleToolbar();
     if (app.statusBar) SetStatusBarParts(app.statusBar, app.pixels);
-    SetViewDpi(dpi);
+    SetViewDpi(app.viewWindow, dpi);
     if (suggested) {
         SetWindowPos(window, nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
@@ -141,7 +142,7 @@ LRESULT OnNotify(NMHDR* header) {
 }
 
 LRESULT OnMouseWheel(int delta, WORD keys, LPARAM screenPoint) {
-    OnWheel(delta, {GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)},
+    OnWheel(app.viewWindow, delta, {GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)},
             (keys & MK_CONTROL) != 0);
     return 0;
 }

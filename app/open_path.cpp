@@ -24,18 +24,20 @@ void CannotOpen(const char* path, std::string* error) {
 // Nobody chose the path in a dialog of ours, so no message box answers it:
 // the map says it until the next command, where no hover overwrites it.
 void ShowErrorOnMap(const std::string& text) {
-    if (text.empty() || !theView || !app.document) return;
-    theView->ShowNotice(text.c_str());
+    ZoomView* view = ViewOf(app.document.get());
+    if (text.empty() || !view) return;
+    view->ShowNotice(text.c_str());
     // A scan holding the tree repaints the map at its end.
-    if (const TreeLock tree = app.document->TryTakeTree()) theView->RepaintAll();
+    if (const TreeLock tree = app.document->TryTakeTree()) view->RepaintAll();
 }
 
 }  // namespace
 
 void ClearErrorOnMap() {
-    if (!theView || !theView->ClearNotice() || !app.document) return;
+    ZoomView* view = ViewOf(app.document.get());
+    if (!view || !view->ClearNotice()) return;
     // A scan holding the tree repaints the map at its end.
-    if (const TreeLock tree = app.document->TryTakeTree()) theView->RepaintAll();
+    if (const TreeLock tree = app.document->TryTakeTree()) view->RepaintAll();
 }
 
 void OpenPath(const char* path) {
@@ -99,7 +101,7 @@ bool ShowSavedScan(const char* path, LoadFailure* failure) {
     document.Totals().totalFolders = totals.totalFolders;
     const TreeLock tree = document.TryTakeTree();
     if (!tree) return true;
-    if (theView) theView->ClearNotice();
+    if (ZoomView* map = ViewOf(&document)) map->ClearNotice();
     if (DocumentView* view = document.View()) {
         view->TreeTaken();
         view->Fit(document.Root());

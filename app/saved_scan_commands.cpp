@@ -135,7 +135,8 @@ bool SaveCurrentScan(const char* file, std::string* error) {
 }
 
 bool CompareWithSavedScan(const char* file, std::string* error) {
-    if (app.closing || !app.document || !theView) return false;
+    ZoomView* view = ViewOf(app.document.get());
+    if (app.closing || !view) return false;
     DiskDocument& document = *app.document;
     // A running scan holds the tree until it ends, and this thread never waits for it.
     if (document.ScansRunning()) {
@@ -153,10 +154,10 @@ bool CompareWithSavedScan(const char* file, std::string* error) {
     }
     const TreeLock tree = document.TryTakeTree();
     if (!tree || document.Root() == nullptr) return false;
-    theView->Growth().Compare(saved, *document.Root(), time);
-    theView->RepaintAll();
-    ShowTotalsWithChange(*theView, *document.Root());
-    RefreshHover(*theView);
+    view->Growth().Compare(saved, *document.Root(), time);
+    view->RepaintAll();
+    ShowTotalsWithChange(*view, *document.Root());
+    RefreshHover(*view);
     return true;
 }
 

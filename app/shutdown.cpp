@@ -66,7 +66,7 @@ void FinishShutdown() {
 void ReleaseApplication(HWND window) {
     CloseLargestFilesWindow();
     CloseLogWindow();
-    DestroyViewWindow();
+    DestroyViewWindow(app.viewWindow);
     app.viewWindow = nullptr;
     if (app.trayMenu) DestroyMenu(app.trayMenu);
     app.trayMenu = nullptr;

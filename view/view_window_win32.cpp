@@ -17,6 +17,7 @@
 #include "view/shell_item_menu_win32.h"
 #include "view/view_commands.h"
 #include "view/window_dpi_win32.h"
+#include "view/zoom_view.h"
 
 namespace {
 
@@ -38,9 +39,11 @@ constexpr FolderMenuEntry kFolderMenu[] = {
     {kCommandCollapseFiles, "Collapse Files"},
 };
 
-// The one view window of the program and everything it draws with.
+// A view window's view and everything it draws with; made with the window
+// and freed at its WM_NCDESTROY.
 struct ViewWindowState {
     HWND window = nullptr;
+    ZoomView* view = nullptr;
     std::unique_ptr<OffscreenPictures> pictures;
     std::unique_ptr<MapRenderer> renderer;
     HMENU folderMenu = nullptr;
@@ -51,7 +54,19 @@ struct ViewWindowState {
     WideShellExecuteFunction shellExecute = ShellExecuteW;
     OpenFolderAndSelectFunction openFolderAndSelect = SHOpenFolderAndSelectItems;
 };
-ViewWindowState viewWindow;
+
+ViewWindowState* StateOf(HWND window) {
+    return window ? reinterpret_cast<ViewWindowState*>(GetWindowLongPtrA(window, GWLP_USERDATA))
+                  : nullptr;
+}
+
+// The state of a window that shows its view: none before its drawing objects
+// are made or after they are released, when messages get the default
+// processing.
+ViewWindowState* ShowingStateOf(HWND window) {
+    ViewWindowState* state = StateOf(window);
+    return state && state->renderer ? state : nullptr;
+}
 
 void RegisterViewClass(HINSTANCE instance) {
     WNDCLASSEXA windowClass = {};
@@ -75,34 +90,33 @@ HMENU CreateFolderMenu() {
 
 // Opens the item's folder with the item selected in it; false when the shell
 // cannot name the item or show it.
-bool ShowSelected(const char* item) {
+bool ShowSelected(const ViewWindowState& state, const char* item) {
     const std::wstring path = WideShellPath(item);
     if (path.empty()) return false;
     PIDLIST_ABSOLUTE list = nullptr;
     if (FAILED(SHParseDisplayName(path.c_str(), nullptr, &list, 0, nullptr)) || !list) return false;
     // With no items given, the list names the one item to select in its parent.
-    const HRESULT shown = viewWindow.openFolderAndSelect(list, 0, nullptr, 0);
+    const HRESULT shown = state.openFolderAndSelect(list, 0, nullptr, 0);
     CoTaskMemFree(list);
     return SUCCEEDED(shown);
 }
 
-void HandToShell(const ShellTarget& target) {
-    if (target.select.Length() > 0 && ShowSelected(target.select.Text())) return;
+void HandToShell(const ViewWindowState& state, const ShellTarget& target) {
+    if (target.select.Length() > 0 && ShowSelected(state, target.select.Text())) return;
     // The wide path reaches names that the program's own text only escapes
     // and paths past MAX_PATH, which the ANSI call would silently miss.
     const std::wstring path = WideShellPath(target.path.Text());
     if (path.empty()) return;
     // The path is one argument of its own: no command line is built from it.
     // Owned by the main window, so that the shell's dialogs open in front.
-    viewWindow.shellExecute(GetAncestor(viewWindow.window, GA_ROOT),
-                            target.explore ? L"explore" : nullptr, path.c_str(), nullptr, nullptr,
-                            SW_SHOWNORMAL);
+    state.shellExecute(GetAncestor(state.window, GA_ROOT), target.explore ? L"explore" : nullptr,
+                       path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 // The composed picture into the area of the window's client area; past
 // pictures that could not grow, black as around the map.
-void PaintClient(HDC context, const RECT& area) {
-    const OffscreenPictures& pictures = *viewWindow.pictures;
+void PaintClient(const ViewWindowState& state, HDC context, const RECT& area) {
+    const OffscreenPictures& pictures = *state.pictures;
     const LONG right = std::min<LONG>(area.right, pictures.Width());
     const LONG bottom = std::min<LONG>(area.bottom, pictures.Height());
     if (right > area.left && bottom > area.top) {
@@ -117,32 +131,32 @@ void PaintClient(HDC context, const RECT& area) {
     }
 }
 
-void OnPaint(HWND window) {
+void OnPaint(const ViewWindowState& state, HWND window) {
     PAINTSTRUCT paint;
     HDC context = BeginPaint(window, &paint);
-    if (context && viewWindow.pictures) PaintClient(context, paint.rcPaint);
+    if (context && state.pictures) PaintClient(state, context, paint.rcPaint);
     EndPaint(window, &paint);
 }
 
 // The same into a context of the caller's (PrintWindow and the like).
-void OnPrintClient(HWND window, HDC context) {
+void OnPrintClient(const ViewWindowState& state, HWND window, HDC context) {
     RECT client = {};
-    if (context && viewWindow.pictures && GetClientRect(window, &client))
-        PaintClient(context, client);
+    if (context && state.pictures && GetClientRect(window, &client))
+        PaintClient(state, context, client);
 }
 
-void OnFolderMenuCommand(int id) {
+void OnFolderMenuCommand(HWND window, ZoomView& view, int id) {
     switch (id) {
         case kCommandShowFiles:
-            return ShowFilesCommand(*theView);
+            return ShowFilesCommand(view);
         case kCommandCollapseFiles:
-            return CollapseFilesCommand(*theView);
+            return CollapseFilesCommand(view);
         case kCommandOpenContainingFolder:
-            return OpenContainingFolder();
+            return OpenContainingFolder(window);
         case kCommandFitToWindow:
-            return FitSelected(*theView);
+            return FitSelected(view);
         case kCommandOpen:
-            return OpenItem();
+            return OpenItem(window);
     }
 }
 
@@ -179,29 +193,29 @@ bool MapKeyOf(WPARAM key, MapKey* mapKey) {
     return false;
 }
 
-bool OnKeyDown(WPARAM key) {
+bool OnKeyDown(ZoomView& view, WPARAM key) {
     MapKey mapKey;
     if (!MapKeyOf(key, &mapKey)) return false;
-    KeyCommand(*theView, mapKey);
+    KeyCommand(view, mapKey);
     return true;
 }
 
 // "+" and "-" wherever the keyboard has them (the keypad's come as VK_ADD and
 // VK_SUBTRACT, and as these characters too).
-bool OnCharacter(WPARAM character) {
+bool OnCharacter(ZoomView& view, WPARAM character) {
     if (character != '+' && character != '-') return false;
     if ((GetKeyState(VK_ADD) | GetKeyState(VK_SUBTRACT)) & 0x8000) return true;
-    KeyCommand(*theView, character == '+' ? MapKey::ZoomIn : MapKey::ZoomOut);
+    KeyCommand(view, character == '+' ? MapKey::ZoomIn : MapKey::ZoomOut);
     return true;
 }
 
 // The menu key and Shift+F10: the menu of the hovered node, at its label.
-void OnKeyboardMenu(HWND window) {
+void OnKeyboardMenu(HWND window, ZoomView& view) {
     NodeKind kind = NodeKind::Computer;
     TextString path;
     int32_t x = 0;
     int32_t y = 0;
-    if (!SelectHovered(*theView, &kind, &path, &x, &y)) return;
+    if (!SelectHovered(view, &kind, &path, &x, &y)) return;
     POINT point = {x, y};
     ClientToScreen(window, &point);
     ShowNodeMenu(window, kind, path, point);
@@ -232,50 +246,97 @@ void OnFocusChanged(HWND window) {
     RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOERASE);
 }
 
-void UpdateScrollBarAfterResize() {
+void UpdateScrollBarAfterResize(const ViewWindowState& state) {
     // The view's own moves and scroll-bar changes end with a scroll bar of
     // their own, and hold the tree meanwhile.
-    if (viewWindow.renderer && !viewWindow.renderer->IsChangingWindow())
-        UpdateScrollBarCommand(*theView);
+    if (state.renderer && !state.renderer->IsChangingWindow()) UpdateScrollBarCommand(*state.view);
+}
+
+// The view draws nowhere once its drawing objects are gone.
+void ReleaseDrawing(ViewWindowState* state) {
+    if (state->view) state->view->SetSurface(nullptr);
+    state->renderer.reset();
+    state->pictures.reset();
+    if (state->folderMenu) DestroyMenu(state->folderMenu);
+    state->folderMenu = nullptr;
+    state->leaveTimer = false;
+}
+
+// The window takes its state from the creating call here, so that a window
+// that never got this far leaves the state to the caller.
+LRESULT OnNonClientCreate(HWND window, WPARAM wParam, LPARAM lParam) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    auto* owned = static_cast<std::unique_ptr<ViewWindowState>*>(create->lpCreateParams);
+    ViewWindowState* state = owned->release();
+    state->window = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
+    return DefWindowProcA(window, WM_NCCREATE, wParam, lParam);
+}
+
+// The window's last message: whatever is left goes with it, on every path.
+void OnNonClientDestroy(HWND window) {
+    ViewWindowState* state = StateOf(window);
+    if (!state) return;
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    ReleaseDrawing(state);
+    delete state;
+}
+
+// The window of the parent's that shows the view, if there is one.
+HWND WindowShowing(HWND parent, const ZoomView* view) {
+    for (HWND child = FindWindowExA(parent, nullptr, kViewClassName, nullptr); child;
+         child = FindWindowExA(parent, child, kViewClassName, nullptr)) {
+        const ViewWindowState* state = ShowingStateOf(child);
+        if (state && state->view == view) return child;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
 LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    // Messages that reach the window before it is the view's, or after, get
+    switch (message) {
+        case WM_NCCREATE:
+            return OnNonClientCreate(window, wParam, lParam);
+        case WM_NCDESTROY:
+            OnNonClientDestroy(window);
+            break;
+    }
+    // Messages that reach the window before it shows its view, or after, get
     // the default processing.
-    if (theView == nullptr || window != viewWindow.window)
-        return DefWindowProcA(window, message, wParam, lParam);
+    ViewWindowState* state = ShowingStateOf(window);
+    if (state == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+    ZoomView& view = *state->view;
     switch (message) {
         case WM_PAINT:
-            OnPaint(window);
+            OnPaint(*state, window);
             return 0;
         case WM_PRINTCLIENT:
-            OnPrintClient(window, reinterpret_cast<HDC>(wParam));
+            OnPrintClient(*state, window, reinterpret_cast<HDC>(wParam));
             return 0;
         case WM_ERASEBKGND:
             return 1;  // the paint covers every pixel: no flash of the class background
         case WM_COMMAND:
-            OnFolderMenuCommand(LOWORD(wParam));
+            OnFolderMenuCommand(window, view, LOWORD(wParam));
             return 0;
         case WM_VSCROLL:
-            if (!ScrollCommand(*theView, LOWORD(wParam), ThumbPosition(window, HIWORD(wParam))))
-                break;
+            if (!ScrollCommand(view, LOWORD(wParam), ThumbPosition(window, HIWORD(wParam)))) break;
             return 0;
         case WM_MOUSEWHEEL:
-            OnWheel(GET_WHEEL_DELTA_WPARAM(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)},
+            OnWheel(window, GET_WHEEL_DELTA_WPARAM(wParam),
+                    {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)},
                     (GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) != 0);
             return 0;
         case WM_KEYDOWN:
-            if (!OnKeyDown(wParam)) break;
+            if (!OnKeyDown(view, wParam)) break;
             return 0;
         case WM_CHAR:
-            if (!OnCharacter(wParam)) break;
+            if (!OnCharacter(view, wParam)) break;
             return 0;
         case WM_CONTEXTMENU:
             // From the keyboard; a right click has opened its menu already.
             if (lParam != -1) break;
-            OnKeyboardMenu(window);
+            OnKeyboardMenu(window, view);
             return 0;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
@@ -285,7 +346,7 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             OnNonClientPaint(window, wParam);
             return 0;
         case WM_SIZE:
-            UpdateScrollBarAfterResize();
+            UpdateScrollBarAfterResize(*state);
             return 0;
         case WM_MOUSEMOVE:
             OnHoverMessage(window, LOWORD(lParam), HIWORD(lParam));
@@ -296,7 +357,7 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         case WM_LBUTTONDOWN:
             SetFocus(window);
-            OnLeftClickMessage(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            OnLeftClickMessage(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return 0;
         case WM_RBUTTONDOWN:
             SetFocus(window);
@@ -307,52 +368,63 @@ LRESULT CALLBACK ViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 void OnHoverMessage(HWND window, int32_t x, int32_t y) {
-    if (!viewWindow.leaveTimer)
-        viewWindow.leaveTimer =
+    ViewWindowState* state = ShowingStateOf(window);
+    if (!state) return;
+    if (!state->leaveTimer)
+        state->leaveTimer =
             SetTimer(window, kPointerLeaveTimer, kPointerLeaveCheckMs, nullptr) != 0;
-    OnHover(*theView, x, y);
+    OnHover(*state->view, x, y);
 }
 
 void OnPointerCheck(HWND window) {
+    ViewWindowState* state = ShowingStateOf(window);
+    if (!state) return;
     int32_t x = 0;
     int32_t y = 0;
-    if (theView->PointerAt(&x, &y)) return;
+    if (state->view->PointerAt(&x, &y)) return;
     KillTimer(window, kPointerLeaveTimer);
-    viewWindow.leaveTimer = false;
-    OnPointerLeft(*theView);
+    state->leaveTimer = false;
+    OnPointerLeft(*state->view);
 }
 
-void OnLeftClickMessage(int32_t x, int32_t y) { OnLeftClick(*theView, x, y); }
+void OnLeftClickMessage(HWND window, int32_t x, int32_t y) {
+    if (ZoomView* view = ViewOf(window)) OnLeftClick(*view, x, y);
+}
 
-void OnWheel(int delta, POINT screenPoint, bool atHovered) {
-    if (theView == nullptr) return;
+void OnWheel(HWND window, int delta, POINT screenPoint, bool atHovered) {
+    ZoomView* view = ViewOf(window);
+    if (view == nullptr) return;
     POINT point = screenPoint;
-    if (viewWindow.window) ScreenToClient(viewWindow.window, &point);
+    ScreenToClient(window, &point);
     if (atHovered) {
-        ZoomAtHoveredCommand(*theView, delta, point.y);
+        ZoomAtHoveredCommand(*view, delta, point.y);
     } else {
-        ZoomCommand(*theView, delta, point.y);
+        ZoomCommand(*view, delta, point.y);
     }
 }
 
 void OnRightClick(HWND window, int32_t x, int32_t y) {
+    ZoomView* view = ViewOf(window);
+    if (view == nullptr) return;
     NodeKind kind = NodeKind::Computer;
     TextString path;
-    if (!SelectAt(*theView, x, y, &kind, &path)) return;
+    if (!SelectAt(*view, x, y, &kind, &path)) return;
     POINT pointer = {};
     GetCursorPos(&pointer);
     ShowNodeMenu(window, kind, path, pointer);
 }
 
 void ShowNodeMenu(HWND window, NodeKind kind, const TextString& path, POINT screenPoint) {
+    const ViewWindowState* state = StateOf(window);
+    if (state == nullptr) return;
     if (kind == NodeKind::Folder) {
-        TrackPopupMenuEx(viewWindow.folderMenu, 0, screenPoint.x, screenPoint.y, window, nullptr);
+        TrackPopupMenuEx(state->folderMenu, 0, screenPoint.x, screenPoint.y, window, nullptr);
     } else if (kind == NodeKind::File) {
-        ShowFileShellMenu(window, path, screenPoint);
+        ShowFileShellMenu(window, state->view, path, screenPoint);
     }
 }
 
-void ShowFileShellMenu(HWND owner, const TextString& path, POINT screenPoint) {
+void ShowFileShellMenu(HWND owner, ZoomView* view, const TextString& path, POINT screenPoint) {
     // A delete or an edit through the menu is carried out before Show
     // returns: the folder's figures follow it at once.
     const std::vector<ListedFile> before = ListFilesBeside(path);
@@ -361,88 +433,95 @@ void ShowFileShellMenu(HWND owner, const TextString& path, POINT screenPoint) {
         if (!menu.Bind(path)) return;
         menu.Show(owner, screenPoint.x, screenPoint.y);
     }
-    if (theView) ApplyShellChange(*theView, path, before);
+    if (view) ApplyShellChange(*view, path, before);
 }
 
-void OpenContainingFolder() {
+void OpenContainingFolder(HWND window) {
+    const ViewWindowState* state = StateOf(window);
     ShellTarget target;
-    if (ContainingFolderTarget(*theView, &target)) HandToShell(target);
+    if (state && ContainingFolderTarget(*state->view, &target)) HandToShell(*state, target);
 }
 
-void OpenItem() {
+void OpenItem(HWND window) {
+    const ViewWindowState* state = StateOf(window);
     ShellTarget target;
-    if (OpenItemTarget(*theView, &target)) HandToShell(target);
+    if (state && OpenItemTarget(*state->view, &target)) HandToShell(*state, target);
 }
 
-HWND CreateViewWindow(HWND parent, int x, int y) {
-    if (viewWindow.window && IsWindow(viewWindow.window)) return viewWindow.window;
-    if (theView == nullptr) return nullptr;
+HWND CreateViewWindow(HWND parent, int x, int y, ZoomView* view) {
+    if (view == nullptr) return nullptr;
+    if (HWND shown = WindowShowing(parent, view)) return shown;
     HINSTANCE instance = GetModuleHandleA(nullptr);
     RegisterViewClass(instance);
+    auto owned = std::make_unique<ViewWindowState>();
+    owned->view = view;
     HWND window = CreateWindowExA(
         WS_EX_CLIENTEDGE, kViewClassName, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, x, y,
-        OffscreenPictures::kWidth, OffscreenPictures::kHeight, parent, nullptr, instance, nullptr);
+        OffscreenPictures::kWidth, OffscreenPictures::kHeight, parent, nullptr, instance, &owned);
     if (!window) return nullptr;
+    ViewWindowState* state = StateOf(window);
     // The map's sizes and font follow the DPI of the window it lies in.
-    theView->SetDpi(WindowDpi(parent));
+    view->SetDpi(WindowDpi(parent));
     auto pictures = std::make_unique<OffscreenPictures>();
-    const int fontHeight = theView->Pixels()(OffscreenPictures::kLabelFontHeight);
+    const int fontHeight = view->Pixels()(OffscreenPictures::kLabelFontHeight);
     HMENU menu = pictures->Create(parent, fontHeight) ? CreateFolderMenu() : nullptr;
     if (!menu) {
         DestroyWindow(window);
         return nullptr;  // the pictures made so far go with their owner
     }
-    viewWindow.window = window;
-    viewWindow.folderMenu = menu;
-    viewWindow.pictures = std::move(pictures);
-    viewWindow.renderer = std::make_unique<MapRenderer>(theView, window, viewWindow.pictures.get());
-    theView->SetSurface(viewWindow.renderer.get());
-    lastThumb = -1;
+    state->folderMenu = menu;
+    state->pictures = std::move(pictures);
+    state->renderer = std::make_unique<MapRenderer>(view, window, state->pictures.get());
+    view->SetSurface(state->renderer.get());
     return window;
 }
 
-void DestroyViewWindow() {
-    if (!viewWindow.window) return;
-    if (theView) theView->SetSurface(nullptr);
-    viewWindow.renderer.reset();
-    viewWindow.pictures.reset();
-    if (viewWindow.folderMenu) DestroyMenu(viewWindow.folderMenu);
-    viewWindow.folderMenu = nullptr;
-    HWND window = viewWindow.window;
-    viewWindow.window = nullptr;
-    viewWindow.leaveTimer = false;
-    if (IsWindow(window)) DestroyWindow(window);
+void DestroyViewWindow(HWND window) {
+    ViewWindowState* state = StateOf(window);
+    if (state == nullptr) return;
+    ReleaseDrawing(state);
+    DestroyWindow(window);
 }
 
-void SetViewDpi(int dpi) {
-    if (theView == nullptr) return;
-    theView->SetDpi(dpi);
-    if (viewWindow.pictures)
-        viewWindow.pictures->SetLabelFontHeight(
-            theView->Pixels()(OffscreenPictures::kLabelFontHeight));
+ZoomView* ViewOf(HWND window) {
+    const ViewWindowState* state = StateOf(window);
+    return state ? state->view : nullptr;
 }
 
-HWND ViewWindowHandle() { return viewWindow.window; }
+void SetViewDpi(HWND window, int dpi) {
+    ViewWindowState* state = StateOf(window);
+    if (state == nullptr) return;
+    state->view->SetDpi(dpi);
+    if (state->pictures)
+        state->pictures->SetLabelFontHeight(
+            state->view->Pixels()(OffscreenPictures::kLabelFontHeight));
+}
 
-HMENU FolderMenu() { return viewWindow.folderMenu; }
+HMENU FolderMenu(HWND window) {
+    const ViewWindowState* state = StateOf(window);
+    return state ? state->folderMenu : nullptr;
+}
 
-HDC ViewPictureContext(ViewPicture picture) {
-    if (!viewWindow.pictures) return nullptr;
+HDC ViewPictureContext(HWND window, ViewPicture picture) {
+    const ViewWindowState* state = StateOf(window);
+    if (!state || !state->pictures) return nullptr;
     switch (picture) {
         case ViewPicture::Screen:
-            return viewWindow.pictures->Screen();
+            return state->pictures->Screen();
         case ViewPicture::Label:
-            return viewWindow.pictures->Label();
+            return state->pictures->Label();
         case ViewPicture::Map:
-            return viewWindow.pictures->Map();
+            return state->pictures->Map();
     }
     return nullptr;
 }
 
-void SetShellExecute(WideShellExecuteFunction function) {
-    viewWindow.shellExecute = function ? function : ShellExecuteW;
+void SetShellExecute(HWND window, WideShellExecuteFunction function) {
+    if (ViewWindowState* state = StateOf(window))
+        state->shellExecute = function ? function : ShellExecuteW;
 }
 
-void SetOpenFolderAndSelect(OpenFolderAndSelectFunction function) {
-    viewWindow.openFolderAndSelect = function ? function : SHOpenFolderAndSelectItems;
+void SetOpenFolderAndSelect(HWND window, OpenFolderAndSelectFunction function) {
+    if (ViewWindowState* state = StateOf(window))
+        state->openFolderAndSelect = function ? function : SHOpenFolderAndSelectItems;
 }

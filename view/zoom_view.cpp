@@ -7,9 +7,6 @@
 #include "model/layout.h"
 #include "view/map_commands.h"
 
-int lastThumb = -1;
-ZoomView* theView = nullptr;
-
 namespace {
 
 constexpr int kLineStep = 100;
@@ -47,10 +44,10 @@ int32_t DeepestTallerThan(const FolderNode& node, int32_t depth, int32_t limit, 
 
 }  // namespace
 
-ZoomView::ZoomView(DiskDocument* document) : document(document) { theView = this; }
+ZoomView::ZoomView(DiskDocument* document) : document(document) {}
 
-ZoomView::~ZoomView() {
-    if (theView == this) theView = nullptr;
+ZoomView* ViewOf(const DiskDocument* document) {
+    return document ? dynamic_cast<ZoomView*>(document->View()) : nullptr;
 }
 
 int32_t ZoomView::RowOf(double position) const { return Saturate((position - top) * scale); }

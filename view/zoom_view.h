@@ -36,7 +36,6 @@ public:
     static constexpr int kNoLabel = -1000;
 
     explicit ZoomView(DiskDocument* document);
-    ~ZoomView() override;
     ZoomView(const ZoomView&) = delete;
     ZoomView& operator=(const ZoomView&) = delete;
 
@@ -49,6 +48,8 @@ public:
     int32_t Height() const { return height; }
     double Scale() const { return scale; }
     double Top() const { return top; }
+    // The scroll bar's last thumb-track position; -1 while no drag is under way.
+    int LastThumb() const { return lastThumb; }
     // Puts the mapping as given: no bound, no repaint, and a fit is kept
     // (tests and benchmarks place the view with it).
     void SetMapping(double newScale, double newTop) {
@@ -255,6 +256,8 @@ private:
     // Any repaint with the tree held shows a newer map and drops them.
     int32_t queuedZoomSteps = 0;
     int32_t queuedZoomRow = 0;
+    // User-interface thread only: the thumb of a drag under way, or -1.
+    int lastThumb = -1;
 };
 
 template <class Visit>
@@ -267,8 +270,5 @@ void ZoomView::WalkDrawable(FolderNode* node, FolderNode* parent, int32_t depth,
     visit(node, parent, depth);
 }
 
-// The scroll bar's last thumb-track position; -1 while no drag is under way.
-extern int lastThumb;
-
-// The program-wide view, set while a ZoomView exists.
-extern ZoomView* theView;
+// The document's map view; null while it has none (or one of another kind).
+ZoomView* ViewOf(const DiskDocument* document);

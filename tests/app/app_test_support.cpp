@@ -1,11 +1,12 @@
 #include "tests/app/app_test_support.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/app_state.h"
 #include "app/init_instance.h"
 #include "app/shutdown.h"
-
-#include <algorithm>
-#include <cstdlib>
+#include "view/zoom_view.h"
 
 namespace {
 
@@ -179,3 +180,5 @@ bool TakeQuitMessage() {
     quitTaken = false;
     return queued || taken;
 }
+
+ZoomView* MapView() { return ViewOf(app.document.get()); }

@@ -53,3 +53,7 @@ protected:
 // Removes the quit message that a shutdown leaves in the test thread's
 // queue, where it would end the next modal loop; true when there was one.
 bool TakeQuitMessage();
+
+// The map's view of the program's document; null without a document.
+class ZoomView;
+ZoomView* MapView();

@@ -164,25 +164,25 @@ protected:
         EXPECT_EQ(bar.top - view.bottom, sizes.gapAboveStatus);
         RECT mapClient = {};
         GetClientRect(app.viewWindow, &mapClient);
-        EXPECT_EQ(theView->Width(), mapClient.right);
-        EXPECT_EQ(theView->Height(), mapClient.bottom);
-        EXPECT_EQ(theView->MinimumColumnWidth(), sizes.column);
-        EXPECT_EQ(theView->SharedColumns(), 0);
-        EXPECT_EQ(theView->ColumnOf(1), sizes.column);
+        EXPECT_EQ(MapView()->Width(), mapClient.right);
+        EXPECT_EQ(MapView()->Height(), mapClient.bottom);
+        EXPECT_EQ(MapView()->MinimumColumnWidth(), sizes.column);
+        EXPECT_EQ(MapView()->SharedColumns(), 0);
+        EXPECT_EQ(MapView()->ColumnOf(1), sizes.column);
 
         // The fitted root takes the whole first column, from the first row
         // to the last; its frame's right edge and then the black beside it
         // (below "sub") show the column's width.
-        HDC map = ViewPictureContext(ViewPicture::Map);
+        HDC map = ViewPictureContext(app.viewWindow, ViewPicture::Map);
         const FolderNode* root = app.document->Root();
         const Rgb fill = FillColour(PathHash(root->path.Text(), root->path.Length()));
         // The fit may end a row short, as the bytes' scale truncates.
         const int bottom =
-            std::min(theView->RowOf(root->position + root->Size()), theView->Height());
-        EXPECT_GE(bottom, theView->Height() - 1);
+            std::min(MapView()->RowOf(root->position + root->Size()), MapView()->Height());
+        EXPECT_GE(bottom, MapView()->Height() - 1);
         EXPECT_EQ(At(map, sizes.column / 2, 0), kFolderFrame);
         EXPECT_EQ(At(map, sizes.column / 2, bottom - 1), kFolderFrame);
-        EXPECT_EQ(At(map, sizes.column / 2, theView->Height()), kMapBackground);
+        EXPECT_EQ(At(map, sizes.column / 2, MapView()->Height()), kMapBackground);
         EXPECT_EQ(At(map, sizes.column - 2, bottom - 2), fill);
         EXPECT_EQ(At(map, sizes.column - 1, bottom - 2), kFolderFrame);
         EXPECT_EQ(At(map, sizes.column, bottom - 2), kMapBackground);
@@ -204,9 +204,9 @@ protected:
 
         // The hover label's band starts beside the pointer.
         const int x = 10;
-        const int y = theView->Height() / 2;
+        const int y = MapView()->Height() / 2;
         OnHoverMessage(app.viewWindow, x, y);
-        HDC screen = ViewPictureContext(ViewPicture::Screen);
+        HDC screen = ViewPictureContext(app.viewWindow, ViewPicture::Screen);
         EXPECT_EQ(At(screen, x + sizes.labelRight, y + sizes.labelDown), kHoverLabelBackground);
         EXPECT_FALSE(At(screen, x + sizes.labelRight - 1, y + sizes.labelDown) ==
                      kHoverLabelBackground);
@@ -253,7 +253,7 @@ TEST_F(DpiTest, ADpiChangeResizesToTheSuggestedRectangleAndRedraws) {
     SendMessageA(app.mainWindow, WM_DPICHANGED, MAKEWPARAM(other, other),
                  reinterpret_cast<LPARAM>(&same));
     PumpFor(50);
-    EXPECT_EQ(theView->MinimumColumnWidth(), SizesAt(other).column);
+    EXPECT_EQ(MapView()->MinimumColumnWidth(), SizesAt(other).column);
     SendMessageA(app.mainWindow, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
                  reinterpret_cast<LPARAM>(&same));
     PumpFor(50);

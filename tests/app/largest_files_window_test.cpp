@@ -344,14 +344,14 @@ TEST_F(LargestFilesWindowTest, EnterRevealsTheFileInItsFittedFolder) {
     }
     ASSERT_NE(folder, nullptr);
     EXPECT_TRUE(folder->filesShown);
-    EXPECT_DOUBLE_EQ(theView->Top(), folder->position);
-    EXPECT_NE(theView->LabelX(), ZoomView::kNoLabel);
+    EXPECT_DOUBLE_EQ(MapView()->Top(), folder->position);
+    EXPECT_NE(MapView()->LabelX(), ZoomView::kNoLabel);
     EXPECT_EQ(StatusPart(app.statusBar, 1), fixture.Root() + "\\a\\b.txt");
     // The folder fills its column from top to bottom of the map.
-    HDC map = ViewPictureContext(ViewPicture::Map);
-    const int x = theView->ColumnMiddle(1);
+    HDC map = ViewPictureContext(app.viewWindow, ViewPicture::Map);
+    const int x = MapView()->ColumnMiddle(1);
     const COLORREF top = GetPixel(map, x, 2);
-    EXPECT_EQ(GetPixel(map, x, theView->Height() - 3), top);
+    EXPECT_EQ(GetPixel(map, x, MapView()->Height() - 3), top);
     EXPECT_NE(top, RGB(0, 0, 0));
 }
 
@@ -388,7 +388,7 @@ void DeleteBigFileThrough(const LargestFilesWindowTest* test, const std::functio
     const std::string big = test->fixture.Root() + "\\a\\big.iso";
     ASSERT_NE(GetFileAttributesA(big.c_str()), INVALID_FILE_ATTRIBUTES);
     const double sizeBefore = app.document->Root()->Size();
-    ASSERT_TRUE(theView->IsFitted());
+    ASSERT_TRUE(MapView()->IsFitted());
     // Off every window: the status bar then shows the totals.
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     SetStatusText(0, "stale");
@@ -412,10 +412,10 @@ void DeleteBigFileThrough(const LargestFilesWindowTest* test, const std::functio
     // The map stays fitted to the smaller tree: its root column runs down to
     // the last row, and the figures are the new ones without a move.
     const FolderNode* root = app.document->Root();
-    EXPECT_TRUE(theView->IsFitted());
-    EXPECT_GE(theView->RowOf(root->position + root->Size()), theView->Height() - 1);
-    HDC map = ViewPictureContext(ViewPicture::Map);
-    EXPECT_NE(GetPixel(map, theView->ColumnMiddle(0), theView->Height() - 2), RGB(0, 0, 0));
+    EXPECT_TRUE(MapView()->IsFitted());
+    EXPECT_GE(MapView()->RowOf(root->position + root->Size()), MapView()->Height() - 1);
+    HDC map = ViewPictureContext(app.viewWindow, ViewPicture::Map);
+    EXPECT_NE(GetPixel(map, MapView()->ColumnMiddle(0), MapView()->Height() - 2), RGB(0, 0, 0));
     EXPECT_EQ(StatusPart(app.statusBar, 0),
               std::string("Files: ") + GroupThousands(app.document->Totals().totalFiles) +
                   "   Directories: " + GroupThousands(app.document->Totals().totalFolders));

@@ -39,7 +39,7 @@ bool ScanEnded() { return !app.document->ScansRunning(); }
 // The rows of the map picture's column at x that show the colour.
 int RowsOf(HDC map, int x, Rgb colour) {
     int rows = 0;
-    for (int y = 0; y < theView->Height(); ++y) {
+    for (int y = 0; y < MapView()->Height(); ++y) {
         const COLORREF c = GetPixel(map, x, y);
         if (GetRValue(c) == colour.red && GetGValue(c) == colour.green &&
             GetBValue(c) == colour.blue)
@@ -49,10 +49,10 @@ int RowsOf(HDC map, int x, Rgb colour) {
 }
 
 std::vector<COLORREF> MapPixels() {
-    HDC map = ViewPictureContext(ViewPicture::Map);
+    HDC map = ViewPictureContext(app.viewWindow, ViewPicture::Map);
     std::vector<COLORREF> pixels;
-    for (int y = 0; y < theView->Height(); ++y) {
-        for (int x = 0; x < theView->Width(); ++x) pixels.push_back(GetPixel(map, x, y));
+    for (int y = 0; y < MapView()->Height(); ++y) {
+        for (int x = 0; x < MapView()->Width(); ++x) pixels.push_back(GetPixel(map, x, y));
     }
     return pixels;
 }
@@ -106,9 +106,9 @@ TEST_F(LiveMapWindowTest, HeldScanShowsFinishedFoldersAtTheirShareAndEndsAsWitho
     // Found so far: what the thread not held has listed (which of big and
     // small depends on the listing's order), nothing in slow. Each finished
     // folder's fill runs down its column for its share of what was found.
-    HDC map = ViewPictureContext(ViewPicture::Map);
-    const int x = theView->ColumnMiddle(1);
-    const int height = theView->Height();
+    HDC map = ViewPictureContext(app.viewWindow, ViewPicture::Map);
+    const int x = MapView()->ColumnMiddle(1);
+    const int height = MapView()->Height();
     const struct {
         const char* name;
         double bytes;
@@ -190,13 +190,13 @@ TEST_F(LiveMapWindowTest, ACancelledScanIsFittedWithWhatItFoundAfterItsLastRenew
 
     const FolderNode* root = app.document->Root();
     ASSERT_GE(root->Size(), 130000.0);
-    EXPECT_TRUE(theView->IsFitted());
-    const int bottom = theView->RowOf(root->position + root->Size());
-    EXPECT_GE(bottom, theView->Height() - 1);
-    EXPECT_LE(bottom, theView->Height());
+    EXPECT_TRUE(MapView()->IsFitted());
+    const int bottom = MapView()->RowOf(root->position + root->Size());
+    EXPECT_GE(bottom, MapView()->Height() - 1);
+    EXPECT_LE(bottom, MapView()->Height());
     // The root's frame closes its column on the last row the tree reaches.
-    HDC map = ViewPictureContext(ViewPicture::Map);
-    EXPECT_EQ(GetPixel(map, theView->ColumnMiddle(0), std::min(bottom, theView->Height()) - 1),
+    HDC map = ViewPictureContext(app.viewWindow, ViewPicture::Map);
+    EXPECT_EQ(GetPixel(map, MapView()->ColumnMiddle(0), std::min(bottom, MapView()->Height()) - 1),
               RGB(kFolderFrame.red, kFolderFrame.green, kFolderFrame.blue));
 }
 
@@ -209,8 +209,8 @@ TEST_F(LiveMapWindowTest, WheelZoomsTheHeldScansMapAboutThePointer) {
     fixture.AddFile("top", 120000);
     ASSERT_TRUE(StartHeldAtSlow(fixture));
 
-    HDC map = ViewPictureContext(ViewPicture::Map);
-    const int x = theView->ColumnMiddle(1);
+    HDC map = ViewPictureContext(app.viewWindow, ViewPicture::Map);
+    const int x = MapView()->ColumnMiddle(1);
     Rgb fill = {};
     int rows = 0;
     for (const char* name : {"big", "small"}) {
@@ -222,8 +222,8 @@ TEST_F(LiveMapWindowTest, WheelZoomsTheHeldScansMapAboutThePointer) {
     int first = 0;
     while (!(GetPixel(map, x, first) == RGB(fill.red, fill.green, fill.blue))) ++first;
     const int row = first + rows / 2;
-    const double scale = theView->Scale();
-    const double byteAtRow = theView->Top() + row / scale;
+    const double scale = MapView()->Scale();
+    const double byteAtRow = MapView()->Top() + row / scale;
 
     POINT pointer = {x, row};
     ClientToScreen(app.viewWindow, &pointer);
@@ -234,13 +234,13 @@ TEST_F(LiveMapWindowTest, WheelZoomsTheHeldScansMapAboutThePointer) {
     wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
     wheel.mi.mouseData = WHEEL_DELTA;
     ASSERT_EQ(SendInput(1, &wheel, sizeof wheel), 1u);
-    EXPECT_TRUE(PumpUntil([&] { return theView->Scale() > scale; }, 3000))
+    EXPECT_TRUE(PumpUntil([&] { return MapView()->Scale() > scale; }, 3000))
         << "the wheel did nothing";
     PumpFor(100);
     EXPECT_TRUE(app.document->ScansRunning()) << "the scan ended while held";
-    EXPECT_NEAR(theView->Scale() / scale, ZoomView::kZoomIn, 1e-9);
-    EXPECT_NEAR((theView->Top() + row / theView->Scale() - byteAtRow) * scale, 0.0, 1.0);
-    const int zoomedRows = RowsOf(map, theView->ColumnMiddle(1), fill);
+    EXPECT_NEAR(MapView()->Scale() / scale, ZoomView::kZoomIn, 1e-9);
+    EXPECT_NEAR((MapView()->Top() + row / MapView()->Scale() - byteAtRow) * scale, 0.0, 1.0);
+    const int zoomedRows = RowsOf(map, MapView()->ColumnMiddle(1), fill);
     EXPECT_GT(zoomedRows, rows + rows / 4) << "the picture was not zoomed";
 }
 

@@ -145,12 +145,12 @@ TEST_F(MainWindowTest, StartsAsTheUserFirstSeesIt) {
     EXPECT_STREQ(app.document->Root()->path.Text(), "C:");
     EXPECT_FALSE(app.document->IsComplete());
     // The empty map says how to start, in words drawn across its middle row.
-    ASSERT_NE(theView, nullptr);
-    EXPECT_TRUE(theView->GuideShown());
-    HDC map = ViewPictureContext(ViewPicture::Map);
+    ASSERT_NE(MapView(), nullptr);
+    EXPECT_TRUE(MapView()->GuideShown());
+    HDC map = ViewPictureContext(app.viewWindow, ViewPicture::Map);
     int guidePixels = 0;
-    for (int y = theView->Height() / 2 - 8; y < theView->Height() / 2 + 8; ++y) {
-        for (int x = 0; x < theView->Width(); ++x) {
+    for (int y = MapView()->Height() / 2 - 8; y < MapView()->Height() / 2 + 8; ++y) {
+        for (int x = 0; x < MapView()->Width(); ++x) {
             guidePixels += GetPixel(map, x, y) == RGB(200, 200, 200) ? 1 : 0;
         }
     }
@@ -216,7 +216,7 @@ TEST_F(MainWindowTest, ScanCommandScansTheRootAgainAndCancelStopsIt) {
     app.document->SetRoot(root);
 
     EXPECT_EQ(SendMessageA(app.mainWindow, WM_COMMAND, IDM_SCAN, 0), 0);
-    EXPECT_FALSE(theView->GuideShown());
+    EXPECT_FALSE(MapView()->GuideShown());
     ASSERT_TRUE(PumpUntil(ScanEnded, 10000));
     PumpFor(50);
     EXPECT_EQ(Status(0), " 100%   Files: 2   Directories: 1");
@@ -376,8 +376,8 @@ TEST_F(MainWindowTest, OtherCommandsDoNothing) {
 
 TEST_F(MainWindowTest, MinimisingHidesAndRestoringPlacesControlsAnew) {
     const RECT toolbarBefore = RectInClient(app.toolbar);
-    const double scale = theView->Scale();
-    const double top = theView->Top();
+    const double scale = MapView()->Scale();
+    const double top = MapView()->Top();
 
     ShowWindow(app.mainWindow, SW_MINIMIZE);
     PumpFor(50);
@@ -423,11 +423,11 @@ TEST_F(MainWindowTest, MinimisingHidesAndRestoringPlacesControlsAnew) {
         EXPECT_EQ(view.bottom, status.top - 10);
         RECT map;
         GetClientRect(app.viewWindow, &map);
-        EXPECT_EQ(theView->Width(), map.right);
-        EXPECT_EQ(theView->Height(), map.bottom);
+        EXPECT_EQ(MapView()->Width(), map.right);
+        EXPECT_EQ(MapView()->Height(), map.bottom);
 
-        EXPECT_EQ(theView->Scale(), scale);
-        EXPECT_EQ(theView->Top(), top);
+        EXPECT_EQ(MapView()->Scale(), scale);
+        EXPECT_EQ(MapView()->Top(), top);
         const RECT toolbar = RectInClient(app.toolbar);
         EXPECT_EQ(toolbar.bottom - toolbar.top, toolbarBefore.bottom - toolbarBefore.top);
         EXPECT_EQ(toolbar.top, toolbarBefore.top);
@@ -616,19 +616,19 @@ TEST_F(ScannedMainWindowTest, WheelZoomsInForwardAndOutOtherwise) {
     };
     for (const auto& wheel : cases) {
         SCOPED_TRACE(wheel.delta);
-        const double before = theView->Scale();
-        const double byte = theView->Top() + 100 / theView->Scale();
+        const double before = MapView()->Scale();
+        const double byte = MapView()->Top() + 100 / MapView()->Scale();
         SendMessageA(app.mainWindow, WM_MOUSEWHEEL,
                      MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(wheel.delta))),
                      MAKELPARAM(pointer.x, pointer.y));
-        EXPECT_DOUBLE_EQ(theView->Scale(), before * wheel.factor);
+        EXPECT_DOUBLE_EQ(MapView()->Scale(), before * wheel.factor);
         // About the pointer's row, given in screen coordinates.
-        EXPECT_NEAR(theView->Top() + 100 / theView->Scale(), byte, 1e-9);
+        EXPECT_NEAR(MapView()->Top() + 100 / MapView()->Scale(), byte, 1e-9);
     }
     // Out to the whole tree, and no further.
     for (int i = 0; i < 20; ++i) SendMessageA(app.mainWindow, WM_MOUSEWHEEL, 0, 0);
-    EXPECT_EQ(theView->Top(), 0.0);
-    EXPECT_EQ(theView->Scale(), theView->SmallestScale());
+    EXPECT_EQ(MapView()->Top(), 0.0);
+    EXPECT_EQ(MapView()->Scale(), MapView()->SmallestScale());
 }
 
 // Maximised and restored, a fitted map fits the window again; zoomed, it
@@ -643,8 +643,8 @@ TEST_F(ScannedMainWindowTest, ResizeFitsAgainWhileFittedAndHoversAtThePointer) {
         GetCursorPos(&at);
         ScreenToClient(app.viewWindow, &at);
         FolderNode* node = nullptr;
-        return std::string(theView->NodeAt(at.x, at.y, &node, nullptr) ? node->path.Text()
-                                                                       : root->path.Text());
+        return std::string(MapView()->NodeAt(at.x, at.y, &node, nullptr) ? node->path.Text()
+                                                                         : root->path.Text());
     };
     PumpFor(50);  // the move that the pointer's jump may bring
     for (bool maximised : {true, false}) {
@@ -654,8 +654,8 @@ TEST_F(ScannedMainWindowTest, ResizeFitsAgainWhileFittedAndHoversAtThePointer) {
         // pointer may post comes only later.
         ShowWindow(app.mainWindow, maximised ? SW_MAXIMIZE : SW_RESTORE);
         EXPECT_EQ(Status(1), hovered());
-        EXPECT_EQ(theView->Top(), 0.0);
-        EXPECT_EQ(theView->Scale(), theView->Height() / 4000.0);
+        EXPECT_EQ(MapView()->Top(), 0.0);
+        EXPECT_EQ(MapView()->Scale(), MapView()->Height() / 4000.0);
         PumpFor(50);
     }
 
@@ -663,13 +663,13 @@ TEST_F(ScannedMainWindowTest, ResizeFitsAgainWhileFittedAndHoversAtThePointer) {
         SendMessageA(app.mainWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA),
                      MAKELPARAM(pointer.x, pointer.y));
     }
-    const double scale = theView->Scale();
-    const double top = theView->Top();
+    const double scale = MapView()->Scale();
+    const double top = MapView()->Top();
     ASSERT_GT(top, 0.0);
     ShowWindow(app.mainWindow, SW_MAXIMIZE);
     PumpFor(50);
-    EXPECT_EQ(theView->Scale(), scale);
-    EXPECT_EQ(theView->Top(), top);
+    EXPECT_EQ(MapView()->Scale(), scale);
+    EXPECT_EQ(MapView()->Top(), top);
     ShowWindow(app.mainWindow, SW_RESTORE);
     PumpFor(50);
 }
@@ -724,7 +724,7 @@ TEST_F(ScannedMainWindowTest, TheMapTakesTheKeysOnAClickAndShowsIt) {
     ASSERT_EQ(GetFocus(), app.toolbar);
     EXPECT_NE(frame(), GetSysColor(COLOR_HIGHLIGHT));
     // On the root, which is fitted already.
-    const LPARAM onRoot = MAKELPARAM(theView->ColumnMiddle(0), 20);
+    const LPARAM onRoot = MAKELPARAM(MapView()->ColumnMiddle(0), 20);
     SendMessageA(app.viewWindow, WM_LBUTTONDOWN, MK_LBUTTON, onRoot);
     SendMessageA(app.viewWindow, WM_LBUTTONUP, 0, onRoot);
     PumpFor(50);
@@ -740,13 +740,13 @@ TEST_F(ScannedMainWindowTest, TheMapTakesTheKeysOnAClickAndShowsIt) {
     EXPECT_EQ(Status(1), fixture.Path("sub"));
 
     // The pointer's row is 0, sub's middle row is kept instead.
-    const int32_t middle = theView->RowOf(root->ChildAt(0)->Size()) / 2;
-    const double byte = theView->Top() + middle / theView->Scale();
+    const int32_t middle = MapView()->RowOf(root->ChildAt(0)->Size()) / 2;
+    const double byte = MapView()->Top() + middle / MapView()->Scale();
     const POINT pointer = MapPoint(60, 0);
     SendMessageA(app.mainWindow, WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, WHEEL_DELTA),
                  MAKELPARAM(pointer.x, pointer.y));
-    EXPECT_GT(theView->Top(), 0.0);
-    EXPECT_NEAR(theView->Top() + middle / theView->Scale(), byte, 1e-6);
+    EXPECT_GT(MapView()->Top(), 0.0);
+    EXPECT_NEAR(MapView()->Top() + middle / MapView()->Scale(), byte, 1e-6);
     EXPECT_EQ(Status(1), fixture.Path("sub"));
 }
 
@@ -815,8 +815,8 @@ TEST_F(OpenPathTest, ASavedScanIsShownAsTheMap) {
         EXPECT_STREQ(root->ChildAt(0)->path.Text(), "C:\\saved\\sub");
         // Laid out and fitted: the subfolder first, the whole tree in view.
         EXPECT_EQ(root->ChildAt(0)->position, 0.0);
-        EXPECT_EQ(theView->Top(), 0.0);
-        EXPECT_EQ(theView->Scale(), theView->Height() / 4000.0);
+        EXPECT_EQ(MapView()->Top(), 0.0);
+        EXPECT_EQ(MapView()->Scale(), MapView()->Height() / 4000.0);
         EXPECT_EQ(Status(0), "Files: 3   Directories: 1");
         EXPECT_EQ(Status(1), "C:\\saved");
     }

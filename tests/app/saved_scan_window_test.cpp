@@ -68,11 +68,11 @@ protected:
     // Pixels of the node's box in the map picture that have the colour, and
     // all of them; depth 1.
     void CountColour(const FolderNode& node, COLORREF colour, int* matching, int* all) {
-        HDC map = ViewPictureContext(ViewPicture::Map);
-        const int left = theView->ColumnOf(1) + 2;
-        const int right = theView->ColumnOf(2) - 2;
-        const int top = theView->RowOf(node.position) + 2;
-        const int bottom = theView->RowOf(node.position + node.Size()) - 2;
+        HDC map = ViewPictureContext(app.viewWindow, ViewPicture::Map);
+        const int left = MapView()->ColumnOf(1) + 2;
+        const int right = MapView()->ColumnOf(2) - 2;
+        const int top = MapView()->RowOf(node.position) + 2;
+        const int bottom = MapView()->RowOf(node.position + node.Size()) - 2;
         *matching = 0;
         *all = 0;
         for (int y = top; y < bottom; ++y) {
@@ -226,7 +226,7 @@ TEST_F(SavedScanWindowTest, ARefusedFileNamesItsLineAndLeavesTheMapAsItWas) {
         }
         EXPECT_EQ(Status(0).substr(0, expected.size()), expected);
         EXPECT_EQ(app.document->Root(), root);
-        EXPECT_FALSE(theView->Growth().IsShown());
+        EXPECT_FALSE(MapView()->Growth().IsShown());
     }
     // A file past the status bar's room keeps its end and the reason.
     const std::string longName = fixture.Path(std::string(1100, 'x') + "\\end.vscan");
@@ -263,7 +263,7 @@ TEST_F(SavedScanWindowTest, CompareTintsGrownShrunkAndNewFoldersUntilTheNextScan
     Scan();
     ASSERT_TRUE(FileEntryEnabled(IDM_COMPARE_SAVED_SCAN));
     ASSERT_TRUE(CompareWithSavedScan(old.c_str()));
-    ASSERT_TRUE(theView->Growth().IsShown());
+    ASSERT_TRUE(MapView()->Growth().IsShown());
     const std::string since = " since " + GrowthTint::DateOf(time);
     EXPECT_EQ(Status(0), "Files: 4   Directories: 3   +3.91 kb" + since);
 
@@ -283,7 +283,7 @@ TEST_F(SavedScanWindowTest, CompareTintsGrownShrunkAndNewFoldersUntilTheNextScan
         {small, kShrinkColour, false},
         {added, BlendToward(own(added), kGrowthColour, 0.6), true},
     };
-    HDC map = ViewPictureContext(ViewPicture::Map);
+    HDC map = ViewPictureContext(app.viewWindow, ViewPicture::Map);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.node->path.Text());
         int matching = 0;
@@ -291,23 +291,23 @@ TEST_F(SavedScanWindowTest, CompareTintsGrownShrunkAndNewFoldersUntilTheNextScan
         CountColour(*c.node, RGB(c.fill.red, c.fill.green, c.fill.blue), &matching, &all);
         EXPECT_GT(all, 1000);
         EXPECT_GT(matching, all / 2);
-        const int middle =
-            (theView->RowOf(c.node->position) + theView->RowOf(c.node->position + c.node->Size())) /
-            2;
-        const bool white = GetPixel(map, theView->ColumnOf(1) + 1, middle) == RGB(255, 255, 255);
+        const int middle = (MapView()->RowOf(c.node->position) +
+                            MapView()->RowOf(c.node->position + c.node->Size())) /
+                           2;
+        const bool white = GetPixel(map, MapView()->ColumnOf(1) + 1, middle) == RGB(255, 255, 255);
         EXPECT_EQ(white, c.outlined);
     }
 
     // The hover adds the folder's change to its figures.
     const int newMiddle =
-        (theView->RowOf(added->position) + theView->RowOf(added->position + added->Size())) / 2;
-    OnHoverMessage(app.viewWindow, theView->ColumnOf(1) + 30, newMiddle);
+        (MapView()->RowOf(added->position) + MapView()->RowOf(added->position + added->Size())) / 2;
+    OnHoverMessage(app.viewWindow, MapView()->ColumnOf(1) + 30, newMiddle);
     EXPECT_EQ(Status(0),
               "Files=1     Directories=0    Size=2.93 kb    +2.93 kb" + since + " (new)");
 
     // A new scan shows the tree as it is, untinted.
     Scan();
-    EXPECT_FALSE(theView->Growth().IsShown());
+    EXPECT_FALSE(MapView()->Growth().IsShown());
     int matching = 0;
     int all = 0;
     const Rgb plain = own(Child("small"));

@@ -42,7 +42,7 @@ protected:
         EXPECT_FALSE(IsWindow(window));
         EXPECT_EQ(app.mainWindow, nullptr);
         EXPECT_EQ(app.document, nullptr);
-        EXPECT_EQ(theView, nullptr);
+        EXPECT_EQ(app.viewWindow, nullptr);
         WNDCLASSEXA windowClass = {};
         windowClass.cbSize = sizeof windowClass;
         EXPECT_FALSE(GetClassInfoExA(GetModuleHandleA(nullptr), kMainWindowClass, &windowClass));
@@ -148,7 +148,7 @@ TEST_F(ShutdownTest, ExitFromInsideAModalLoopEndsItAndTearsDownAfterwards) {
                 PostMessageA(window, WM_COMMAND, IDM_EXIT, 0);
                 step = kClosing;
             } else if (step == kClosing && !IsWindow(window)) {
-                releasedInside = !app.document || !app.comStarted || theView == nullptr;
+                releasedInside = !app.document || !app.comStarted || MapView() == nullptr;
                 step = kClosed;
             }
             return step == kClosed;

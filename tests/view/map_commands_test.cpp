@@ -270,13 +270,14 @@ TEST_F(MapCommandsTest, NothingHappensWhileAScanHoldsTheTree) {
         EXPECT_EQ(view->LabelY(), 10);
         EXPECT_EQ(view->Selected(), done);
         EXPECT_EQ(done->ChildCount(), 2);
-        EXPECT_EQ(lastThumb, -1);
+        EXPECT_EQ(view->LastThumb(), -1);
     }
     // Codes the view leaves to the default processing need no tree, and end
     // a drag whether or not a scan runs.
-    lastThumb = 3;
+    view->Scroll(kThumbTrack, 3);
+    ASSERT_EQ(view->LastThumb(), 3);
     EXPECT_FALSE(ScrollCommand(*view, kEndScroll, 0));
-    EXPECT_EQ(lastThumb, -1);
+    EXPECT_EQ(view->LastThumb(), -1);
 }
 
 TEST_F(MapCommandsTest, WheelAndScrollBarGoThroughTheView) {

@@ -33,19 +33,19 @@ void ExpectPlainRectangle(const Pixels& map, const FolderNode& node, int left, i
 }
 
 // The label font's line height, as the last pass drew with it.
-int LabelLineHeight() {
+int LabelLineHeight(HWND window) {
     TEXTMETRICW metrics = {};
-    GetTextMetricsW(ViewPictureContext(ViewPicture::Map), &metrics);
+    GetTextMetricsW(ViewPictureContext(window, ViewPicture::Map), &metrics);
     return metrics.tmHeight;
 }
 
 // Where the label lines stand inside a rectangle: the name from 3 rows below
 // its top, the size one line height lower, nothing below the lines written.
-void ExpectLabelsAt(const Pixels& map, const FolderNode& node, int left, int top, int right,
-                    int bottom, int lines = 2) {
+void ExpectLabelsAt(HWND window, const Pixels& map, const FolderNode& node, int left, int top,
+                    int right, int bottom, int lines = 2) {
     SCOPED_TRACE(node.path.Text());
     const std::initializer_list<Rgb> plain = {NodeFill(node), kFolderFrame, kItemFrame};
-    const int line = LabelLineHeight();
+    const int line = LabelLineHeight(window);
     if (lines == 0) {
         EXPECT_EQ(map.CountOther(left, top, right, bottom, plain), 0);
         return;
@@ -66,7 +66,7 @@ void ExpectLabelsAt(const Pixels& map, const FolderNode& node, int left, int top
 // The worked example: 1000 bytes over 300 rows, A (600) above B (400).
 TEST_F(MapPainterTest, WorkedExampleIsDrawnPixelForPixel) {
     FolderNode* root = Show(WorkedExampleTree());
-    const Pixels map = ReadPicture(ViewPicture::Map);
+    const Pixels map = ReadPicture(window, ViewPicture::Map);
     FolderNode* a = NodeNamed(root, "A");
     FolderNode* b = NodeNamed(root, "B");
     ASSERT_EQ(NodeFill(*a), (Rgb{FillColour(PathHash("C:\\data\\A", 9))}));
@@ -79,9 +79,9 @@ TEST_F(MapPainterTest, WorkedExampleIsDrawnPixelForPixel) {
     ExpectPlainRectangle(map, *a, column, 0, end, 180, kFolderFrame);
     ExpectPlainRectangle(map, *b, column, 180, end, 300, kFolderFrame);
     ExpectPlainRectangle(map, *root, 0, 0, column, 300, kFolderFrame);
-    ExpectLabelsAt(map, *a, column, 0, end, 180);
-    ExpectLabelsAt(map, *b, column, 180, end, 300);
-    ExpectLabelsAt(map, *root, 0, 0, column, 300);
+    ExpectLabelsAt(window, map, *a, column, 0, end, 180);
+    ExpectLabelsAt(window, map, *b, column, 180, end, 300);
+    ExpectLabelsAt(window, map, *root, 0, 0, column, 300);
     // Black beyond the tree: below the view and right of the last column.
     EXPECT_EQ(map.CountOther(0, 300, 1600, 1200, {kMapBackground}), 0);
     EXPECT_EQ(map.CountOther(end, 0, 1600, 300, {kMapBackground}), 0);
@@ -120,10 +120,10 @@ TEST_F(MapPainterTest, EdgeRowsDecideWhatIsDrawn) {
         document.SetRoot(root);
         view->SetMapping(1.0, c.top);
         view->RepaintAll();
-        const int line = LabelLineHeight();
+        const int line = LabelLineHeight(window);
         ASSERT_GE(line, 14);
         ASSERT_LE(line, 17);
-        const Pixels map = ReadPicture(ViewPicture::Map, 1600, 400);
+        const Pixels map = ReadPicture(window, ViewPicture::Map, 1600, 400);
         if (c.firstRow < 0) {
             EXPECT_TRUE(map.AllBlack());
             continue;
@@ -135,7 +135,7 @@ TEST_F(MapPainterTest, EdgeRowsDecideWhatIsDrawn) {
         // One column only, as wide as the map.
         EXPECT_EQ(view->ColumnOf(1), view->Width());
         EXPECT_EQ(map.CountOther(view->Width(), 0, 1600, 400, {kMapBackground}), 0);
-        ExpectLabelsAt(map, *root, 0, c.firstRow, view->Width(), c.lastRow + 1, c.lines);
+        ExpectLabelsAt(window, map, *root, 0, c.firstRow, view->Width(), c.lastRow + 1, c.lines);
     }
 }
 
@@ -143,7 +143,7 @@ TEST_F(MapPainterTest, EdgeRowsDecideWhatIsDrawn) {
 // from 3 rows below its top: the name first, then the size.
 TEST_F(MapPainterTest, BoxesHoldTheLinesThatFit) {
     view->RepaintAll();
-    const int line = LabelLineHeight();
+    const int line = LabelLineHeight(window);
     ASSERT_GT(line, 0);
     const struct {
         const char* name;
@@ -165,8 +165,8 @@ TEST_F(MapPainterTest, BoxesHoldTheLinesThatFit) {
         document.SetRoot(root);
         view->SetMapping(1.0, 0);
         view->RepaintAll();
-        const Pixels map = ReadPicture(ViewPicture::Map, 1600, 400);
-        ExpectLabelsAt(map, *root, 0, 0, view->Width(), c.rows, c.lines);
+        const Pixels map = ReadPicture(window, ViewPicture::Map, 1600, 400);
+        ExpectLabelsAt(window, map, *root, 0, 0, view->Width(), c.rows, c.lines);
         EXPECT_EQ(map.CountOther(0, c.rows, 1600, 400, {kMapBackground}), 0);
     }
 }
@@ -179,7 +179,7 @@ TEST_F(MapPainterTest, LongNamesEndInAnEllipsisInsideTheirBox) {
     Show(WorkedExampleTree());
     const int32_t left = view->ColumnOf(1);
     const int32_t right = view->ColumnOf(2);
-    HDC map = ViewPictureContext(ViewPicture::Map);
+    HDC map = ViewPictureContext(window, ViewPicture::Map);
     const std::string name =
         "Quarterly reports of the western region, all years, with the eastern region's beside";
     const int room = right - left - 1 - 4;  // from the text's start to the frame
@@ -202,15 +202,15 @@ TEST_F(MapPainterTest, LongNamesEndInAnEllipsisInsideTheirBox) {
     root->foldersSize = 1000;
     LayOutChildren(root);
     Show(root);
-    const Pixels pixels = ReadPicture(ViewPicture::Map);
+    const Pixels pixels = ReadPicture(window, ViewPicture::Map);
     ASSERT_EQ(view->ColumnOf(1), left);
     ASSERT_EQ(view->ColumnOf(2), right);
     ExpectPlainRectangle(pixels, *wide, left, 0, right, 150, kFolderFrame);
     ExpectPlainRectangle(pixels, *fitting, left, 150, right, 300, kFolderFrame);
-    ExpectLabelsAt(pixels, *wide, left, 0, right, 150);
+    ExpectLabelsAt(window, pixels, *wide, left, 0, right, 150);
     EXPECT_EQ(pixels.CountOther(right, 0, 1600, 1200, {kMapBackground}), 0);
     // The name lines, pixel for pixel as text or fill.
-    const int line = LabelLineHeight();
+    const int line = LabelLineHeight(window);
     int differences = 0;
     for (int y = 3; y < 3 + line; ++y) {
         for (int x = left + 1; x < right - 1; ++x) {
@@ -230,18 +230,18 @@ TEST_F(MapPainterTest, GuideShowsUntilAScanIsAskedFor) {
     blank->path.Assign("C:");
     document.SetRoot(blank);
     view->RepaintAll();
-    EXPECT_TRUE(ReadPicture(ViewPicture::Map).AllBlack());
+    EXPECT_TRUE(ReadPicture(window, ViewPicture::Map).AllBlack());
 
     view->ShowGuide();
     view->RepaintAll();
-    HDC context = ViewPictureContext(ViewPicture::Map);
+    HDC context = ViewPictureContext(window, ViewPicture::Map);
     SIZE extent = {};
     GetTextExtentPoint32A(context, guide, static_cast<int>(sizeof guide - 1), &extent);
     ASSERT_LT(extent.cx, view->Width());
-    ASSERT_EQ(extent.cy, LabelLineHeight());
+    ASSERT_EQ(extent.cy, LabelLineHeight(window));
     const int left = (view->Width() - extent.cx) / 2;
     const int top = (view->Height() - extent.cy) / 2;
-    const Pixels map = ReadPicture(ViewPicture::Map);
+    const Pixels map = ReadPicture(window, ViewPicture::Map);
     EXPECT_GT(map.CountOf(left, top, left + extent.cx, top + extent.cy, kGuideText), 50);
     // Nothing but the words: black all around their box.
     const int inside = map.CountOther(left - 1, top - 1, left + extent.cx + 1, top + extent.cy + 1,
@@ -255,10 +255,10 @@ TEST_F(MapPainterTest, GuideShowsUntilAScanIsAskedFor) {
     FixtureTree tree;
     document.StartScan(tree.Root().c_str());
     EXPECT_FALSE(view->GuideShown());
-    EXPECT_TRUE(ReadPicture(ViewPicture::Map).AllBlack());
+    EXPECT_TRUE(ReadPicture(window, ViewPicture::Map).AllBlack());
     while (document.ScansRunning()) Sleep(10);
     view->RepaintAll();
-    EXPECT_EQ(ReadPicture(ViewPicture::Map).CountOf(0, 0, 1600, 1200, kGuideText), 0);
+    EXPECT_EQ(ReadPicture(window, ViewPicture::Map).CountOf(0, 0, 1600, 1200, kGuideText), 0);
 }
 
 // Fills depend on the path's bytes alone, high bytes counted as negative;
@@ -275,7 +275,7 @@ TEST_F(MapPainterTest, FillsComeFromThePathAndFramesFromTheKind) {
     root->filesShown = true;
     LayOutChildren(root);
     Show(root);
-    const Pixels map = ReadPicture(ViewPicture::Map);
+    const Pixels map = ReadPicture(window, ViewPicture::Map);
     FolderNode* folder = root->ChildAt(0);
     const auto x = [this](int32_t at) { return InColumns(*view, at); };
     EXPECT_EQ(map.At(x(100), 200), NodeFill(*root));
@@ -289,20 +289,20 @@ TEST_F(MapPainterTest, FillsComeFromThePathAndFramesFromTheKind) {
     other->path.Assign("C:\\caf\xE9\\\xC0\xFF");
     other->filesSize = 7000;
     Show(other);
-    EXPECT_EQ(ReadPicture(ViewPicture::Map).At(60, 200), folderFill);
+    EXPECT_EQ(ReadPicture(window, ViewPicture::Map).At(60, 200), folderFill);
 }
 
 TEST_F(MapPainterTest, WithoutATreeTheMapIsBlack) {
     Show(WorkedExampleTree());
     document.SetRoot(nullptr);
     view->RepaintAll();
-    EXPECT_TRUE(ReadPicture(ViewPicture::Map).AllBlack());
+    EXPECT_TRUE(ReadPicture(window, ViewPicture::Map).AllBlack());
 }
 
 // The label is a near-white band as wide as its text, which is shown as it
 // is (no conversions) and cut at 255 characters.
 TEST_F(MapPainterTest, LabelTextIsLiteralAndCut) {
-    HDC label = ViewPictureContext(ViewPicture::Label);
+    HDC label = ViewPictureContext(window, ViewPicture::Label);
     const std::string longName(300, '.');
     const struct {
         std::string text;
@@ -319,7 +319,7 @@ TEST_F(MapPainterTest, LabelTextIsLiteralAndCut) {
         SIZE extent = {};
         GetTextExtentPoint32A(label, c.shown.c_str(), static_cast<int>(c.shown.size()), &extent);
         ASSERT_LT(extent.cx, 1600);
-        const Pixels pixels = ReadPicture(ViewPicture::Label, 1600, 40);
+        const Pixels pixels = ReadPicture(window, ViewPicture::Label, 1600, 40);
         // Glyph edges may be smoothed, but nothing in the band is black.
         EXPECT_EQ(pixels.CountOf(0, 0, extent.cx, extent.cy, kLabelKey), 0);
         EXPECT_GT(pixels.CountOf(0, 0, extent.cx, extent.cy, kHoverLabelBackground), 0);
@@ -328,7 +328,7 @@ TEST_F(MapPainterTest, LabelTextIsLiteralAndCut) {
     }
     view->HideLabel();
     view->RepaintLabel();
-    EXPECT_TRUE(ReadPicture(ViewPicture::Label, 200, 40).AllBlack());
+    EXPECT_TRUE(ReadPicture(window, ViewPicture::Label, 200, 40).AllBlack());
 }
 
 // The screen picture is the map with the label's non-black pixels laid over
@@ -336,17 +336,17 @@ TEST_F(MapPainterTest, LabelTextIsLiteralAndCut) {
 // node is hovered.
 TEST_F(MapPainterTest, PresentLaysTheLabelOverTheMap) {
     Show(WorkedExampleTree());
-    const Pixels map = ReadPicture(ViewPicture::Map);
+    const Pixels map = ReadPicture(window, ViewPicture::Map);
     EXPECT_EQ(view->LabelX(), ZoomView::kNoLabel);
-    EXPECT_TRUE(ReadPicture(ViewPicture::Screen) == map);
+    EXPECT_TRUE(ReadPicture(window, ViewPicture::Screen) == map);
 
     // Over A; the label's left 30 right of the pointer.
     const int32_t pointer = InColumns(*view, 130);
     const int32_t labelLeft = pointer + 30;
     OnHover(*view, pointer, 90);
     ASSERT_STREQ(view->HoverText().Text(), "A");
-    const Pixels screen = ReadPicture(ViewPicture::Screen);
-    const Pixels label = ReadPicture(ViewPicture::Label, 200, 40);
+    const Pixels screen = ReadPicture(window, ViewPicture::Screen);
+    const Pixels label = ReadPicture(window, ViewPicture::Label, 200, 40);
     int laid = 0;
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 200; ++x) {
@@ -364,14 +364,14 @@ TEST_F(MapPainterTest, PresentLaysTheLabelOverTheMap) {
 
     // The background takes the label away.
     OnHover(*view, InColumns(*view, 700), 10);
-    EXPECT_TRUE(ReadPicture(ViewPicture::Screen) == ReadPicture(ViewPicture::Map));
+    EXPECT_TRUE(ReadPicture(window, ViewPicture::Screen) == ReadPicture(window, ViewPicture::Map));
     // So does a zoom with the pointer off the map (this window is not even
     // shown): the label would name what is no longer at its place.
     OnHover(*view, pointer, 90);
-    ASSERT_EQ(ReadPicture(ViewPicture::Screen).At(labelLeft, 93), kHoverLabelBackground);
+    ASSERT_EQ(ReadPicture(window, ViewPicture::Screen).At(labelLeft, 93), kHoverLabelBackground);
     ZoomCommand(*view, 120, 0);
     EXPECT_STREQ(view->HoverText().Text(), "");
-    EXPECT_TRUE(ReadPicture(ViewPicture::Screen) == ReadPicture(ViewPicture::Map));
+    EXPECT_TRUE(ReadPicture(window, ViewPicture::Screen) == ReadPicture(window, ViewPicture::Map));
 }
 
 // A hover composes only where the old and the new label lie; the screen
@@ -389,18 +389,19 @@ TEST_F(MapPainterTest, HoverComposesWhatTheFullComposeDoes) {
     for (const auto& p : path) {
         OnHover(*view, InColumns(*view, p.x), p.y);
         view->RepaintAll();
-        composed.push_back(ReadPicture(ViewPicture::Screen));
+        composed.push_back(ReadPicture(window, ViewPicture::Screen));
     }
     OnHover(*view, InColumns(*view, 700), 10);
     view->RepaintAll();
     for (size_t i = 0; i < composed.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "to " << path[i].x << ", " << path[i].y);
         OnHover(*view, InColumns(*view, path[i].x), path[i].y);
-        EXPECT_TRUE(ReadPicture(ViewPicture::Screen) == composed[i]);
+        EXPECT_TRUE(ReadPicture(window, ViewPicture::Screen) == composed[i]);
         HDC shown = GetDC(window);
         const Pixels onScreen(shown, view->Width(), view->Height());
         ReleaseDC(window, shown);
-        EXPECT_TRUE(onScreen == ReadPicture(ViewPicture::Screen, view->Width(), view->Height()));
+        EXPECT_TRUE(onScreen ==
+                    ReadPicture(window, ViewPicture::Screen, view->Width(), view->Height()));
     }
 }
 

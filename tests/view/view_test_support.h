@@ -144,21 +144,17 @@ inline FolderNode* RandomTree(std::mt19937& random, int32_t maxDepth, int folder
     return root;
 }
 
-// A document whose view paints on a recording surface. The scroll bar's drag
-// state and the status sink are program-wide: each test starts and ends clean.
+// A document whose view paints on a recording surface. The status sink is
+// program-wide: each test starts and ends clean.
 class ViewTest : public testing::Test {
 protected:
     ViewTest() {
-        lastThumb = -1;
         auto owned = std::make_unique<ZoomView>(&document);
         view = owned.get();
         document.AttachView(std::move(owned));
         view->SetSurface(&surface);
     }
-    ~ViewTest() override {
-        lastThumb = -1;
-        SetStatusSink(nullptr);
-    }
+    ~ViewTest() override { SetStatusSink(nullptr); }
 
     // A view of 300 rows on a fresh surface.
     void UseHeight300() {

@@ -47,10 +47,10 @@ protected:
         parent =
             CreateWindowExA(0, kParentClass, "Vellumap view size test", WS_POPUP | WS_CLIPCHILDREN,
                             0, 0, 800, 400, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        window = CreateViewWindow(parent, 0, 0);
+        window = CreateViewWindow(parent, 0, 0, view);
     }
     ~ViewWindowSizeTest() override {
-        DestroyViewWindow();
+        DestroyViewWindow(window);
         DestroyWindow(parent);
     }
 
@@ -137,8 +137,8 @@ TEST_F(ViewWindowSizeTest, WithoutMemoryTheOldPicturesStay) {
     for (void* piece : taken) VirtualFree(piece, 0, MEM_RELEASE);
     ASSERT_GT(taken.size(), 8u);
 
-    EXPECT_EQ(PictureSize(ViewPicture::Map).cx, 1600);
-    EXPECT_EQ(PictureSize(ViewPicture::Map).cy, 1200);
+    EXPECT_EQ(PictureSize(window, ViewPicture::Map).cx, 1600);
+    EXPECT_EQ(PictureSize(window, ViewPicture::Map).cy, 1200);
     const Pixels client = PrintedClient(window);
     FolderNode* root = document.Root();
     EXPECT_EQ(client.At(60, 600), NodeFill(*root));
@@ -148,8 +148,8 @@ TEST_F(ViewWindowSizeTest, WithoutMemoryTheOldPicturesStay) {
     EXPECT_EQ(client.CountOf(0, 0, client.width, client.height, ClassBackground()), 0);
 
     SizeMainClient(3840, 2160);
-    EXPECT_EQ(PictureSize(ViewPicture::Map).cx, view->Width());
-    EXPECT_EQ(PictureSize(ViewPicture::Map).cy, view->Height());
+    EXPECT_EQ(PictureSize(window, ViewPicture::Map).cx, view->Width());
+    EXPECT_EQ(PictureSize(window, ViewPicture::Map).cy, view->Height());
     const Pixels grown = PrintedClient(window);
     EXPECT_EQ(grown.At(60, grown.height - 2), NodeFill(*root));
 }

@@ -66,16 +66,16 @@ class ViewWindowMessagesTest : public ViewWindowTest {
 protected:
     ViewWindowMessagesTest() {
         SetStatusSink(&status);
-        SetShellExecute(RecordShellCall);
-        SetOpenFolderAndSelect(RecordSelectCall);
+        SetShellExecute(window, RecordShellCall);
+        SetOpenFolderAndSelect(window, RecordSelectCall);
         shellCalls.clear();
         selectCalls.clear();
         selectAnswer = E_FAIL;
         menusClosed = 0;
     }
     ~ViewWindowMessagesTest() override {
-        SetShellExecute(nullptr);
-        SetOpenFolderAndSelect(nullptr);
+        SetShellExecute(window, nullptr);
+        SetOpenFolderAndSelect(window, nullptr);
     }
 
     void Send(UINT message, WPARAM wParam, int x, int y) {
@@ -135,7 +135,7 @@ TEST_F(ViewWindowMessagesTest, LeftClickFitsTheNodeOrTheRoot) {
 
 TEST_F(ViewWindowMessagesTest, RightClickOnAFolderOpensTheFolderMenu) {
     FolderNode* root = Show(WorkedExampleTree());
-    HMENU menu = FolderMenu();
+    HMENU menu = FolderMenu(window);
     const char* texts[] = {"Open", "Open Containing Folder", "Fit to window", "Show files",
                            "Collapse Files"};
     const UINT ids[] = {50005, 50003, 50004, 50001, 50002};
@@ -199,7 +199,7 @@ TEST_F(ViewWindowMessagesTest, ScannedFolderShowsAndCollapsesItsFiles) {
     FolderNode* root = document.Root();
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->Size(), 1000000.0);
-    const Pixels map = ReadPicture(ViewPicture::Map);
+    const Pixels map = ReadPicture(window, ViewPicture::Map);
     for (const Visit& v : AllNodes(root)) {
         SCOPED_TRACE(v.node->path.Text());
         const int top = view->RowOf(v.node->position);
@@ -216,7 +216,8 @@ TEST_F(ViewWindowMessagesTest, ScannedFolderShowsAndCollapsesItsFiles) {
     EXPECT_EQ(file->Kind(), NodeKind::File);
     EXPECT_EQ(std::string(file->DisplayName()), "d 100% & ^.txt");
     const int row = (view->RowOf(file->position) + view->RowOf(file->position + file->Size())) / 2;
-    EXPECT_EQ(ReadPicture(ViewPicture::Map).At(InColumns(*view, 180), row), NodeFill(*file));
+    EXPECT_EQ(ReadPicture(window, ViewPicture::Map).At(InColumns(*view, 180), row),
+              NodeFill(*file));
 
     // A file hands the shell its own path as it is, to open with its own verb.
     view->Select(file);
@@ -245,7 +246,7 @@ TEST_F(ViewWindowMessagesTest, ScannedFolderShowsAndCollapsesItsFiles) {
     view->Select(root);
     SendMessageA(window, WM_COMMAND, kCommandCollapseFiles, 0);
     EXPECT_EQ(root->ChildCount(), 2);
-    EXPECT_TRUE(ReadPicture(ViewPicture::Map).IsBlack(InColumns(*view, 180), row));
+    EXPECT_TRUE(ReadPicture(window, ViewPicture::Map).IsBlack(InColumns(*view, 180), row));
 }
 
 // Whether the two wide paths open the same entry.
@@ -376,7 +377,7 @@ TEST_F(ViewWindowMessagesTest, ScrollBarMeasuresTheTreeAndStopsAtItsEnds) {
             SendMessageA(window, WM_VSCROLL, MAKEWPARAM(step.request, step.thumb), 0);
         EXPECT_EQ(ScrollBar(window).nPos, step.position);
         EXPECT_DOUBLE_EQ(view->Top(), step.position / view->Scale());
-        const Pixels map = ReadPicture(ViewPicture::Map, view->Width(), 300);
+        const Pixels map = ReadPicture(window, ViewPicture::Map, view->Width(), 300);
         for (int y : {2, 100, 200, 297}) EXPECT_EQ(map.At(110, y), rootFill) << "row " << y;
         if (step.position == 150) {
             // The tree's end on the last row: B's fill above its frame.
@@ -402,8 +403,9 @@ TEST_F(ViewWindowMessagesTest, ThumbPositionsBeyondSixteenBits) {
     SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 70000 & 0xFFFF), 0);
     EXPECT_DOUBLE_EQ(view->Top(), 700.0);
     EXPECT_EQ(ScrollBar(window).nPos, 70000);
-    EXPECT_EQ(ReadPicture(ViewPicture::Map, view->Width(), 300).At(InColumns(*view, 230), 150),
-              NodeFill(*NodeNamed(root, "B")));
+    EXPECT_EQ(
+        ReadPicture(window, ViewPicture::Map, view->Width(), 300).At(InColumns(*view, 230), 150),
+        NodeFill(*NodeNamed(root, "B")));
 }
 
 // The wheel zooms about the pointer: the frame between A and B, under the
@@ -419,7 +421,7 @@ TEST_F(ViewWindowMessagesTest, WheelKeepsTheByteUnderThePointer) {
     const Rgb aFill = NodeFill(*NodeNamed(root, "A"));
     const auto aEnds = [&] {
         const int32_t x = InColumns(*view, 230);
-        return ReadPicture(ViewPicture::Map, view->Width(), 300)
+        return ReadPicture(window, ViewPicture::Map, view->Width(), 300)
             .FirstOtherRow(x, 100, x + 1, 300, {aFill});
     };
     const int before = aEnds();
@@ -457,7 +459,7 @@ TEST_F(ViewWindowMessagesTest, PaintCopiesTheComposedPicture) {
     HDC windowContext = GetDC(window);
     const Pixels shown(windowContext, 240, 300);
     ReleaseDC(window, windowContext);
-    const Pixels screen = ReadPicture(ViewPicture::Screen, 240, 300);
+    const Pixels screen = ReadPicture(window, ViewPicture::Screen, 240, 300);
     EXPECT_EQ(shown.At(200, 100), screen.At(200, 100));
     EXPECT_EQ(shown.At(60, 250), screen.At(60, 250));
 }
@@ -473,8 +475,8 @@ TEST_F(ViewWindowMessagesTest, ViewPastThePicturesIsBlack) {
     view->Fit(root);
     ASSERT_GT(view->Width(), 1600);
     ASSERT_GT(view->Height(), 1200);
-    EXPECT_EQ(PictureSize(ViewPicture::Screen).cx, 1600);
-    EXPECT_EQ(PictureSize(ViewPicture::Screen).cy, 1200);
+    EXPECT_EQ(PictureSize(window, ViewPicture::Screen).cx, 1600);
+    EXPECT_EQ(PictureSize(window, ViewPicture::Screen).cy, 1200);
     const Pixels client = PrintedClient(window);
 
     EXPECT_EQ(client.At(60, 600), NodeFill(*root));
@@ -484,41 +486,42 @@ TEST_F(ViewWindowMessagesTest, ViewPastThePicturesIsBlack) {
 }
 
 TEST_F(ViewWindowMessagesTest, OneWindowAndNothingLeftAfterIt) {
-    EXPECT_EQ(CreateViewWindow(parent, 5, 5), window);
-    HDC contexts[] = {ViewPictureContext(ViewPicture::Screen),
-                      ViewPictureContext(ViewPicture::Label), ViewPictureContext(ViewPicture::Map)};
+    EXPECT_EQ(CreateViewWindow(parent, 5, 5, view), window);
+    HDC contexts[] = {ViewPictureContext(window, ViewPicture::Screen),
+                      ViewPictureContext(window, ViewPicture::Label),
+                      ViewPictureContext(window, ViewPicture::Map)};
     std::vector<HGDIOBJ> objects;
     for (HDC context : contexts) {
         ASSERT_NE(context, nullptr);
         objects.push_back(GetCurrentObject(context, OBJ_BITMAP));
     }
     objects.push_back(GetCurrentObject(contexts[2], OBJ_FONT));
-    HMENU menu = FolderMenu();
+    HMENU menu = FolderMenu(window);
 
-    DestroyViewWindow();
+    DestroyViewWindow(window);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_FALSE(IsMenu(menu));
     for (HDC context : contexts) EXPECT_EQ(GetObjectType(context), 0u);
     for (HGDIOBJ object : objects) EXPECT_EQ(GetObjectType(object), 0u);
-    EXPECT_EQ(ViewWindowHandle(), nullptr);
-    EXPECT_EQ(ViewPictureContext(ViewPicture::Map), nullptr);
-    view->Fit(nullptr);   // draws nowhere now
-    DestroyViewWindow();  // a second time does nothing
+    EXPECT_EQ(ViewOf(window), nullptr);
+    EXPECT_EQ(ViewPictureContext(window, ViewPicture::Map), nullptr);
+    view->Fit(nullptr);         // draws nowhere now
+    DestroyViewWindow(window);  // a second time does nothing
 
     // Made and released again and again, the process keeps no objects.
     const DWORD objectsBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     for (int i = 0; i < 20; ++i) {
-        ASSERT_NE(CreateViewWindow(parent, 0, 0), nullptr);
+        HWND again = CreateViewWindow(parent, 0, 0, view);
+        ASSERT_NE(again, nullptr);
         view->Fit(nullptr);
-        DestroyViewWindow();
+        DestroyViewWindow(again);
     }
     EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), objectsBefore);
 }
 
 TEST(ViewWindowWithoutViewTest, NeedsTheView) {
-    ASSERT_EQ(theView, nullptr);
-    EXPECT_EQ(CreateViewWindow(GetDesktopWindow(), 0, 0), nullptr);
-    EXPECT_EQ(ViewWindowHandle(), nullptr);
+    EXPECT_EQ(CreateViewWindow(GetDesktopWindow(), 0, 0, nullptr), nullptr);
+    EXPECT_EQ(FindWindowExA(GetDesktopWindow(), nullptr, "ZizodizIvuVuvid", nullptr), nullptr);
 }
 
 }  // namespace

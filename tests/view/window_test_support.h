@@ -100,8 +100,8 @@ inline Rgb NodeFill(const FolderNode& node) {
     return FillColour(PathHash(node.path.Text(), node.path.Length()));
 }
 
-inline Pixels ReadPicture(ViewPicture picture, int width = 1600, int height = 1200) {
-    return Pixels(ViewPictureContext(picture), width, height);
+inline Pixels ReadPicture(HWND window, ViewPicture picture, int width = 1600, int height = 1200) {
+    return Pixels(ViewPictureContext(window, picture), width, height);
 }
 
 // The window's client area as its own WM_PRINTCLIENT draws it, also where
@@ -124,9 +124,10 @@ inline Pixels PrintedClient(HWND window) {
 }
 
 // The size of a picture's bitmap.
-inline SIZE PictureSize(ViewPicture picture) {
+inline SIZE PictureSize(HWND window, ViewPicture picture) {
     BITMAP bitmap = {};
-    GetObjectA(GetCurrentObject(ViewPictureContext(picture), OBJ_BITMAP), sizeof bitmap, &bitmap);
+    GetObjectA(GetCurrentObject(ViewPictureContext(window, picture), OBJ_BITMAP), sizeof bitmap,
+               &bitmap);
     return {bitmap.bmWidth, bitmap.bmHeight};
 }
 
@@ -137,7 +138,6 @@ protected:
     static constexpr char kParentClass[] = "VellumapViewTestParent";
 
     ViewWindowTest() {
-        lastThumb = -1;
         auto owned = std::make_unique<ZoomView>(&document);
         view = owned.get();
         document.AttachView(std::move(owned));
@@ -149,15 +149,14 @@ protected:
         parent = CreateWindowExA(0, kParentClass, "Vellumap view test",
                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 820, 480, nullptr,
                                  nullptr, GetModuleHandleA(nullptr), nullptr);
-        window = CreateViewWindow(parent, 0, 0);
+        window = CreateViewWindow(parent, 0, 0, view);
         // 300 rows inside the map window's edge.
         view->Resize(800, 430 + 2 * GetSystemMetrics(SM_CYEDGE));
     }
     ~ViewWindowTest() override {
-        DestroyViewWindow();
+        DestroyViewWindow(window);
         DestroyWindow(parent);
         SetStatusSink(nullptr);
-        lastThumb = -1;
     }
 
     void SetUp() override {

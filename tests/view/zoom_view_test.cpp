@@ -263,12 +263,14 @@ TEST_F(ViewTest, ScrollRequests) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "request " << c.request << " thumb " << c.thumb
                                         << " last " << c.lastBefore << " top " << c.topBefore);
+        // A drag under way, or ended, before the case's request.
+        view->Scroll(c.lastBefore == -1 ? kEndScroll : kThumbTrack, c.lastBefore);
+        ASSERT_EQ(view->LastThumb(), c.lastBefore);
         view->SetMapping(1.0, c.topBefore);
-        lastThumb = c.lastBefore;
         surface = RecordingSurface();
         EXPECT_EQ(view->Scroll(c.request, c.thumb), c.handled);
         EXPECT_EQ(view->Top(), c.top);
-        EXPECT_EQ(lastThumb, c.lastAfter);
+        EXPECT_EQ(view->LastThumb(), c.lastAfter);
         EXPECT_EQ(view->Scale(), 1.0);
         EXPECT_EQ(surface.repaints, c.handled ? 1 : 0);
         EXPECT_EQ(surface.scrollBarUpdates, c.handled ? 1 : 0);
