@@ -28,6 +28,9 @@
 
 namespace {
 
+// The running program's state, which the fixture starts and shuts down.
+AppState& app = RunningProgram::app;
+
 class MainWindowTest : public RunningProgram {};
 
 // The drives as the system lists them, "C:" style.
@@ -805,7 +808,7 @@ TEST_F(OpenPathTest, ASavedScanIsShownAsTheMap) {
         if (dropped) {
             Drop({fixture.Path("old.vscan")});
         } else {
-            OpenPath(fixture.Path("old.vscan").c_str());
+            OpenPath(app, fixture.Path("old.vscan").c_str());
         }
         EXPECT_FALSE(app.document->ScansRunning());
         const FolderNode* root = app.document->Root();
@@ -842,7 +845,7 @@ TEST_F(OpenPathTest, WhatIsNeitherFolderNorSavedScanLeavesEverythingAsItWas) {
         const std::string& path = c.path;
         SCOPED_TRACE(path);
         SendMessageA(app.statusBar, SB_SETTEXTA, 1, reinterpret_cast<LPARAM>("kept"));
-        OpenPath(path.c_str());
+        OpenPath(app, path.c_str());
         PumpFor(20);
         const std::string status = Status(0);
         if (c.reasonFollows) {
@@ -856,7 +859,7 @@ TEST_F(OpenPathTest, WhatIsNeitherFolderNorSavedScanLeavesEverythingAsItWas) {
     }
     // A path too long for the status text is cut, visibly.
     const std::string longPath = fixture.Path(std::string(1100, 'x'));
-    OpenPath(longPath.c_str());
+    OpenPath(app, longPath.c_str());
     PumpFor(20);
     const std::string shown = Status(0);
     EXPECT_EQ(shown.size(), 1027u);
