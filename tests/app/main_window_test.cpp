@@ -18,6 +18,7 @@
 
 #include "app/app_state.h"
 #include "app/command_ids.h"
+#include "app/log_window.h"
 #include "app/open_path.h"
 #include "app/version.h"
 #include "app/window_title.h"
@@ -164,6 +165,21 @@ TEST_F(MainWindowTest, StartsAsTheUserFirstSeesIt) {
     EXPECT_EQ(app.trayIcon.uCallbackMessage, static_cast<UINT>(WM_USER + 1));
     NOTIFYICONDATAA icon = app.trayIcon;
     EXPECT_TRUE(Shell_NotifyIconA(NIM_MODIFY, &icon)) << "no tray icon";
+}
+
+// The handlers reach the state through the main window alone: its controls
+// answer for none, and a window it owns finds it through its owner.
+TEST_F(MainWindowTest, OnlyTheMainWindowHoldsTheStateItWasCreatedWith) {
+    EXPECT_EQ(AppOf(app.mainWindow), &app);
+    for (HWND other : {app.toolbar, app.statusBar, app.viewWindow, HWND(nullptr)}) {
+        EXPECT_EQ(AppOf(other), nullptr);
+        EXPECT_EQ(AppOfOwner(other), nullptr);
+    }
+    SendMessageA(app.mainWindow, WM_COMMAND, IDM_SHOW_LOG, 0);
+    ASSERT_NE(LogWindow(), nullptr);
+    EXPECT_EQ(AppOf(LogWindow()), nullptr);
+    EXPECT_EQ(AppOfOwner(LogWindow()), &app);
+    CloseLogWindow();
 }
 
 TEST_F(MainWindowTest, MenusHoldEveryEntryInOrder) {

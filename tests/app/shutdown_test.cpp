@@ -18,7 +18,7 @@
 
 namespace {
 
-// The running program's state, which the fixture starts and shuts down.
+// The program's state, which each test starts and shuts down.
 AppState& app = RunningProgram::app;
 
 // Large enough to be still scanning long after the close.
