@@ -41,7 +41,8 @@ void ShowPicture(HWND dialog, HBITMAP picture) {
     HWND control = CreateWindowExA(
         0, "STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP, (client.right - size.bmWidth) / 2,
         margin.bottom, size.bmWidth, size.bmHeight, dialog,
-        reinterpret_cast<HMENU>(IDC_ABOUT_PICTURE), app.instance, nullptr);
+        reinterpret_cast<HMENU>(IDC_ABOUT_PICTURE),
+        reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE)), nullptr);
     SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
     RECT outer = {};
     GetWindowRect(dialog, &outer);
@@ -51,7 +52,7 @@ void ShowPicture(HWND dialog, HBITMAP picture) {
 
 }  // namespace
 
-void ShowAboutDialog() {
+void ShowAboutDialog(AppState& app) {
     DialogBoxParamA(app.instance, MAKEINTRESOURCEA(IDD_ABOUT), app.mainWindow, AboutDialogProc, 0);
 }
 
@@ -72,7 +73,7 @@ INT_PTR OnAboutInit(HWND dialog) {
     std::snprintf(caption, sizeof caption, "About %s v%d.%d.%d", VELLUMAP_PRODUCT_NAME,
                   VELLUMAP_VERSION_MAJOR, VELLUMAP_VERSION_MINOR, VELLUMAP_VERSION_PATCH);
     SetWindowTextA(dialog, caption);
-    app.aboutOpen = true;
+    if (AppState* app = AppOfOwner(dialog)) app->aboutOpen = true;
 
     HDC screen = GetDC(nullptr);
     HBITMAP picture = JpegResourceToBitmap(screen, IDJ_ABOUT_PICTURE);
@@ -86,14 +87,14 @@ INT_PTR OnAboutInit(HWND dialog) {
 // The Close button, Esc and the caption's close box all arrive as IDCANCEL.
 INT_PTR OnAboutCommand(HWND dialog, int command) {
     if (command != IDCANCEL) return FALSE;
-    app.aboutOpen = false;
+    if (AppState* app = AppOfOwner(dialog)) app->aboutOpen = false;
     EndDialog(dialog, 1);
     return TRUE;
 }
 
 // Also where a closing main window takes the dialog with it.
 INT_PTR OnAboutDestroy(HWND dialog) {
-    app.aboutOpen = false;
+    if (AppState* app = AppOfOwner(dialog)) app->aboutOpen = false;
     if (HBITMAP picture = Picture(dialog)) DeleteObject(picture);
     SetWindowLongPtrA(dialog, DWLP_USER, 0);
     return TRUE;

@@ -3,8 +3,10 @@
 
 #include <windows.h>
 
+struct AppState;
+
 // Modal to the main window.
-void ShowAboutDialog();
+void ShowAboutDialog(AppState& app);
 
 INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -68,7 +68,7 @@ void AppLog::ShowChange() {
     if (HMENU menu = GetMenu(mainWindow)) {
         EnableMenuItem(menu, IDM_CLEAR_LOG, MF_BYCOMMAND | (!log.Empty() ? MF_ENABLED : MF_GRAYED));
     }
-    SyncLogWindow();
+    SyncLogWindow(*this);
 }
 
 bool AppLog::WriteTo(const char* file, std::string* reason) const {
@@ -80,7 +80,7 @@ bool AppLog::WriteTo(const char* file, std::string* reason) const {
     return replacement.Commit(reason);
 }
 
-void WriteLogWithDialog() {
+void WriteLogWithDialog(AppState& app) {
     if (!app.log) return;
     char file[MAX_PATH] = "vellumap-log.txt";
     OPENFILENAMEA dialog = {};
@@ -102,6 +102,6 @@ void WriteLogWithDialog() {
     }
 }
 
-void ClearLog() {
+void ClearLog(AppState& app) {
     if (app.log) app.log->Clear();
 }

@@ -13,6 +13,8 @@
 #include "foundation/log_output.h"
 #include "foundation/run_log.h"
 
+struct AppState;
+
 class AppLog {
 public:
     // Becomes the program's log sink; the main window is woken to take lines.
@@ -42,8 +44,8 @@ private:
 
 // "&Write to file": asks for a file with the common Save dialog and writes the
 // log there; the outcome shows in the status bar.
-void WriteLogWithDialog();
-void ClearLog();
+void WriteLogWithDialog(AppState& app);
+void ClearLog(AppState& app);
 
 // How the Save dialog is shown; tests replace it to answer it themselves.
 using SaveDialogFunction = BOOL(WINAPI*)(LPOPENFILENAMEA);

@@ -1,8 +1,9 @@
 #pragma once
 // The running program's state: the main window with its controls, the objects
 // that live from start-up to shutdown, and the one document. It belongs to the
-// user-interface thread; InitInstance fills it and FinishShutdown empties it
-// again.
+// user-interface thread. Its owner (WinMain, or a test) keeps it from before
+// InitInstance, which fills it, until after FinishShutdown, which empties it
+// again; the main window reaches it through AppOf.
 
 #include <windows.h>
 // Built on the types of <windows.h>, so after it.
@@ -59,4 +60,10 @@ struct AppState {
     BOOL(WINAPI* shellNotifyIcon)(DWORD, PNOTIFYICONDATAA) = Shell_NotifyIconA;
 };
 
-extern AppState app;
+// The state that the main window was created with; null for any other
+// window, and before WM_NCCREATE.
+AppState* AppOf(HWND mainWindow);
+// From the main window's WM_NCCREATE, whose creation data carries the state.
+void KeepAppState(HWND mainWindow, LPARAM createStruct);
+// The state of the main window that owns this dialog or window.
+AppState* AppOfOwner(HWND owned);

@@ -19,7 +19,7 @@ int CALLBACK OnPickerMessage(HWND picker, UINT message, LPARAM, LPARAM) {
 
 }  // namespace
 
-void BrowseAndScan() {
+void BrowseAndScan(AppState& app) {
     BROWSEINFOA browse = {};
     // Owned by the main window, so that it cannot be closed under the picker.
     browse.hwndOwner = app.mainWindow;
@@ -33,5 +33,5 @@ void BrowseAndScan() {
     CoTaskMemFree(chosen);
     // The tray's Exit may have closed the program while the picker was open.
     if (!isFolder || app.closing || !app.document) return;
-    ScanFolder(path);
+    ScanFolder(app, path);
 }

@@ -1,4 +1,6 @@
 #pragma once
 // "Browse ...": the shell's folder picker, then a scan of the chosen folder.
 
-void BrowseAndScan();
+struct AppState;
+
+void BrowseAndScan(AppState& app);

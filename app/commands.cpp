@@ -18,33 +18,33 @@
 
 namespace {
 
-void PostClose() { PostMessageA(app.mainWindow, WM_CLOSE, 0, 0); }
+void PostClose(AppState& app) { PostMessageA(app.mainWindow, WM_CLOSE, 0, 0); }
 
-void ShowMainWindow() { ShowWindow(app.mainWindow, SW_SHOWNORMAL); }
+void ShowMainWindow(AppState& app) { ShowWindow(app.mainWindow, SW_SHOWNORMAL); }
 
 // Without a path the document scans its current root again.
-void ScanAgain() {
+void ScanAgain(AppState& app) {
     if (!app.document) return;
     app.document->StartScan(nullptr);
-    ShowScannedPath();
+    ShowScannedPath(app);
 }
 
 // Esc and a posted command reach here with nothing running too: then there
 // is nothing to cancel and nothing to say.
-void CancelScan() {
+void CancelScan(AppState& app) {
     if (app.document && app.document->ScansRunning()) app.document->CancelScan();
 }
 
 // The user's default browser, through the shell; nothing is reported if none
 // opens.
-void OpenProductPage() {
+void OpenProductPage(AppState& app) {
     app.shellExecute(app.mainWindow, "open", VELLUMAP_PRODUCT_PAGE, nullptr, nullptr,
                      SW_SHOWNORMAL);
 }
 
 struct Command {
     int id;
-    void (*run)();
+    void (*run)(AppState& app);
 };
 constexpr Command kCommands[] = {
     {IDM_ABOUT, ShowAboutDialog},
@@ -77,16 +77,16 @@ const Command* FindCommand(int command) {
 
 }  // namespace
 
-bool RunCommand(int command) {
+bool RunCommand(AppState& app, int command) {
     const Command* entry = FindCommand(command);
     const bool drive = command >= IDM_FIRST_DRIVE && command <= IDM_LAST_DRIVE;
     if (entry == nullptr && !drive) return false;
     // The user's next action: the error line of the last one has been read.
-    ClearErrorOnMap();
+    ClearErrorOnMap(app);
     if (entry != nullptr) {
-        entry->run();
+        entry->run(app);
     } else {
-        ScanDriveEntry(command);
+        ScanDriveEntry(app, command);
     }
     return true;
 }

@@ -25,7 +25,7 @@ void AddDriveEntries(HMENU fileMenu) {
     }
 }
 
-void ScanDriveEntry(int command) {
+void ScanDriveEntry(AppState& app, int command) {
     HMENU fileMenu = GetSubMenu(GetMenu(app.mainWindow), 0);
     if (fileMenu == nullptr) return;
     // The entry's label is the drive's name ("D:").
@@ -33,5 +33,5 @@ void ScanDriveEntry(int command) {
     const int length = GetMenuStringA(fileMenu, command, name, sizeof name, MF_BYCOMMAND);
     // A label that filled the buffer may have been cut: never scan a shorter path.
     if (length <= 0 || length >= static_cast<int>(sizeof name) - 1) return;
-    ScanFolder(name);
+    ScanFolder(app, name);
 }

@@ -3,8 +3,10 @@
 
 #include <windows.h>
 
+struct AppState;
+
 // Inserts the drives in the system's order at the top of the menu.
 void AddDriveEntries(HMENU fileMenu);
 
 // Scans the drive named by the File-menu entry with this command id.
-void ScanDriveEntry(int command);
+void ScanDriveEntry(AppState& app, int command);

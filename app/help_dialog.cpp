@@ -4,7 +4,7 @@
 #include "app/dialog_placement.h"
 #include "app/resource_ids.h"
 
-void ShowHelpDialog() {
+void ShowHelpDialog(AppState& app) {
     DialogBoxParamA(app.instance, MAKEINTRESOURCEA(IDD_HELP), app.mainWindow, HelpDialogProc, 0);
 }
 

@@ -3,8 +3,10 @@
 
 #include <windows.h>
 
+struct AppState;
+
 // Modal to the main window.
-void ShowHelpDialog();
+void ShowHelpDialog(AppState& app);
 
 INT_PTR CALLBACK HelpDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR OnHelpCommand(HWND dialog, int command);

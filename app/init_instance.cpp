@@ -52,21 +52,22 @@ void RegisterMainWindowClass(HINSTANCE instance) {
 // The system's DPI, which a window takes until it lies on a monitor of another.
 PixelScale SystemPixels() { return PixelScale(WindowDpi(nullptr)); }
 
-HWND CreateMainWindow(HINSTANCE instance) {
+// The state goes with the window's creation, where WM_NCCREATE keeps it.
+HWND CreateMainWindow(AppState& app, HINSTANCE instance) {
     HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(IDR_MAIN_MENU));
     const PixelScale pixels = SystemPixels();
     HWND window = CreateWindowExA(0, kMainWindowClass, kMainWindowTitle,
                                   WS_OVERLAPPED | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU |
                                       WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
                                   CW_USEDEFAULT, 0, pixels(kCreatedWidth), pixels(kCreatedHeight),
-                                  nullptr, menu, instance, nullptr);
+                                  nullptr, menu, instance, &app);
     // A menu that no window took is the caller's to destroy.
     if (!window && menu) DestroyMenu(menu);
     return window;
 }
 
 // The document with a blank, unscanned "C:" as its root and the map's view state.
-void CreateDocument(HWND window) {
+void CreateDocument(AppState& app, HWND window) {
     app.document = std::make_unique<DiskDocument>();
     app.document->AttachView(std::make_unique<ZoomView>(app.document.get()));
     app.scanListener = std::make_unique<PostingScanListener>(window);
@@ -77,10 +78,10 @@ void CreateDocument(HWND window) {
     app.document->SetRoot(root);
     // The parallel scan's own choice until the Settings dialog changes it.
     if (app.settings.scanThreads == 0) app.settings.scanThreads = app.document->ScanThreads();
-    ApplyRunSettings();
+    ApplyRunSettings(app);
 }
 
-HWND CreateMapView(HWND window) {
+HWND CreateMapView(AppState& app, HWND window) {
     RECT client;
     GetClientRect(window, &client);
     SIZE toolbar = {};
@@ -90,7 +91,7 @@ HWND CreateMapView(HWND window) {
                             ViewOf(app.document.get()));
 }
 
-void CreateControls(HWND window) {
+void CreateControls(AppState& app, HWND window) {
     const int imageSize = app.pixels(kToolbarImageSize);
     app.toolbarImages = LoadToolbarImages(app.instance, imageSize);
     app.toolbar = CreateToolbar(window, app.instance, app.toolbarImages, imageSize);
@@ -102,7 +103,7 @@ void CreateControls(HWND window) {
 
 // The first size, 800 x 400 at 96 DPI, within the work area of the window's
 // monitor: at a large scale on a small screen it would not fit.
-SIZE FirstSize(HWND window) {
+SIZE FirstSize(AppState& app, HWND window) {
     SIZE size = {app.pixels(kMainWindowWidth), app.pixels(kMainWindowHeight)};
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof monitor;
@@ -117,9 +118,9 @@ SIZE FirstSize(HWND window) {
 
 // Shown at the default position, 800 x 400 at 96 DPI; the WM_SIZE this
 // causes docks the status bar and places the view.
-void PlaceAndShow(HWND window) {
+void PlaceAndShow(AppState& app, HWND window) {
     if (app.viewWindow) ShowWindow(app.viewWindow, SW_RESTORE);
-    const SIZE size = FirstSize(window);
+    const SIZE size = FirstSize(app, window);
     SetWindowPos(window, HWND_NOTOPMOST, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_SHOWWINDOW);
     SendMessageA(app.statusBar, WM_SIZE, 0, 0);
     ShowWindow(window, SW_SHOW);
@@ -127,7 +128,7 @@ void PlaceAndShow(HWND window) {
 
 }  // namespace
 
-bool InitInstance() {
+bool InitInstance(AppState& app) {
     app.document.reset();
     app.closing = false;
     app.aboutOpen = false;
@@ -140,26 +141,26 @@ bool InitInstance() {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_INTERNET_CLASSES};
     InitCommonControlsEx(&controls);
     RegisterMainWindowClass(app.instance);
-    HWND window = CreateMainWindow(app.instance);
+    HWND window = CreateMainWindow(app, app.instance);
     app.mainWindow = window;
     if (!window) {
-        ReleaseApplication(nullptr);
+        ReleaseApplication(app, nullptr);
         return false;
     }
     app.pixels = PixelScale(WindowDpi(window));
-    CreateControls(window);
-    CreateDocument(window);
-    app.viewWindow = CreateMapView(window);
+    CreateControls(app, window);
+    CreateDocument(app, window);
+    app.viewWindow = CreateMapView(app, window);
     EnableMenuItem(GetMenu(window), IDM_DOWNLOAD_MANAGER, MF_BYCOMMAND | MF_GRAYED);
-    AddTrayIcon(window, app.instance);
+    AddTrayIcon(app, window, app.instance);
     app.trayMenu = CreateTrayMenu();
     if (!app.trayMenu) {
-        ReleaseApplication(window);
+        ReleaseApplication(app, window);
         return false;
     }
     SendMessageA(app.toolbar, TB_ENABLEBUTTON, IDM_CANCEL_SCAN, MAKELPARAM(FALSE, 0));
     if (ZoomView* view = ViewOf(app.document.get())) view->ShowGuide();
-    PlaceAndShow(window);
+    PlaceAndShow(app, window);
     AddDriveEntries(GetSubMenu(GetMenu(window), 0));
     // A folder or saved scan dropped anywhere on the window opens.
     DragAcceptFiles(window, TRUE);

@@ -40,6 +40,8 @@ constexpr int kWindowHeight = 420;
 
 // The window's state; it belongs to the user-interface thread.
 struct LargestFilesState {
+    // The program's, handed over with the window's creation.
+    AppState* app = nullptr;
     HWND window = nullptr;
     HWND tabs = nullptr;
     HWND filesList = nullptr;
@@ -80,6 +82,7 @@ void SetGreyed(bool greyed) {
 // Takes the figures of the last completed scan; leaves the lists as they
 // were, greyed, while a scan runs or holds them.
 void TakeFigures() {
+    const AppState& app = *state.app;
     if (!app.document) return;
     if (app.document->ScansRunning()) {
         SetGreyed(true);
@@ -108,6 +111,8 @@ void TakeFigures() {
 // A filtered Files tab gives its top line to the note that says so, whichever
 // way the tabs were switched since.
 void Layout() {
+    // Nothing to lay out before WM_CREATE or after WM_DESTROY.
+    if (!state.app) return;
     RECT client;
     GetClientRect(state.window, &client);
     MoveWindow(state.tabs, 0, 0, client.right, client.bottom, TRUE);
@@ -116,9 +121,10 @@ void Layout() {
     const int width = inner.right - inner.left;
     MoveWindow(state.typesList, inner.left, inner.top, width, inner.bottom - inner.top, TRUE);
     const bool noted = state.filtered && TabCtrl_GetCurSel(state.tabs) == kFilesTab;
-    const int line = noted ? app.pixels(kFilterLineHeight) : 0;
-    const int buttonWidth = std::min(app.pixels(kShowAllWidth), width);
-    const int margin = app.pixels(2);
+    const PixelScale& pixels = state.app->pixels;
+    const int line = noted ? pixels(kFilterLineHeight) : 0;
+    const int buttonWidth = std::min(pixels(kShowAllWidth), width);
+    const int margin = pixels(2);
     MoveWindow(state.filterNote, inner.left + margin, inner.top, width - buttonWidth - 2 * margin,
                line, TRUE);
     MoveWindow(state.showAll, inner.right - buttonWidth, inner.top + margin, buttonWidth,
@@ -229,7 +235,7 @@ LRESULT OnTypesCustomDraw(NMLVCUSTOMDRAW* draw) {
             return CDRF_NOTIFYSUBITEMDRAW;
         case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
             if (draw->iSubItem != kShareColumn) return CDRF_DODEFAULT;
-            DrawShareBar(state.typesList, draw, state.types, state.greyed, app.pixels);
+            DrawShareBar(state.typesList, draw, state.types, state.greyed, state.app->pixels);
             return CDRF_SKIPDEFAULT;
     }
     return CDRF_DODEFAULT;
@@ -326,7 +332,8 @@ void CreateFilterLine(HWND window, HINSTANCE instance) {
     }
 }
 
-LRESULT OnCreate(HWND window) {
+LRESULT OnCreate(HWND window, const CREATESTRUCTA& create) {
+    state.app = static_cast<AppState*>(create.lpCreateParams);
     state.window = window;
     HINSTANCE instance = GetModuleHandleA(nullptr);
     state.tabs =
@@ -354,8 +361,8 @@ LRESULT OnCreate(HWND window) {
         // Above the tab control, which would otherwise paint over them.
         SetWindowPos(list, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
-    AddFileColumns(state.filesList, app.pixels);
-    AddTypeColumns(state.typesList, app.pixels);
+    AddFileColumns(state.filesList, state.app->pixels);
+    AddTypeColumns(state.typesList, state.app->pixels);
     ShowSortArrow(state.filesList, static_cast<int>(state.sortColumn), state.ascending);
     CreateFilterLine(window, instance);
     Layout();
@@ -366,6 +373,7 @@ LRESULT OnCreate(HWND window) {
 
 LRESULT OnTimer() {
     // A scan that starts takes the figures away: the lists go grey until it ends.
+    const AppState& app = *state.app;
     if (!state.greyed && app.document && app.document->ScansRunning()) SetGreyed(true);
     return 0;
 }
@@ -380,7 +388,7 @@ LRESULT OnDestroy(HWND window) {
 LRESULT CALLBACK LargestFilesWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
-            return OnCreate(window);
+            return OnCreate(window, *reinterpret_cast<const CREATESTRUCTA*>(lParam));
         case WM_SIZE:
             Layout();
             return 0;
@@ -403,7 +411,7 @@ LRESULT CALLBACK LargestFilesWindowProc(HWND window, UINT message, WPARAM wParam
 
 // Below the main window, or else beside it, where the work area has room:
 // the map that a reveal changes stays in sight. Else where the system puts it.
-POINT PlaceBesideMainWindow() {
+POINT PlaceBesideMainWindow(const AppState& app) {
     RECT main = {};
     RECT work = {};
     if (!GetWindowRect(app.mainWindow, &main) ||
@@ -428,7 +436,7 @@ void RegisterLargestFilesClass(HINSTANCE instance) {
 
 }  // namespace
 
-void ShowLargestFilesWindow() {
+void ShowLargestFilesWindow(AppState& app) {
     if (state.window && IsWindow(state.window)) {
         ShowWindow(state.window, SW_SHOWNORMAL);
         SetForegroundWindow(state.window);
@@ -437,10 +445,10 @@ void ShowLargestFilesWindow() {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     RegisterLargestFilesClass(instance);
     // Owned by the main window: above it, and gone with it.
-    const POINT at = PlaceBesideMainWindow();
+    const POINT at = PlaceBesideMainWindow(app);
     HWND window = CreateWindowExA(0, kClassName, "Largest files", WS_OVERLAPPEDWINDOW, at.x, at.y,
                                   app.pixels(kWindowWidth), app.pixels(kWindowHeight),
-                                  app.mainWindow, nullptr, instance, nullptr);
+                                  app.mainWindow, nullptr, instance, &app);
     if (window == nullptr) return;
     SetFilesChangedListener(RefreshLargestFilesWindow);
     RefreshLargestFilesWindow();

@@ -5,8 +5,10 @@
 
 #include <windows.h>
 
+struct AppState;
+
 // Opens the window, or brings it to the front when it is open.
-void ShowLargestFilesWindow();
+void ShowLargestFilesWindow(AppState& app);
 // Fills the lists again from the document (a scan completed, a folder's
 // files changed); greyed while a scan holds the figures.
 void RefreshLargestFilesWindow();

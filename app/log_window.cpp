@@ -21,6 +21,8 @@ constexpr int kSwitchHeight = 22;
 constexpr int kSwitchIndent = 6;
 
 struct LogWindowState {
+    // The program's, handed over with the window's creation.
+    AppState* app = nullptr;
     HWND window = nullptr;
     HWND list = nullptr;
     HWND skippedLinksSwitch = nullptr;
@@ -29,13 +31,13 @@ LogWindowState logWindow;
 
 LRESULT CALLBACK LogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-void RegisterLogWindowClass() {
+void RegisterLogWindowClass(HINSTANCE instance) {
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof windowClass;
-    if (GetClassInfoExA(app.instance, kLogWindowClass, &windowClass)) return;
+    if (GetClassInfoExA(instance, kLogWindowClass, &windowClass)) return;
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = LogWindowProc;
-    windowClass.hInstance = app.instance;
+    windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kLogWindowClass;
@@ -44,7 +46,9 @@ void RegisterLogWindowClass() {
 
 HFONT ListFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
-LRESULT OnLogCreate(HWND window) {
+LRESULT OnLogCreate(HWND window, const CREATESTRUCTA& create) {
+    logWindow.app = static_cast<AppState*>(create.lpCreateParams);
+    const AppState& app = *logWindow.app;
     // The list holds no strings: it draws each line from the log, so 100,000
     // lines cost no copy and dropping the oldest is only a new count.
     logWindow.list = CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "",
@@ -68,6 +72,7 @@ LRESULT OnLogCreate(HWND window) {
 
 // The switch above the list, the list below it.
 LRESULT OnLogSize(int width, int height) {
+    const AppState& app = *logWindow.app;
     const int switchHeight = app.pixels(kSwitchHeight);
     const int indent = app.pixels(kSwitchIndent);
     if (logWindow.skippedLinksSwitch) {
@@ -80,6 +85,7 @@ LRESULT OnLogSize(int width, int height) {
 }
 
 LRESULT OnLogCommand(int id, int code) {
+    const AppState& app = *logWindow.app;
     if (id != kSkippedLinksSwitchId || code != BN_CLICKED || !app.log) return 0;
     const LRESULT state = SendMessageA(logWindow.skippedLinksSwitch, BM_GETCHECK, 0, 0);
     app.log->ShowSkippedLinks(state == BST_CHECKED);
@@ -98,6 +104,7 @@ LRESULT OnLogMeasureItem(MEASUREITEMSTRUCT* item) {
 }
 
 LRESULT OnLogDrawItem(const DRAWITEMSTRUCT* item) {
+    const AppState& app = *logWindow.app;
     if (item->itemID == static_cast<UINT>(-1) || !app.log) return TRUE;
     FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_WINDOW));
     const std::string line = app.log->Lines().LineAt(item->itemID);
@@ -118,7 +125,7 @@ LRESULT OnLogDestroy() {
 LRESULT CALLBACK LogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
-            return OnLogCreate(window);
+            return OnLogCreate(window, *reinterpret_cast<const CREATESTRUCTA*>(lParam));
         case WM_SIZE:
             return OnLogSize(LOWORD(lParam), HIWORD(lParam));
         case WM_COMMAND:
@@ -135,26 +142,26 @@ LRESULT CALLBACK LogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
-void ShowLogWindow() {
+void ShowLogWindow(AppState& app) {
     if (!logWindow.window) {
-        RegisterLogWindowClass();
+        RegisterLogWindowClass(app.instance);
         // Owned by the main window: above it, and gone with it.
         HWND window = CreateWindowExA(WS_EX_TOOLWINDOW, kLogWindowClass, kLogWindowTitle,
                                       WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
                                       app.pixels(kLogWindowWidth), app.pixels(kLogWindowHeight),
-                                      app.mainWindow, nullptr, app.instance, nullptr);
+                                      app.mainWindow, nullptr, app.instance, &app);
         if (!window) return;
         logWindow.window = window;
         CentreOnOwner(window);
         if (app.log) app.log->TakeQueuedLines();
-        SyncLogWindow();
+        if (app.log) SyncLogWindow(*app.log);
     }
     ShowWindow(logWindow.window, SW_SHOWNORMAL);
     SetForegroundWindow(logWindow.window);
 }
 
-void SyncLogWindow() {
-    if (!logWindow.list || !app.log) return;
+void SyncLogWindow(const AppLog& log) {
+    if (!logWindow.list) return;
     HWND list = logWindow.list;
     // New lines scroll into view while the last line is in view; a reader who
     // scrolled back keeps his place.
@@ -165,7 +172,7 @@ void SyncLogWindow() {
     GetClientRect(list, &client);
     const LRESULT rows = rowHeight > 0 ? client.bottom / rowHeight : 0;
     const bool following = before <= 0 || top + rows >= before;
-    const LRESULT count = static_cast<LRESULT>(app.log->Lines().LineCount());
+    const LRESULT count = static_cast<LRESULT>(log.Lines().LineCount());
     SendMessageA(list, LB_SETCOUNT, static_cast<WPARAM>(count), 0);
     if (following && count > 0) {
         SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(count - 1), 0);

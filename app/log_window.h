@@ -3,10 +3,13 @@
 
 #include <windows.h>
 
+class AppLog;
+struct AppState;
+
 // Opens the window, or brings it to the front when it is open.
-void ShowLogWindow();
+void ShowLogWindow(AppState& app);
 // Shows the log's lines as they stand now; nothing when the window is closed.
-void SyncLogWindow();
+void SyncLogWindow(const AppLog& log);
 // The window and its list, or null when it is closed; for tests.
 HWND LogWindow();
 HWND LogWindowList();

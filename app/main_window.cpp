@@ -19,48 +19,61 @@
 #include "view/view_window_win32.h"
 #include "view/zoom_view.h"
 
-LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+LRESULT HandleMainWindowMessage(AppState& app, HWND window, UINT message, WPARAM wParam,
+                                LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
-            return OnCommand(window, message, wParam, lParam);
+            return OnCommand(app, window, message, wParam, lParam);
         case WM_SIZE:
-            return OnSize(window, wParam);
+            return OnSize(app, window, wParam);
         case WM_DPICHANGED:
-            return OnDpiChanged(window, HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+            return OnDpiChanged(app, window, HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         case WM_NOTIFY:
             return OnNotify(reinterpret_cast<NMHDR*>(lParam));
         case WM_MOUSEWHEEL:
             return OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), GET_KEYSTATE_WPARAM(wParam),
                                 lParam);
         case WM_DROPFILES:
-            return OnDropFiles(reinterpret_cast<HDROP>(wParam));
+            return OnDropFiles(app, reinterpret_cast<HDROP>(wParam));
         case WM_SETFOCUS:
-            return OnSetFocus();
+            return OnSetFocus(app);
         case WM_INITMENUPOPUP:
-            return OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+            return OnInitMenuPopup(app, reinterpret_cast<HMENU>(wParam));
         case kTrayIconMessage:
-            return OnTrayIcon(window, message, wParam, lParam);
+            return OnTrayIcon(app, window, message, wParam, lParam);
         case kScanEndedMessage:
-            return OnScanEnded();
+            return OnScanEnded(app);
         case kStatusTextMessage:
-            return OnStatusText();
+            return OnStatusText(app);
         case kTreeLentMessage:
-            return OnTreeLent();
+            return OnTreeLent(app);
         case WM_TIMER:
-            return OnTimer(window, message, wParam, lParam);
+            return OnTimer(app, window, message, wParam, lParam);
         case WM_CLOSE:
-            return OnClose(window);
+            return OnClose(app, window);
         case WM_DESTROY:
             return OnDestroy();
     }
     // Registered at run time, so no case label.
-    if (message != 0 && message == app.taskbarCreatedMessage) return OnTaskbarCreated(window);
+    if (message != 0 && message == app.taskbarCreatedMessage) return OnTaskbarCreated(app, window);
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+}  // namespace
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) KeepAppState(window, lParam);
+    // Messages before WM_NCCREATE find no state yet.
+    AppState* app = AppOf(window);
+    if (!app) return DefWindowProcA(window, message, wParam, lParam);
+    return HandleMainWindowMessage(*app, window, message, wParam, lParam);
+}
+
+LRESULT OnCommand(AppState& app, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // While closing the document is going away: nothing may start now.
-    if (app.closing || RunCommand(LOWORD(wParam))) return 0;
+    if (app.closing || RunCommand(app, LOWORD(wParam))) return 0;
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -74,7 +87,7 @@ constexpr int kGapAboveStatusBar = 10;
 // size (caption, menu, toolbar and status bar); within the client area only
 // the rows above the view's top and the status bar surround it, so the view
 // ends just above the status bar at any size.
-int ViewLayoutHeight(int clientHeight) {
+int ViewLayoutHeight(AppState& app, int clientHeight) {
     RECT bar = {};
     if (app.statusBar) GetWindowRect(app.statusBar, &bar);
     const int bottomRows = (bar.bottom - bar.top) + app.pixels(kGapAboveStatusBar);
@@ -85,7 +98,7 @@ int ViewLayoutHeight(int clientHeight) {
 
 // The toolbar's pictures at the new size: new lists first, the old ones go
 // once the toolbar has let them go.
-void ScaleToolbar() {
+void ScaleToolbar(AppState& app) {
     if (!app.toolbar) return;
     const int imageSize = app.pixels(kToolbarImageSize);
     ToolbarImages images = LoadToolbarImages(app.instance, imageSize);
@@ -97,7 +110,7 @@ void ScaleToolbar() {
 
 }  // namespace
 
-LRESULT OnSize(HWND window, WPARAM kind) {
+LRESULT OnSize(AppState& app, HWND window, WPARAM kind) {
     if (kind == SIZE_MINIMIZED) {
         // Off the screen and the taskbar, where the tray icon brings it back;
         // without the icon, or with Minimized Mode unchecked, it stays on the
@@ -110,14 +123,14 @@ LRESULT OnSize(HWND window, WPARAM kind) {
     GetClientRect(window, &client);
     // The status bar docks itself along the bottom edge, whatever it is given.
     if (app.statusBar) MoveWindow(app.statusBar, 2000, 2000, 1, 1, TRUE);
-    if (app.document) app.document->Resize(client.right, ViewLayoutHeight(client.bottom));
+    if (app.document) app.document->Resize(client.right, ViewLayoutHeight(app, client.bottom));
     if (ZoomView* view = ViewOf(app.document.get())) HoverAfterResize(*view);
     return 0;
 }
 
-LRESULT OnDpiChanged(HWND window, int dpi, const RECT* suggested) {
+LRESULT OnDpiChanged(AppState& app, HWND window, int dpi, const RECT* suggested) {
     app.pixels = PixelScale(dpi);
-    ScaleToolbar();
+    ScaleToolbar(app);
     if (app.statusBar) SetStatusBarParts(app.statusBar, app.pixels);
     SetViewDpi(app.viewWindow, dpi);
     if (suggested) {
@@ -126,7 +139,7 @@ LRESULT OnDpiChanged(HWND window, int dpi, const RECT* suggested) {
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     // Laid out again also when the size stayed and no WM_SIZE came.
-    if (!IsIconic(window)) OnSize(window, IsZoomed(window) ? SIZE_MAXIMIZED : SIZE_RESTORED);
+    if (!IsIconic(window)) OnSize(app, window, IsZoomed(window) ? SIZE_MAXIMIZED : SIZE_RESTORED);
     return 0;
 }
 
@@ -147,78 +160,78 @@ LRESULT OnMouseWheel(int delta, WORD keys, LPARAM screenPoint) {
     return 0;
 }
 
-LRESULT OnDropFiles(HDROP drop) {
+LRESULT OnDropFiles(AppState& app, HDROP drop) {
     if (app.closing) {
         DragFinish(drop);
         return 0;
     }
-    OpenDroppedItem(drop);
+    OpenDroppedItem(app, drop);
     return 0;
 }
 
-LRESULT OnSetFocus() {
+LRESULT OnSetFocus(AppState& app) {
     // The map is what the keys steer.
     if (app.viewWindow) SetFocus(app.viewWindow);
     return 0;
 }
 
-LRESULT OnInitMenuPopup(HMENU menu) {
-    UpdateSavedScanEntries(menu);
+LRESULT OnInitMenuPopup(AppState& app, HMENU menu) {
+    UpdateSavedScanEntries(app, menu);
     return 0;
 }
 
-LRESULT OnTrayIcon(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT OnTrayIcon(AppState& app, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (app.closing) return 0;
     switch (lParam) {
         case WM_LBUTTONDBLCLK:
             BringBack(window);
             return 0;
         case WM_RBUTTONDOWN:
-            ShowTrayMenu(window);
+            ShowTrayMenu(app, window);
             return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-LRESULT OnTaskbarCreated(HWND window) {
+LRESULT OnTaskbarCreated(AppState& app, HWND window) {
     if (app.closing) return 0;
-    AddTrayIconAgain();
+    AddTrayIconAgain(app);
     // Hidden behind an icon the new shell refused: back on the taskbar.
     if (!app.trayIconShown && !IsWindowVisible(window)) ShowWindow(window, SW_SHOWMINNOACTIVE);
     return 0;
 }
 
-LRESULT OnScanEnded() {
+LRESULT OnScanEnded(AppState& app) {
     if (!app.document || app.closing) return 0;
     app.document->OnScanCompleted();
     // The scan's last lines are queued by now.
     if (app.log) app.log->TakeQueuedLines();
-    ShowScannedPath();
+    ShowScannedPath(app);
     RefreshLargestFilesWindow();
     return 0;
 }
 
-LRESULT OnTreeLent() {
+LRESULT OnTreeLent(AppState& app) {
     if (app.document && !app.closing) app.document->OnTreeLent();
     return 0;
 }
 
-LRESULT OnStatusText() {
+LRESULT OnStatusText(AppState& app) {
     // Log lines wake the window with the same message.
     if (app.log) app.log->TakeQueuedLines();
     if (app.statusSink) app.statusSink->ShowPostedTexts();
     return 0;
 }
 
-LRESULT OnTimer(HWND window, UINT message, WPARAM timer, LPARAM lParam) {
+LRESULT OnTimer(AppState& app, HWND window, UINT message, WPARAM timer, LPARAM lParam) {
     if (timer != kStatusTextTimer) return DefWindowProcA(window, message, timer, lParam);
-    return OnStatusText();
+    return OnStatusText(app);
 }
 
-LRESULT OnClose(HWND window) {
+LRESULT OnClose(AppState& app, HWND window) {
     // A second close while the first is under way is the same request.
     if (app.closing) return 0;
-    BeginShutdown(window);
+    BeginShutdown(app, window);
     return 0;
 }
 

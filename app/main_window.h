@@ -5,6 +5,8 @@
 // Built on the types of <windows.h>, so after it.
 #include <shellapi.h>
 
+struct AppState;
+
 constexpr char kMainWindowClass[] = "Vellumap";
 constexpr char kMainWindowTitle[] = "Vellumap";
 // At 96 DPI.
@@ -24,24 +26,24 @@ constexpr UINT kTreeLentMessage = WM_APP + 3;
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT OnSize(HWND window, WPARAM kind);
+LRESULT OnCommand(AppState& app, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT OnSize(AppState& app, HWND window, WPARAM kind);
 // The window's DPI changed (another monitor, another scale): its controls and
 // the map take the new pixel sizes, and the window the suggested rectangle.
-LRESULT OnDpiChanged(HWND window, int dpi, const RECT* suggested);
+LRESULT OnDpiChanged(AppState& app, HWND window, int dpi, const RECT* suggested);
 LRESULT OnNotify(NMHDR* header);
 // With Ctrl held the wheel zooms at the hovered node instead of the pointer.
 LRESULT OnMouseWheel(int delta, WORD keys, LPARAM screenPoint);
-LRESULT OnDropFiles(HDROP drop);
-LRESULT OnSetFocus();
+LRESULT OnDropFiles(AppState& app, HDROP drop);
+LRESULT OnSetFocus(AppState& app);
 // A menu about to open: its entries that depend on the scan are set.
-LRESULT OnInitMenuPopup(HMENU menu);
-LRESULT OnTrayIcon(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT OnInitMenuPopup(AppState& app, HMENU menu);
+LRESULT OnTrayIcon(AppState& app, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // A (re)started shell's broadcast: its tray is empty.
-LRESULT OnTaskbarCreated(HWND window);
-LRESULT OnScanEnded();
-LRESULT OnTreeLent();
-LRESULT OnStatusText();
-LRESULT OnTimer(HWND window, UINT message, WPARAM timer, LPARAM lParam);
-LRESULT OnClose(HWND window);
+LRESULT OnTaskbarCreated(AppState& app, HWND window);
+LRESULT OnScanEnded(AppState& app);
+LRESULT OnTreeLent(AppState& app);
+LRESULT OnStatusText(AppState& app);
+LRESULT OnTimer(AppState& app, HWND window, UINT message, WPARAM timer, LPARAM lParam);
+LRESULT OnClose(AppState& app, HWND window);
 LRESULT OnDestroy();

@@ -23,7 +23,7 @@ void CannotOpen(const char* path, std::string* error) {
 
 // Nobody chose the path in a dialog of ours, so no message box answers it:
 // the map says it until the next command, where no hover overwrites it.
-void ShowErrorOnMap(const std::string& text) {
+void ShowErrorOnMap(AppState& app, const std::string& text) {
     ZoomView* view = ViewOf(app.document.get());
     if (text.empty() || !view) return;
     view->ShowNotice(text.c_str());
@@ -33,40 +33,40 @@ void ShowErrorOnMap(const std::string& text) {
 
 }  // namespace
 
-void ClearErrorOnMap() {
+void ClearErrorOnMap(AppState& app) {
     ZoomView* view = ViewOf(app.document.get());
     if (!view || !view->ClearNotice()) return;
     // A scan holding the tree repaints the map at its end.
     if (const TreeLock tree = app.document->TryTakeTree()) view->RepaintAll();
 }
 
-void OpenPath(const char* path) {
+void OpenPath(AppState& app, const char* path) {
     if (app.closing || !app.document) return;
     std::string error;
     switch (KindOfPath(path)) {
         case PathKind::Folder:
-            ScanFolder(path);
+            ScanFolder(app, path);
             return;
         case PathKind::File:
-            if (!OpenSavedScan(path, &error)) ShowErrorOnMap(error);
+            if (!OpenSavedScan(app, path, &error)) ShowErrorOnMap(app, error);
             return;
         case PathKind::Missing:
         case PathKind::Denied:
             CannotOpen(path, &error);
-            ShowErrorOnMap(error);
+            ShowErrorOnMap(app, error);
             return;
     }
 }
 
-void ScanFolder(const char* path) {
+void ScanFolder(AppState& app, const char* path) {
     if (app.closing || !app.document) return;
     TextString root(path);
     TrimRootPath(&root);
     app.document->StartScan(&root);
-    ShowScannedPath();
+    ShowScannedPath(app);
 }
 
-bool OpenSavedScan(const char* path, std::string* error) {
+bool OpenSavedScan(AppState& app, const char* path, std::string* error) {
     if (app.closing || !app.document) return false;
     // A running scan holds the tree until it ends, and the user-interface
     // thread never waits for it.
@@ -75,7 +75,7 @@ bool OpenSavedScan(const char* path, std::string* error) {
         return false;
     }
     LoadFailure failure;
-    if (ShowSavedScan(path, &failure)) return true;
+    if (ShowSavedScan(app, path, &failure)) return true;
     if (!failure.reason.empty()) {
         const std::string text = ReportSavedScanRefusal(path, failure);
         if (error) *error = text;
@@ -83,7 +83,7 @@ bool OpenSavedScan(const char* path, std::string* error) {
     return false;
 }
 
-bool ShowSavedScan(const char* path, LoadFailure* failure) {
+bool ShowSavedScan(AppState& app, const char* path, LoadFailure* failure) {
     *failure = LoadFailure();
     if (app.closing || !app.document) return false;
     // OpenSavedScan says why not; this never waits for a scan.
@@ -109,11 +109,11 @@ bool ShowSavedScan(const char* path, LoadFailure* failure) {
     SetStatusText(0, "Files: %s   Directories: %s", GroupThousands(document.Totals().totalFiles),
                   GroupThousands(document.Totals().totalFolders));
     SetStatusText(1, "%s", document.Root()->path.Text());
-    ShowSavedScanTitle(document.Root()->path.Text(), time);
+    ShowSavedScanTitle(app, document.Root()->path.Text(), time);
     return true;
 }
 
-void OpenDroppedItem(HDROP drop) {
+void OpenDroppedItem(AppState& app, HDROP drop) {
     std::string path;
     const UINT length = DragQueryFileA(drop, 0, nullptr, 0);
     if (length > 0) {
@@ -121,5 +121,5 @@ void OpenDroppedItem(HDROP drop) {
         path.resize(DragQueryFileA(drop, 0, &path[0], length + 1));
     }
     DragFinish(drop);
-    if (!path.empty()) OpenPath(path.c_str());
+    if (!path.empty()) OpenPath(app, path.c_str());
 }

@@ -30,7 +30,8 @@ constexpr char kNotInFileNames[] = "\\/:*?\"<>|";
 
 // The common dialog's file; false when the user cancelled it, or the program
 // was closed meanwhile.
-bool AskForFile(bool forSaving, std::string* file, const std::string& suggested = "") {
+bool AskForFile(AppState& app, bool forSaving, std::string* file,
+                const std::string& suggested = "") {
     char name[kFileNameBytes] = "";
     std::snprintf(name, sizeof name, "%s", suggested.c_str());
     OPENFILENAMEA dialog = {};
@@ -60,14 +61,15 @@ void ShowTotalsWithChange(const ZoomView& view, const FolderNode& root) {
 
 }  // namespace
 
-void OpenSavedScanFromMenu() {
+void OpenSavedScanFromMenu(AppState& app) {
     std::string file;
     std::string error;
-    if (AskForFile(false, &file) && !OpenSavedScanFile(file.c_str(), &error)) ShowErrorBox(error);
+    if (AskForFile(app, false, &file) && !OpenSavedScanFile(app, file.c_str(), &error))
+        ShowErrorBox(app, error);
 }
 
-void SaveScanFromMenu() {
-    if (!CanSaveScan()) return;
+void SaveScanFromMenu(AppState& app) {
+    if (!CanSaveScan(app)) return;
     std::string suggested;
     {
         const TreeLock tree = app.document->TryTakeTree();
@@ -78,20 +80,22 @@ void SaveScanFromMenu() {
     }
     std::string file;
     std::string error;
-    if (AskForFile(true, &file, suggested) && !SaveCurrentScan(file.c_str(), &error))
-        ShowErrorBox(error);
+    if (AskForFile(app, true, &file, suggested) && !SaveCurrentScan(app, file.c_str(), &error))
+        ShowErrorBox(app, error);
 }
 
-void CompareWithSavedScanFromMenu() {
+void CompareWithSavedScanFromMenu(AppState& app) {
     // The entry is greyed then, but a posted command still comes.
-    if (!CanCompareWithSavedScan()) return;
+    if (!CanCompareWithSavedScan(app)) return;
     std::string file;
     std::string error;
-    if (AskForFile(false, &file) && !CompareWithSavedScan(file.c_str(), &error))
-        ShowErrorBox(error);
+    if (AskForFile(app, false, &file) && !CompareWithSavedScan(app, file.c_str(), &error))
+        ShowErrorBox(app, error);
 }
 
-bool OpenSavedScanFile(const char* file, std::string* error) { return OpenSavedScan(file, error); }
+bool OpenSavedScanFile(AppState& app, const char* file, std::string* error) {
+    return OpenSavedScan(app, file, error);
+}
 
 std::string SuggestedScanFileName(const char* root, const SYSTEMTIME& date) {
     std::string path(root);
@@ -111,17 +115,17 @@ std::string SuggestedScanFileName(const char* root, const SYSTEMTIME& date) {
     return name + dated;
 }
 
-bool CanSaveScan() {
+bool CanSaveScan(AppState& app) {
     return !app.closing && app.document && !app.document->ScansRunning() &&
            app.document->IsComplete();
 }
 
-bool CanCompareWithSavedScan() {
+bool CanCompareWithSavedScan(AppState& app) {
     return !app.closing && app.document && !app.document->ScansRunning() && app.document->IsWhole();
 }
 
-bool SaveCurrentScan(const char* file, std::string* error) {
-    if (!CanSaveScan()) return false;
+bool SaveCurrentScan(AppState& app, const char* file, std::string* error) {
+    if (!CanSaveScan(app)) return false;
     DiskDocument& document = *app.document;
     const TreeLock tree = document.TryTakeTree();
     if (!tree || document.Root() == nullptr) return false;
@@ -134,7 +138,7 @@ bool SaveCurrentScan(const char* file, std::string* error) {
     return true;
 }
 
-bool CompareWithSavedScan(const char* file, std::string* error) {
+bool CompareWithSavedScan(AppState& app, const char* file, std::string* error) {
     ZoomView* view = ViewOf(app.document.get());
     if (app.closing || !view) return false;
     DiskDocument& document = *app.document;
@@ -161,10 +165,10 @@ bool CompareWithSavedScan(const char* file, std::string* error) {
     return true;
 }
 
-void UpdateSavedScanEntries(HMENU menu) {
-    EnableMenuItem(menu, IDM_SAVE_SCAN, MF_BYCOMMAND | (CanSaveScan() ? MF_ENABLED : MF_GRAYED));
+void UpdateSavedScanEntries(AppState& app, HMENU menu) {
+    EnableMenuItem(menu, IDM_SAVE_SCAN, MF_BYCOMMAND | (CanSaveScan(app) ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(menu, IDM_COMPARE_SAVED_SCAN,
-                   MF_BYCOMMAND | (CanCompareWithSavedScan() ? MF_ENABLED : MF_GRAYED));
+                   MF_BYCOMMAND | (CanCompareWithSavedScan(app) ? MF_ENABLED : MF_GRAYED));
 }
 
 std::string ReportSavedScanRefusal(const char* file, const LoadFailure& failure) {
@@ -179,7 +183,7 @@ void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
 
-void ShowErrorBox(const std::string& text) {
+void ShowErrorBox(AppState& app, const std::string& text) {
     // Nothing to show when the action failed without a word (closing, no tree).
     if (text.empty() || app.closing) return;
     MessageBoxA(app.mainWindow, text.c_str(), kMainWindowTitle, MB_OK | MB_ICONWARNING);

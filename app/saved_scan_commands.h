@@ -11,19 +11,21 @@
 
 #include "model/saved_scan.h"
 
-void OpenSavedScanFromMenu();
-void SaveScanFromMenu();
-void CompareWithSavedScanFromMenu();
+struct AppState;
+
+void OpenSavedScanFromMenu(AppState& app);
+void SaveScanFromMenu(AppState& app);
+void CompareWithSavedScanFromMenu(AppState& app);
 
 // Each of these says in the status bar why it failed, and gives that text in
 // error (when given); the text stays empty when there was nothing to say (closing).
 // Shows the saved scan as the map.
-bool OpenSavedScanFile(const char* file, std::string* error = nullptr);
+bool OpenSavedScanFile(AppState& app, const char* file, std::string* error = nullptr);
 // Writes the current scan to file (FILE.tmp, then renamed) and says so in
 // the status bar.
-bool SaveCurrentScan(const char* file, std::string* error = nullptr);
+bool SaveCurrentScan(AppState& app, const char* file, std::string* error = nullptr);
 // Tints the map by each folder's growth since the saved scan.
-bool CompareWithSavedScan(const char* file, std::string* error = nullptr);
+bool CompareWithSavedScan(AppState& app, const char* file, std::string* error = nullptr);
 
 // The name the save dialog suggests: the root's last name ("C drive" for a
 // drive's root), characters that no file name may hold as "_", then the
@@ -31,12 +33,12 @@ bool CompareWithSavedScan(const char* file, std::string* error = nullptr);
 std::string SuggestedScanFileName(const char* root, const SYSTEMTIME& date);
 
 // Whether there is a completed scan to save and no scan running.
-bool CanSaveScan();
+bool CanSaveScan(AppState& app);
 // Whether a whole tree (a completed scan, an opened saved scan) is shown to
 // compare, and no scan is running.
-bool CanCompareWithSavedScan();
+bool CanCompareWithSavedScan(AppState& app);
 // Greys or enables the saved-scan entries of a menu that is about to open.
-void UpdateSavedScanEntries(HMENU menu);
+void UpdateSavedScanEntries(AppState& app, HMENU menu);
 
 // A saved scan the reader refused: the file, line and reason in the status
 // bar and the log; returns the status text.
@@ -49,4 +51,4 @@ std::string SavedScanRefusal(const char* file, const LoadFailure& failure);
 void SetError(std::string* error, const std::string& text);
 // The error of an action on a file the user chose, in a message box owned by
 // the main window; nothing for an empty text.
-void ShowErrorBox(const std::string& text);
+void ShowErrorBox(AppState& app, const std::string& text);

@@ -11,6 +11,7 @@
 namespace {
 
 INT_PTR OnSettingsInit(HWND dialog) {
+    const AppState& app = *AppOfOwner(dialog);
     SendDlgItemMessageA(dialog, IDC_SCAN_THREADS_SPIN, UDM_SETRANGE32, kFewestScanThreads,
                         kMostScanThreads);
     SetDlgItemInt(dialog, IDC_SCAN_THREADS, static_cast<UINT>(app.settings.scanThreads), FALSE);
@@ -36,6 +37,7 @@ void RefuseThreadCount(HWND dialog) {
 }
 
 INT_PTR OnSettingsOk(HWND dialog) {
+    AppState& app = *AppOfOwner(dialog);
     BOOL read = FALSE;
     const UINT threads = GetDlgItemInt(dialog, IDC_SCAN_THREADS, &read, FALSE);
     if (!read || threads < kFewestScanThreads || threads > kMostScanThreads) {
@@ -44,7 +46,7 @@ INT_PTR OnSettingsOk(HWND dialog) {
     }
     app.settings.scanThreads = static_cast<int>(threads);
     app.settings.liveMap = IsDlgButtonChecked(dialog, IDC_LIVE_MAP) == BST_CHECKED;
-    ApplyRunSettings();
+    ApplyRunSettings(app);
     EndDialog(dialog, IDOK);
     return TRUE;
 }
@@ -62,12 +64,12 @@ INT_PTR OnSettingsCommand(HWND dialog, int command) {
 
 }  // namespace
 
-void ShowSettingsDialog() {
+void ShowSettingsDialog(AppState& app) {
     DialogBoxParamA(app.instance, MAKEINTRESOURCEA(IDD_SETTINGS), app.mainWindow,
                     SettingsDialogProc, 0);
 }
 
-void ApplyRunSettings() {
+void ApplyRunSettings(AppState& app) {
     if (!app.document) return;
     app.document->SetScanThreads(app.settings.scanThreads);
     app.document->SetScanSettings(ScanSettings{app.settings.liveMap});

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+struct AppState;
+
 // The fewest and most listing threads a scan may be given.
 constexpr int kFewestScanThreads = 1;
 constexpr int kMostScanThreads = 64;
@@ -14,8 +16,8 @@ struct RunSettings {
     bool liveMap = true;
 };
 
-void ShowSettingsDialog();
+void ShowSettingsDialog(AppState& app);
 // Hands the settings to the document's next scans.
-void ApplyRunSettings();
+void ApplyRunSettings(AppState& app);
 
 INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -30,7 +30,7 @@ constexpr DWORD kScanPollMilliseconds = 10;
 // A scan thread sets the scan controls by sending to this thread and waits
 // for that, so a plain join could hang: serve messages until the last thread
 // has ended.
-void WaitForScans() {
+void WaitForScans(AppState& app) {
     if (app.document) app.document->BeginClosing();
     for (;;) {
         ServeQueuedMessages();
@@ -46,24 +46,24 @@ void DestroyChild(HWND* child) {
 
 }  // namespace
 
-void BeginShutdown(HWND window) {
+void BeginShutdown(AppState& app, HWND window) {
     app.closing = true;
     // Off the screen and out of the tray at once, whatever still has to end.
     ShowWindow(window, SW_HIDE);
-    RemoveTrayIcon(window);
+    RemoveTrayIcon(app, window);
     if (app.document) app.document->BeginClosing();
     // Takes the owned picker, dialogs and menus with it; their modal loops
     // then return to callers that find app.closing set.
     DestroyWindow(window);
 }
 
-void FinishShutdown() {
+void FinishShutdown(AppState& app) {
     app.closing = true;
-    WaitForScans();
-    ReleaseApplication(app.mainWindow);
+    WaitForScans(app);
+    ReleaseApplication(app, app.mainWindow);
 }
 
-void ReleaseApplication(HWND window) {
+void ReleaseApplication(AppState& app, HWND window) {
     CloseLargestFilesWindow();
     CloseLogWindow();
     DestroyViewWindow(app.viewWindow);
@@ -73,7 +73,7 @@ void ReleaseApplication(HWND window) {
     DestroyChild(&app.statusBar);
     DestroyChild(&app.toolbar);
     DestroyToolbarImages(&app.toolbarImages);
-    RemoveTrayIcon(window);
+    RemoveTrayIcon(app, window);
     if (window && IsWindow(window)) DestroyWindow(window);
     app.mainWindow = nullptr;
     UnregisterClassA(kMainWindowClass, app.instance);

@@ -4,15 +4,17 @@
 
 #include <windows.h>
 
+struct AppState;
+
 // From WM_CLOSE, wherever that is served (the folder picker's or a dialog's
 // modal loop too): hides the window and the tray icon, asks the scans to stop
 // and destroys the main window, whose WM_DESTROY ends the message loop.
 // Nothing is waited on and nothing the caller's stack may still use is freed.
-void BeginShutdown(HWND window);
+void BeginShutdown(AppState& app, HWND window);
 
 // After the message loop: serves messages until the last scan thread has
 // ended (its status calls wait for this thread), then tears everything down.
-void FinishShutdown();
+void FinishShutdown(AppState& app);
 
 // The tear-down alone, in its fixed order; also what a failed start-up made.
-void ReleaseApplication(HWND window);
+void ReleaseApplication(AppState& app, HWND window);

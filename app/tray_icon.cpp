@@ -28,7 +28,7 @@ constexpr TrayMenuEntry kTrayMenu[] = {
 
 }  // namespace
 
-void AddTrayIcon(HWND window, HINSTANCE instance) {
+void AddTrayIcon(AppState& app, HWND window, HINSTANCE instance) {
     NOTIFYICONDATAA& icon = app.trayIcon;
     icon = {};
     // The first version of the record: every shell understands it.
@@ -44,12 +44,12 @@ void AddTrayIcon(HWND window, HINSTANCE instance) {
     app.trayIconShown = app.shellNotifyIcon(NIM_ADD, &icon) != FALSE;
 }
 
-void AddTrayIconAgain() {
+void AddTrayIconAgain(AppState& app) {
     if (app.trayIcon.cbSize == 0) return;
     app.trayIconShown = app.shellNotifyIcon(NIM_ADD, &app.trayIcon) != FALSE;
 }
 
-void RemoveTrayIcon(HWND window) {
+void RemoveTrayIcon(AppState& app, HWND window) {
     NOTIFYICONDATAA& icon = app.trayIcon;
     if (icon.cbSize == 0) return;
     icon.hWnd = window;
@@ -74,7 +74,7 @@ void BringBack(HWND window) {
     SetForegroundWindow(window);
 }
 
-void ShowTrayMenu(HWND window) {
+void ShowTrayMenu(AppState& app, HWND window) {
     if (app.aboutOpen || app.trayMenu == nullptr) return;
     POINT pointer = {};
     GetCursorPos(&pointer);

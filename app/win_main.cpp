@@ -14,9 +14,11 @@
 #include "foundation/command_line.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
-    if (!InitInstance()) return 0;
+    // Outlives the main window: the tear-down after the loop still needs it.
+    AppState app;
+    if (!InitInstance(app)) return 0;
     std::string path;
-    if (PathArgument(commandLine, &path)) OpenPath(path.c_str());
+    if (PathArgument(commandLine, &path)) OpenPath(app, path.c_str());
     // Part of the module's resources: nothing to destroy.
     HACCEL keys = LoadAcceleratorsA(app.instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
     MSG message = {};
@@ -25,6 +27,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    FinishShutdown();
+    FinishShutdown(app);
     return static_cast<int>(message.wParam);
 }

@@ -22,7 +22,7 @@ bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 
 // The record is kept up to date also while the shell holds no icon, for when
 // it is added again.
-void SetTrayTip(const char* path, const char* lead = "") {
+void SetTrayTip(AppState& app, const char* path, const char* lead = "") {
     NOTIFYICONDATAA& icon = app.trayIcon;
     if (icon.cbSize == 0) return;
     FormatWindowTitle(path, icon.szTip, sizeof icon.szTip, lead);
@@ -77,16 +77,16 @@ void FormatSavedScanTitle(const char* savedPath, const std::string& time, char* 
     FormatWindowTitle(SavedScanName(savedPath, time).c_str(), text, size);
 }
 
-void ShowSavedScanTitle(const char* savedPath, const std::string& time) {
+void ShowSavedScanTitle(AppState& app, const char* savedPath, const std::string& time) {
     const std::string name = SavedScanName(savedPath, time);
     char title[kTitleBytes];
     FormatWindowTitle(name.c_str(), title, sizeof title);
     if (app.mainWindow) SetWindowTextA(app.mainWindow, title);
     // The tip keeps the end, where the saved time is.
-    SetTrayTip(name.c_str());
+    SetTrayTip(app, name.c_str());
 }
 
-void ShowScannedPath() {
+void ShowScannedPath(AppState& app) {
     if (!app.document) return;
     DiskDocument& document = *app.document;
     std::string name;
@@ -104,5 +104,5 @@ void ShowScannedPath() {
     char title[kTitleBytes];
     FormatWindowTitle(name.c_str(), title, sizeof title, lead);
     if (app.mainWindow) SetWindowTextA(app.mainWindow, title);
-    SetTrayTip(name.c_str(), lead);
+    SetTrayTip(app, name.c_str(), lead);
 }

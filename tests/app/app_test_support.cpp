@@ -92,7 +92,7 @@ LONG OffCentre(HWND window) {
     RECT own = {};
     RECT main = {};
     GetWindowRect(window, &own);
-    GetWindowRect(app.mainWindow, &main);
+    GetWindowRect(RunningProgram::app.mainWindow, &main);
     const LONG dx = (own.left + own.right) / 2 - (main.left + main.right) / 2;
     const LONG dy = (own.top + own.bottom) / 2 - (main.top + main.bottom) / 2;
     return std::max(std::abs(dx), std::abs(dy));
@@ -160,15 +160,17 @@ const char* DialogCloseName(DialogClose how) {
     return "?";
 }
 
+AppState RunningProgram::app;
+
 void RunningProgram::SetUpTestSuite() {
-    ASSERT_TRUE(InitInstance());
+    ASSERT_TRUE(InitInstance(app));
     PumpFor(100);
 }
 
 void RunningProgram::TearDownTestSuite() {
     if (app.mainWindow) SendMessageA(app.mainWindow, WM_CLOSE, 0, 0);
     TakeQuitMessage();
-    FinishShutdown();
+    FinishShutdown(app);
 }
 
 void RunningProgram::SetUp() { ASSERT_NE(app.mainWindow, nullptr) << "the program did not start"; }

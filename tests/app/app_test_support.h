@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "app/app_state.h"
+
 // Serves queued messages for the given time.
 void PumpFor(DWORD milliseconds);
 // Serves messages until the condition holds; false on timeout.
@@ -43,6 +45,10 @@ const char* DialogCloseName(DialogClose how);
 // The program started once for a suite and shut down after it.
 class RunningProgram : public testing::Test {
 public:
+    // The program's state in this test process, owned here as WinMain owns
+    // it in the program; every suite of the process starts it again.
+    static AppState app;
+
     static void SetUpTestSuite();
     static void TearDownTestSuite();
 

@@ -15,6 +15,9 @@
 
 namespace {
 
+// The running program's state, which the fixture starts and shuts down.
+AppState& app = RunningProgram::app;
+
 class DialogTest : public RunningProgram {};
 
 const char kAboutCaption[] = "About Vellumap v1.5.2";

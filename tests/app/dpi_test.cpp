@@ -24,6 +24,9 @@
 
 namespace {
 
+// The running program's state, which the fixture starts and shuts down.
+AppState& app = RunningProgram::app;
+
 // What the program measures at each DPI, written out rather than computed.
 struct DpiSizes {
     int dpi;
@@ -263,7 +266,7 @@ TEST_F(DpiTest, ADpiChangeResizesToTheSuggestedRectangleAndRedraws) {
 // The largest files window's size and columns are chosen at 96 DPI too.
 TEST_F(DpiTest, LargestFilesWindowFollowsTheDpi) {
     const int scale = ExpectedDpi();
-    ShowLargestFilesWindow();
+    ShowLargestFilesWindow(app);
     PumpFor(50);
     HWND window = LargestFilesWindow();
     ASSERT_NE(window, nullptr);

@@ -27,6 +27,9 @@
 
 namespace {
 
+// The running program's state, which the fixture starts and shuts down.
+AppState& app = RunningProgram::app;
+
 constexpr int kFilesListId = 101;
 constexpr int kTypesListId = 102;
 constexpr int kFilterNoteId = 103;

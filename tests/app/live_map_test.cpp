@@ -23,6 +23,9 @@
 
 namespace {
 
+// The running program's state, which the fixture starts and shuts down.
+AppState& app = RunningProgram::app;
+
 // The listing threads wait at the folder named "slow" until released.
 std::atomic<bool> heldAtSlow{false};
 std::atomic<bool> releaseSlow{false};

@@ -26,6 +26,9 @@
 
 namespace {
 
+// The running program's state, which the fixture starts and shuts down.
+AppState& app = RunningProgram::app;
+
 class LogWindowTest : public RunningProgram {
 protected:
     void TearDown() override {
@@ -342,7 +345,7 @@ TEST_F(LogWindowTest, SettingsSetTheThreadsOfTheNextScanForThisRunOnly) {
     EXPECT_EQ(app.document->ScanThreads(), 1);
     EXPECT_TRUE(app.document->Settings().liveMap);
     app.settings.scanThreads = chosen;
-    ApplyRunSettings();
+    ApplyRunSettings(app);
 }
 
 TEST_F(LogWindowTest, ARefusedSavedScanNamesItsFileAndLine) {
@@ -357,7 +360,7 @@ TEST_F(LogWindowTest, ARefusedSavedScanNamesItsFileAndLine) {
         out);
     std::fclose(out);
     const FolderNode* before = app.document->Root();
-    OpenPath(file.c_str());
+    OpenPath(app, file.c_str());
     PumpFor(20);
     EXPECT_EQ(Status().rfind("Cannot open " + file + ":3: ", 0), 0u) << Status();
     EXPECT_GT(Status().size(), ("Cannot open " + file + ":3: ").size());
@@ -370,7 +373,7 @@ TEST_F(LogWindowTest, ARefusedSavedScanNamesItsFileAndLine) {
     fixture.AddFolder(std::string(150, 'd'));
     const std::string deep = fixture.Path(std::string(150, 'd') + "\\broken.vscan");
     ASSERT_TRUE(CopyFileA(file.c_str(), deep.c_str(), FALSE));
-    OpenPath(deep.c_str());
+    OpenPath(app, deep.c_str());
     PumpFor(20);
     EXPECT_EQ(Status().rfind("Cannot open " + deep + ":3: ", 0), 0u) << Status();
 }

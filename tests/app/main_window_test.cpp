@@ -18,6 +18,7 @@
 
 #include "app/app_state.h"
 #include "app/command_ids.h"
+#include "app/log_window.h"
 #include "app/open_path.h"
 #include "app/version.h"
 #include "app/window_title.h"
@@ -27,6 +28,9 @@
 #include "view/zoom_view.h"
 
 namespace {
+
+// The running program's state, which the fixture starts and shuts down.
+AppState& app = RunningProgram::app;
 
 class MainWindowTest : public RunningProgram {};
 
@@ -161,6 +165,21 @@ TEST_F(MainWindowTest, StartsAsTheUserFirstSeesIt) {
     EXPECT_EQ(app.trayIcon.uCallbackMessage, static_cast<UINT>(WM_USER + 1));
     NOTIFYICONDATAA icon = app.trayIcon;
     EXPECT_TRUE(Shell_NotifyIconA(NIM_MODIFY, &icon)) << "no tray icon";
+}
+
+// The handlers reach the state through the main window alone: its controls
+// answer for none, and a window it owns finds it through its owner.
+TEST_F(MainWindowTest, OnlyTheMainWindowHoldsTheStateItWasCreatedWith) {
+    EXPECT_EQ(AppOf(app.mainWindow), &app);
+    for (HWND other : {app.toolbar, app.statusBar, app.viewWindow, HWND(nullptr)}) {
+        EXPECT_EQ(AppOf(other), nullptr);
+        EXPECT_EQ(AppOfOwner(other), nullptr);
+    }
+    SendMessageA(app.mainWindow, WM_COMMAND, IDM_SHOW_LOG, 0);
+    ASSERT_NE(LogWindow(), nullptr);
+    EXPECT_EQ(AppOf(LogWindow()), nullptr);
+    EXPECT_EQ(AppOfOwner(LogWindow()), &app);
+    CloseLogWindow();
 }
 
 TEST_F(MainWindowTest, MenusHoldEveryEntryInOrder) {
@@ -805,7 +824,7 @@ TEST_F(OpenPathTest, ASavedScanIsShownAsTheMap) {
         if (dropped) {
             Drop({fixture.Path("old.vscan")});
         } else {
-            OpenPath(fixture.Path("old.vscan").c_str());
+            OpenPath(app, fixture.Path("old.vscan").c_str());
         }
         EXPECT_FALSE(app.document->ScansRunning());
         const FolderNode* root = app.document->Root();
@@ -842,7 +861,7 @@ TEST_F(OpenPathTest, WhatIsNeitherFolderNorSavedScanLeavesEverythingAsItWas) {
         const std::string& path = c.path;
         SCOPED_TRACE(path);
         SendMessageA(app.statusBar, SB_SETTEXTA, 1, reinterpret_cast<LPARAM>("kept"));
-        OpenPath(path.c_str());
+        OpenPath(app, path.c_str());
         PumpFor(20);
         const std::string status = Status(0);
         if (c.reasonFollows) {
@@ -856,7 +875,7 @@ TEST_F(OpenPathTest, WhatIsNeitherFolderNorSavedScanLeavesEverythingAsItWas) {
     }
     // A path too long for the status text is cut, visibly.
     const std::string longPath = fixture.Path(std::string(1100, 'x'));
-    OpenPath(longPath.c_str());
+    OpenPath(app, longPath.c_str());
     PumpFor(20);
     const std::string shown = Status(0);
     EXPECT_EQ(shown.size(), 1027u);

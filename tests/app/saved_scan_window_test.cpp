@@ -24,6 +24,9 @@
 
 namespace {
 
+// The running program's state, which the fixture starts and shuts down.
+AppState& app = RunningProgram::app;
+
 std::string Status(int part) { return StatusPart(app.statusBar, part); }
 
 bool ScanEnded() { return !app.document->ScansRunning(); }
@@ -99,7 +102,7 @@ TEST_F(SavedScanWindowTest, SaveIsGreyedWithoutACompletedScanAndWritesWhatTheRea
     const bool runningBefore = app.document->ScansRunning();
     const bool saveEnabled = FileEntryEnabled(IDM_SAVE_SCAN);
     const bool compareEnabled = FileEntryEnabled(IDM_COMPARE_SAVED_SCAN);
-    const bool saved = SaveCurrentScan(fixture.Path("early.vscan").c_str());
+    const bool saved = SaveCurrentScan(app, fixture.Path("early.vscan").c_str());
     if (runningBefore && app.document->ScansRunning()) {
         EXPECT_FALSE(saveEnabled);
         EXPECT_FALSE(compareEnabled);
@@ -111,12 +114,12 @@ TEST_F(SavedScanWindowTest, SaveIsGreyedWithoutACompletedScanAndWritesWhatTheRea
 
     // A folder that is not there: nothing written, and the status says why.
     const std::string nowhere = fixture.Path("missing\\saved.vscan");
-    EXPECT_FALSE(SaveCurrentScan(nowhere.c_str()));
+    EXPECT_FALSE(SaveCurrentScan(app, nowhere.c_str()));
     EXPECT_EQ(Status(0).substr(0, 12 + nowhere.size() + 42),
               "Cannot save " + nowhere + ": cannot create a temporary file beside it");
 
     const std::string file = fixture.Path("saved.vscan");
-    ASSERT_TRUE(SaveCurrentScan(file.c_str()));
+    ASSERT_TRUE(SaveCurrentScan(app, file.c_str()));
     EXPECT_EQ(Status(0), "Saved " + file);
     EXPECT_EQ(GetFileAttributesA((file + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
     FolderNode loaded;
@@ -134,9 +137,9 @@ TEST_F(SavedScanWindowTest, SaveIsGreyedWithoutACompletedScanAndWritesWhatTheRea
     EXPECT_EQ(totals.files.largest.Sorted().size(), 2u);
 
     // An open shows a saved tree, not a completed scan: nothing to save.
-    OpenSavedScanFile(file.c_str());
+    OpenSavedScanFile(app, file.c_str());
     EXPECT_FALSE(FileEntryEnabled(IDM_SAVE_SCAN));
-    EXPECT_FALSE(SaveCurrentScan(fixture.Path("again.vscan").c_str()));
+    EXPECT_FALSE(SaveCurrentScan(app, fixture.Path("again.vscan").c_str()));
     EXPECT_TRUE(FileEntryEnabled(IDM_COMPARE_SAVED_SCAN));
 }
 
@@ -198,7 +201,7 @@ TEST_F(SavedScanWindowTest, AnOpenedSavedScanIsNamedInTheTitleWithItsTime) {
               savedHeader +
                   "{\"depth\":0,\"name\":\"\",\"subfolders\":1,\"files\":1,\"bytes\":1000}\n"
                   "{\"depth\":1,\"name\":\"sub\",\"subfolders\":0,\"files\":2,\"bytes\":3000}\n");
-    OpenSavedScanFile(fixture.Path("old.vscan").c_str());
+    OpenSavedScanFile(app, fixture.Path("old.vscan").c_str());
     EXPECT_EQ(Title(), "C:\\saved (saved scan of 2026-06-11 08:00:00 UTC) - Vellumap");
     EXPECT_EQ(Status(0), "Files: 3   Directories: 1");
     EXPECT_EQ(Status(1), "C:\\saved");
@@ -220,9 +223,9 @@ TEST_F(SavedScanWindowTest, ARefusedFileNamesItsLineAndLeavesTheMapAsItWas) {
         SCOPED_TRACE(comparing ? "compare" : "open");
         SendMessageA(app.statusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("before"));
         if (comparing) {
-            EXPECT_FALSE(CompareWithSavedScan(file.c_str()));
+            EXPECT_FALSE(CompareWithSavedScan(app, file.c_str()));
         } else {
-            OpenSavedScanFile(file.c_str());
+            OpenSavedScanFile(app, file.c_str());
         }
         EXPECT_EQ(Status(0).substr(0, expected.size()), expected);
         EXPECT_EQ(app.document->Root(), root);
@@ -230,7 +233,7 @@ TEST_F(SavedScanWindowTest, ARefusedFileNamesItsLineAndLeavesTheMapAsItWas) {
     }
     // A file past the status bar's room keeps its end and the reason.
     const std::string longName = fixture.Path(std::string(1100, 'x') + "\\end.vscan");
-    OpenSavedScanFile(longName.c_str());
+    OpenSavedScanFile(app, longName.c_str());
     const std::string shown = Status(0);
     EXPECT_LE(shown.size(), 1027u);
     EXPECT_EQ(shown.substr(0, 15), "Cannot open ...");
@@ -245,7 +248,7 @@ TEST_F(SavedScanWindowTest, CompareTintsGrownShrunkAndNewFoldersUntilTheNextScan
     Scan();
     const FixtureTree elsewhere;  // outside the scanned tree
     const std::string old = elsewhere.Path("old.vscan");
-    ASSERT_TRUE(SaveCurrentScan(old.c_str()));
+    ASSERT_TRUE(SaveCurrentScan(app, old.c_str()));
     std::string time;
     {
         FolderNode saved;
@@ -262,7 +265,7 @@ TEST_F(SavedScanWindowTest, CompareTintsGrownShrunkAndNewFoldersUntilTheNextScan
     fixture.AddFile("new/n.bin", 3000);
     Scan();
     ASSERT_TRUE(FileEntryEnabled(IDM_COMPARE_SAVED_SCAN));
-    ASSERT_TRUE(CompareWithSavedScan(old.c_str()));
+    ASSERT_TRUE(CompareWithSavedScan(app, old.c_str()));
     ASSERT_TRUE(MapView()->Growth().IsShown());
     const std::string since = " since " + GrowthTint::DateOf(time);
     EXPECT_EQ(Status(0), "Files: 4   Directories: 3   +3.91 kb" + since);

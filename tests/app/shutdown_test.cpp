@@ -18,27 +18,30 @@
 
 namespace {
 
+// The program's state, which each test starts and shuts down.
+AppState& app = RunningProgram::app;
+
 // Large enough to be still scanning long after the close.
 const char kLargeTree[] = "Z:\\usr";
 
 class ShutdownTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(InitInstance());
+        ASSERT_TRUE(InitInstance(app));
         window = app.mainWindow;
         icon = app.trayIcon;
     }
     void TearDown() override {
         if (app.mainWindow) SendMessageA(app.mainWindow, WM_CLOSE, 0, 0);
         TakeQuitMessage();
-        FinishShutdown();
+        FinishShutdown(app);
     }
 
     // The message loop would end here, and what WinMain then does leaves
     // nothing behind.
     void ExpectShutDown() {
         EXPECT_TRUE(TakeQuitMessage());
-        FinishShutdown();
+        FinishShutdown(app);
         EXPECT_FALSE(IsWindow(window));
         EXPECT_EQ(app.mainWindow, nullptr);
         EXPECT_EQ(app.document, nullptr);
