@@ -149,6 +149,9 @@ int FocusedRow(HWND list) {
         SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED | LVNI_SELECTED));
 }
 
+// The map the rows reveal and refresh; none before the window has its state.
+ZoomView* MapView() { return state.app ? ViewOf(state.app->document.get()) : nullptr; }
+
 const LargeFile* FileAtRow(int row) {
     if (row < 0 || static_cast<size_t>(row) >= state.rows.size()) return nullptr;
     return &state.rows[static_cast<size_t>(row)];
@@ -156,7 +159,7 @@ const LargeFile* FileAtRow(int row) {
 
 void RevealRow(int row) {
     const LargeFile* file = FileAtRow(row);
-    ZoomView* view = ViewOf(app.document.get());
+    ZoomView* view = MapView();
     if (file == nullptr || view == nullptr) return;
     RevealFile(*view, file->path);
 }
@@ -192,13 +195,13 @@ void ShowRowMenu(int row, POINT screenPoint, bool fromKeyboard) {
         ClientToScreen(state.filesList, &screenPoint);
     }
     const TextString path(file->path.Text());
-    ShowFileShellMenu(state.window, ViewOf(app.document.get()), path, screenPoint);
+    ShowFileShellMenu(state.window, MapView(), path, screenPoint);
 }
 
 // Delete: the shell's own delete, to the Recycle Bin, with its confirmation.
 void DeleteRow(int row) {
     const LargeFile* file = FileAtRow(row);
-    ZoomView* view = ViewOf(app.document.get());
+    ZoomView* view = MapView();
     if (file == nullptr || view == nullptr) return;
     const TextString path(file->path.Text());
     const std::vector<ListedFile> before = ListFilesBeside(path);

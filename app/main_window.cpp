@@ -33,7 +33,7 @@ LRESULT HandleMainWindowMessage(AppState& app, HWND window, UINT message, WPARAM
         case WM_NOTIFY:
             return OnNotify(reinterpret_cast<NMHDR*>(lParam));
         case WM_MOUSEWHEEL:
-            return OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), GET_KEYSTATE_WPARAM(wParam),
+            return OnMouseWheel(app, GET_WHEEL_DELTA_WPARAM(wParam), GET_KEYSTATE_WPARAM(wParam),
                                 lParam);
         case WM_DROPFILES:
             return OnDropFiles(app, reinterpret_cast<HDROP>(wParam));
@@ -154,7 +154,7 @@ LRESULT OnNotify(NMHDR* header) {
     return 0;
 }
 
-LRESULT OnMouseWheel(int delta, WORD keys, LPARAM screenPoint) {
+LRESULT OnMouseWheel(AppState& app, int delta, WORD keys, LPARAM screenPoint) {
     OnWheel(app.viewWindow, delta, {GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)},
             (keys & MK_CONTROL) != 0);
     return 0;

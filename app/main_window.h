@@ -33,7 +33,7 @@ LRESULT OnSize(AppState& app, HWND window, WPARAM kind);
 LRESULT OnDpiChanged(AppState& app, HWND window, int dpi, const RECT* suggested);
 LRESULT OnNotify(NMHDR* header);
 // With Ctrl held the wheel zooms at the hovered node instead of the pointer.
-LRESULT OnMouseWheel(int delta, WORD keys, LPARAM screenPoint);
+LRESULT OnMouseWheel(AppState& app, int delta, WORD keys, LPARAM screenPoint);
 LRESULT OnDropFiles(AppState& app, HDROP drop);
 LRESULT OnSetFocus(AppState& app);
 // A menu about to open: its entries that depend on the scan are set.

@@ -183,4 +183,4 @@ bool TakeQuitMessage() {
     return queued || taken;
 }
 
-ZoomView* MapView() { return ViewOf(app.document.get()); }
+ZoomView* MapView() { return ViewOf(RunningProgram::app.document.get()); }
