@@ -6,6 +6,7 @@
 #include "foundation/folder_listing.h"
 #include "foundation/path_ops.h"
 #include "model/enumeration.h"
+#include "model/folder_listing_into.h"
 #include "model/folder_node.h"
 #include "model/partial_sums.h"
 #include "model/progress.h"
@@ -25,27 +26,21 @@ double CountedSize(const FolderListing& listing, const TextString& folder, ScanT
     return size;
 }
 
-// Reads the folder's own listing: file sizes into its figures, one blank child
-// per subfolder. Kept out of line so that the listing's buffers are not on the
-// stack while the descent recurses.
-__attribute__((noinline)) void ListFolder(FolderNode* node, ScanTotals* totals) {
-    FilePath full;
-    FolderListing listing(node->path);
-    if (LogRefusedFolder(node->path, listing.Refusal())) ++totals->linksNotEntered;
-    while (listing.Next()) {
-        if (!listing.IsFolder()) {
-            node->filesSize += CountedSize(listing, node->path, totals);
-            node->fileCount += 1;
-            totals->totalFiles += 1;
-        } else if (!listing.IsSelfOrParent()) {
-            totals->totalFolders += 1;
-            JoinChildPath(&full, node->path, listing.Name());
-            FolderNode* child = node->AddChild(folderTemplate);
-            child->path.Release();
-            child->path.Assign(full.Text());
-        }
+// Where the scan on one thread counts a folder's listing: into its totals.
+// It never stops a listing; a cancel is looked at between folders.
+struct TotalsSink {
+    static constexpr uint32_t kEntriesBetweenStopLooks = 0;
+
+    double CountFile(const FolderListing& listing, FolderNode* node) {
+        const double size = CountedSize(listing, node->path, totals);
+        totals->totalFiles += 1;
+        return size;
     }
-}
+    void CountFolder() { totals->totalFolders += 1; }
+    void LinkNotEntered() { ++totals->linksNotEntered; }
+
+    ScanTotals* totals;
+};
 
 // The folder children a folder had before it is listed again, by path: the
 // listing's order is not the map's, so each name is looked up in a sorted
@@ -168,7 +163,8 @@ double EnumerateFolder(FolderNode* node, double* runningTotal, ScanTotals* total
     node->foldersSize = 0.0;
     node->scanMark = ScanMark::Unlisted;
     if (const auto& seam = totals->control.seams.beforeListing) seam(node->path.Text());
-    ListFolder(node, totals);
+    TotalsSink sink{totals};
+    ListFolderInto(node, sink);
     node->TrimChildren();
     MarkListed(node);
     // Summed aside: a lend overwrites the folder's sum with what is found so far.

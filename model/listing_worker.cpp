@@ -4,16 +4,9 @@
 
 #include "foundation/folder_listing.h"
 #include "foundation/path_ops.h"
+#include "model/folder_listing_into.h"
 #include "model/node_array.h"
 #include "model/partial_sums.h"
-
-namespace {
-
-// A folder of many entries looks at the cancel flag this often while it is
-// listed, so that a cancel stops every thread at once.
-constexpr uint32_t kEntriesBetweenCancelLooks = 1024;
-
-}  // namespace
 
 void ListingWorker::Run() {
     SharedWork work;
@@ -54,51 +47,45 @@ void ListingWorker::EnumerateChildren(FolderNode* node, int32_t first, int32_t e
     frames.pop_back();
 }
 
-// The folder's own listing, as the scan on one thread reads it: file sizes into
-// its figures, one blank child per subfolder. Kept out of line so that the
-// listing's buffers are not on the stack while the descent recurses.
-__attribute__((noinline)) void ListingWorker::ListFolder(FolderNode* node) {
+// A thread's counts go to its tally; linked files are counted once among all
+// the threads.
+class ListingWorker::TallySink {
+public:
+    // A folder of many entries looks at the cancel flag this often while it
+    // is listed, so that a cancel stops every thread at once.
+    static constexpr uint32_t kEntriesBetweenStopLooks = 1024;
+
+    explicit TallySink(ListingWorker* worker) : worker(worker) {}
+
+    double CountFile(const FolderListing& listing, FolderNode* node) {
+        const double size = listing.Size();
+        FileIdentity file{0, 0};
+        const bool linked = listing.IsLinkedFile(&file.device, &file.inode) &&
+                            (file.device != 0 || file.inode != 0);
+        if (linked) return worker->CountLinkedFile(listing, node, file, size);
+        if (worker->keepFiles) worker->tally.scanFiles.Add(listing, node->path, size, true);
+        return size;
+    }
+    void CountFolder() { subfolders += 1; }
+    void LinkNotEntered() { ++worker->tally.linksNotEntered; }
+    bool StopListing() { return worker->control->Cancelled(); }
+
+    int32_t subfolders = 0;
+
+private:
+    ListingWorker* worker;
+};
+
+// The folder's own listing, as the scan on one thread reads it; its counts
+// are published once the folder is whole.
+void ListingWorker::ListFolder(FolderNode* node) {
     node->fileCount = 0;
     node->filesSize = 0.0;
     node->foldersSize = 0.0;
-    int32_t subfolders = 0;
-    FilePath full;
-    FolderListing listing(node->path);
-    if (LogRefusedFolder(node->path, listing.Refusal())) ++tally.linksNotEntered;
-    uint32_t sinceLook = 0;
-    while (listing.Next()) {
-        if (++sinceLook == kEntriesBetweenCancelLooks) {
-            sinceLook = 0;
-            if (control->Cancelled()) {
-                // Whole or not at all, as a cancel on one thread leaves folders.
-                node->ClearChildren();
-                node->fileCount = 0;
-                node->filesSize = 0.0;
-                return;
-            }
-        }
-        if (!listing.IsFolder()) {
-            double size = listing.Size();
-            FileIdentity file{0, 0};
-            const bool linked = listing.IsLinkedFile(&file.device, &file.inode) &&
-                                (file.device != 0 || file.inode != 0);
-            if (linked) {
-                size = CountLinkedFile(listing, node, file, size);
-            } else if (keepFiles) {
-                tally.scanFiles.Add(listing, node->path, size, true);
-            }
-            node->filesSize += size;
-            node->fileCount += 1;
-        } else if (!listing.IsSelfOrParent()) {
-            subfolders += 1;
-            JoinChildPath(&full, node->path, listing.Name());
-            FolderNode* child = node->AddChild(folderTemplate);
-            child->path.Release();
-            child->path.Assign(full.Text());
-        }
-    }
+    TallySink sink(this);
+    if (!ListFolderInto(node, sink)) return;
     files += node->fileCount;
-    folders += subfolders;
+    folders += sink.subfolders;
     bytes += node->filesSize;
     tally.files.store(files, std::memory_order_relaxed);
     tally.folders.store(folders, std::memory_order_relaxed);

@@ -57,6 +57,8 @@ private:
     // The children [first, end) of a listed folder; descent, when known, is
     // a copy of the descent down to it.
     void EnumerateChildren(FolderNode* node, int32_t first, int32_t end, SharedDescent descent);
+    // Where this thread counts a folder's listing (model/folder_listing_into.h).
+    class TallySink;
     void ListFolder(FolderNode* node);
     // The bytes a file of several names adds to node: its size the first
     // time any thread meets it, else 0.
