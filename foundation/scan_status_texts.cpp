@@ -36,3 +36,21 @@ void CompletionStatusText(StatusText& text, int32_t files, int32_t folders) {
     std::snprintf(text, sizeof text, " 100%%   Files: %s   Directories: %s", GroupThousands(files),
                   GroupThousands(folders));
 }
+
+void FiguresStatusText(StatusText& text, int32_t files, int32_t folders) {
+    std::snprintf(text, sizeof text, "Files: %s   Directories: %s", GroupThousands(files),
+                  GroupThousands(folders));
+}
+
+void FiguresWithChangeStatusText(StatusText& text, int32_t files, int32_t folders,
+                                 const char* change) {
+    std::snprintf(text, sizeof text, "Files: %s   Directories: %s   %s", GroupThousands(files),
+                  GroupThousands(folders), change);
+}
+
+void ItemFiguresStatusText(StatusText& text, int32_t files, int32_t folders, double bytes,
+                           const char* change) {
+    std::snprintf(text, sizeof text, "Files=%d     Directories=%d    Size=%s %s%s",
+                  static_cast<int>(files), static_cast<int>(folders), SizeText(bytes),
+                  change[0] == '\0' ? "" : "   ", change);
+}

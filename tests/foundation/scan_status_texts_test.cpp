@@ -50,4 +50,36 @@ TEST(ScanStatusTextsTest, CompletionShowsAHundredPercent) {
     EXPECT_STREQ(kScanCancelledText, "Scan cancelled");
 }
 
+// The figures shown while no scan runs: a tree's totals grouped, with a change
+// after three spaces even when it is empty; an item's figures ungrouped, its
+// change only when there is one.
+TEST(ScanStatusTextsTest, FiguresOfTheTreeAndOfAnItem) {
+    const struct {
+        int32_t files;
+        int32_t folders;
+        const char* change;
+        const char* totals;
+        const char* totalsWithChange;
+        const char* item;
+    } cases[] = {
+        {3, 2, "", "Files: 3   Directories: 2", "Files: 3   Directories: 2   ",
+         "Files=3     Directories=2    Size=2.00 kb "},
+        {1234, 56, "+1.00 kb", "Files: 1,234   Directories: 56",
+         "Files: 1,234   Directories: 56   +1.00 kb",
+         "Files=1234     Directories=56    Size=2.00 kb    +1.00 kb"},
+        {0, 0, "new", "Files: 0   Directories: 0", "Files: 0   Directories: 0   new",
+         "Files=0     Directories=0    Size=2.00 kb    new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.totals);
+        StatusText text;
+        FiguresStatusText(text, c.files, c.folders);
+        EXPECT_EQ(std::string(text), c.totals);
+        FiguresWithChangeStatusText(text, c.files, c.folders, c.change);
+        EXPECT_EQ(std::string(text), c.totalsWithChange);
+        ItemFiguresStatusText(text, c.files, c.folders, 2048, c.change);
+        EXPECT_EQ(std::string(text), c.item);
+    }
+}
+
 }  // namespace
