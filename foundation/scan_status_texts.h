@@ -35,3 +35,12 @@ void ItemFiguresStatusText(StatusText& text, int32_t files, int32_t folders, dou
                            const char* change);
 
 extern const char kScanCancelledText[];
+
+// The log's lines of a scan, cut visibly at the text's bound as every log
+// line is. Its start: "Scan of D:\data started on 4 threads", or for a relisting
+// of the tree it has "Scan of D:\data started (again, on 1 thread)".
+void ScanStartLogText(StatusText& text, const char* path, bool again, int threads);
+// Its end: "Scan of D:\data completed after 1.2 s: 1,234 files, 56 folders,
+// 1.96 mb", and ", 3 links not entered" when it passed any by.
+void ScanEndLogText(StatusText& text, const char* path, bool complete, double seconds,
+                    int32_t files, int32_t folders, double bytes, int32_t linksNotEntered);

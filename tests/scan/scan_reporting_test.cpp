@@ -54,6 +54,23 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // The scan thread's account of a completed scan of the whole tree.
+    static testing::AssertionResult SummarisesTheWholeTree(RecordingObserver& reports) {
+        const std::vector<ScanSummary> summaries = reports.Summaries();
+        if (summaries.size() != 1u) {
+            return testing::AssertionFailure() << summaries.size() << " summaries";
+        }
+        const ScanSummary& summary = summaries[0];
+        if (!summary.complete || summary.files != 3 || summary.folders != 2 ||
+            summary.bytes != 6000.0 || summary.linksNotEntered != 0 || summary.seconds < 0.0) {
+            return testing::AssertionFailure()
+                   << "complete " << summary.complete << ", " << summary.files << " files, "
+                   << summary.folders << " folders, " << summary.bytes << " bytes, "
+                   << summary.linksNotEntered << " links";
+        }
+        return testing::AssertionSuccess();
+    }
+
     FixtureTree tree;
     RecordingSink sink;
     RecordingObserver reports;
@@ -75,6 +92,9 @@ TEST_F(ScanReportingTest, FullScanAndRefreshReportEachFolderThenTheTotals) {
     EXPECT_EQ(reports.Paths(), std::vector<std::string>{tree.Root()});
     EXPECT_EQ(reports.ScanStates(), (std::vector<bool>{true, false}));
     EXPECT_EQ(listener.ends, 1);
+    // For the log: a new tree on the one thread, then all it found.
+    EXPECT_EQ(reports.Plans(), (std::vector<RecordingObserver::Plan>{{false, 1}}));
+    EXPECT_TRUE(SummarisesTheWholeTree(reports));
 
     // A refresh counts from zero as the scan did, the root's listing first.
     reports.Clear();
@@ -83,6 +103,8 @@ TEST_F(ScanReportingTest, FullScanAndRefreshReportEachFolderThenTheTotals) {
     EXPECT_EQ(reports.Paths(), std::vector<std::string>{tree.Root()});
     EXPECT_EQ(reports.ScanStates(), (std::vector<bool>{true, false}));
     EXPECT_EQ(listener.ends, 2);
+    EXPECT_EQ(reports.Plans(), (std::vector<RecordingObserver::Plan>{{true, 1}}));
+    EXPECT_TRUE(SummarisesTheWholeTree(reports));
 }
 
 TEST_F(ScanReportingTest, CancelledScanEndsWithTheCancel) {
@@ -107,6 +129,11 @@ TEST_F(ScanReportingTest, CancelledScanEndsWithTheCancel) {
     EXPECT_TRUE(IsCancel(figures[1]));
     EXPECT_EQ(reports.ScanStates(), (std::vector<bool>{true, false}));
     EXPECT_EQ(listener.ends, 1);  // told of the end, which fits nothing
+    // The scan thread still accounts for what it did before it stopped.
+    const std::vector<ScanSummary> summaries = reports.Summaries();
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_FALSE(summaries[0].complete);
+    EXPECT_GE(summaries[0].seconds, 0.0);
 
     // The end of a cancelled scan fits what it left, as a completed scan's
     // end does (a resize meanwhile was only placed); a second message does nothing.

@@ -130,6 +130,16 @@ public:
         std::lock_guard<std::mutex> guard(lock);
         scanStates.push_back(scanning);
     }
+    // The path is the scan thread's, only valid during the call.
+    void ScanPlanned(const ScanPlan& plan) override {
+        std::lock_guard<std::mutex> guard(lock);
+        plans.push_back({plan.again, plan.threads});
+    }
+    void ScanFinished(const ScanSummary& summary) override {
+        std::lock_guard<std::mutex> guard(lock);
+        summaries.push_back(summary);
+        summaries.back().path = "";
+    }
 
     void ArmHold(HoldAt at = HoldAt::AfterRecording) {
         std::lock_guard<std::mutex> guard(lock);
@@ -195,10 +205,28 @@ public:
         std::lock_guard<std::mutex> guard(lock);
         return scanStates;
     }
+    struct Plan {
+        bool again;
+        int threads;
+        bool operator==(const Plan& other) const {
+            return again == other.again && threads == other.threads;
+        }
+    };
+    std::vector<Plan> Plans() {
+        std::lock_guard<std::mutex> guard(lock);
+        return plans;
+    }
+    // Without their paths.
+    std::vector<ScanSummary> Summaries() {
+        std::lock_guard<std::mutex> guard(lock);
+        return summaries;
+    }
     void Clear() {
         std::lock_guard<std::mutex> guard(lock);
         reports.clear();
         scanStates.clear();
+        plans.clear();
+        summaries.clear();
     }
 
 private:
@@ -214,6 +242,8 @@ private:
     std::condition_variable changed;
     std::vector<ScanReport> reports;
     std::vector<bool> scanStates;
+    std::vector<Plan> plans;
+    std::vector<ScanSummary> summaries;
     bool holdArmed = false;
     HoldAt holdAt = HoldAt::AfterRecording;
     bool holding = false;
