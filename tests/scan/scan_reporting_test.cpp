@@ -125,7 +125,7 @@ TEST_F(ScanReportingTest, CancelledScanEndsWithTheCancel) {
 
     const std::vector<ScanReport> figures = reports.Figures();
     ASSERT_EQ(figures.size(), 2u);
-    EXPECT_EQ(reports.ProgressCounts(), std::vector<Counts>{{2, 2}});
+    EXPECT_EQ(reports.ProgressCounts(), (std::vector<Counts>{{2, 2}}));
     EXPECT_TRUE(IsCancel(figures[1]));
     EXPECT_EQ(reports.ScanStates(), (std::vector<bool>{true, false}));
     EXPECT_EQ(listener.ends, 1);  // told of the end, which fits nothing
@@ -164,7 +164,7 @@ TEST_F(ScanReportingTest, CancelStaysLastWhenAProgressReportIsOnItsWay) {
 
     const std::vector<ScanReport> figures = reports.Figures();
     ASSERT_EQ(figures.size(), 2u);
-    EXPECT_EQ(reports.ProgressCounts(), std::vector<Counts>{{2, 2}});
+    EXPECT_EQ(reports.ProgressCounts(), (std::vector<Counts>{{2, 2}}));
     EXPECT_TRUE(IsCancel(figures[1]));
     EXPECT_EQ(reports.ScanStates(), (std::vector<bool>{true, false}));
 
