@@ -1,7 +1,7 @@
 #pragma once
 // Recorders and waits for the tests of the scan document. Every callback of a
-// status sink, a scan listener or a document view may run on a scan thread, so
-// each recorder guards its figures with a mutex of its own.
+// scan observer, a status sink, a scan listener or a document view may run on
+// a scan thread, so each recorder guards its figures with a mutex of its own.
 
 #include <gtest/gtest.h>
 
