@@ -6,8 +6,8 @@
 #include "app/app_state.h"
 #include "app/saved_scan_commands.h"
 #include "app/window_title.h"
-#include "foundation/number_format.h"
 #include "foundation/path_ops.h"
+#include "foundation/scan_status_texts.h"
 #include "foundation/status_output.h"
 #include "model/saved_scan.h"
 #include "model/scan_pipeline.h"
@@ -106,8 +106,9 @@ bool ShowSavedScan(AppState& app, const char* path, LoadFailure* failure) {
         view->TreeTaken();
         view->Fit(document.Root());
     }
-    SetStatusText(0, "Files: %s   Directories: %s", GroupThousands(document.Totals().totalFiles),
-                  GroupThousands(document.Totals().totalFolders));
+    StatusText figures;
+    FiguresStatusText(figures, document.Totals().totalFiles, document.Totals().totalFolders);
+    SetStatusText(0, "%s", figures);
     SetStatusText(1, "%s", document.Root()->path.Text());
     ShowSavedScanTitle(app, document.Root()->path.Text(), time);
     return true;

@@ -10,7 +10,7 @@
 #include "app/main_window.h"
 #include "app/open_path.h"
 #include "foundation/log_output.h"
-#include "foundation/number_format.h"
+#include "foundation/scan_status_texts.h"
 #include "foundation/status_output.h"
 #include "view/map_commands.h"
 #include "view/zoom_view.h"
@@ -52,10 +52,11 @@ bool AskForFile(AppState& app, bool forSaving, std::string* file,
 
 void ShowTotalsWithChange(const ZoomView& view, const FolderNode& root) {
     const DiskDocument& document = *view.Document();
-    SetStatusText(0, "Files: %s   Directories: %s   %s",
-                  GroupThousands(document.Totals().totalFiles),
-                  GroupThousands(document.Totals().totalFolders),
-                  view.Growth().ChangeText(view.Growth().GrowthOf(root, root)).c_str());
+    StatusText figures;
+    FiguresWithChangeStatusText(
+        figures, document.Totals().totalFiles, document.Totals().totalFolders,
+        view.Growth().ChangeText(view.Growth().GrowthOf(root, root)).c_str());
+    SetStatusText(0, "%s", figures);
     SetStatusText(1, "%s", root.path.Text());
 }
 

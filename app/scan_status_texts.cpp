@@ -1,5 +1,6 @@
 #include "app/scan_status_texts.h"
 
+#include "foundation/log_output.h"
 #include "foundation/scan_status_texts.h"
 #include "foundation/status_output.h"
 
@@ -27,6 +28,19 @@ public:
     }
 
     void ScanningChanged(bool scanning) override { SetScanControls(scanning); }
+
+    void ScanPlanned(const ScanPlan& plan) override {
+        StatusText line;
+        ScanStartLogText(line, plan.path, plan.again, plan.threads);
+        LogLine("%s", line);
+    }
+
+    void ScanFinished(const ScanSummary& summary) override {
+        StatusText line;
+        ScanEndLogText(line, summary.path, summary.complete, summary.seconds, summary.files,
+                       summary.folders, summary.bytes, summary.linksNotEntered);
+        LogLine("%s", line);
+    }
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The window's texts of a scan: the document's scans report their figures
-// here, and these become the status bar's texts and the Scan/Cancel state.
+// here, and these become the status bar's texts, the Scan/Cancel state and
+// the log's lines of each scan's start and end.
 
 #include "model/scan_observer.h"
 

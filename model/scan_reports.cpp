@@ -64,3 +64,11 @@ void ScanReports::Begin() {
 void ScanReports::Scanning(bool scanning) {
     if (ScanObserver* to = observer.load()) to->ScanningChanged(scanning);
 }
+
+void ScanReports::Planned(const ScanPlan& plan) {
+    if (ScanObserver* to = observer.load()) to->ScanPlanned(plan);
+}
+
+void ScanReports::Finished(const ScanSummary& summary) {
+    if (ScanObserver* to = observer.load()) to->ScanFinished(summary);
+}

@@ -32,6 +32,9 @@ public:
     // A new scan's progress is reported again.
     void Begin();
     void Scanning(bool scanning);
+    // Straight to the observer, as the scan thread goes: neither is dropped.
+    void Planned(const ScanPlan& plan);
+    void Finished(const ScanSummary& summary);
 
 private:
     // The progress report has reached the observer: an end that waited for

@@ -1,40 +1,12 @@
 // The scan thread: one per request, serialised by the control's scan lock.
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 
-#include "foundation/log_output.h"
-#include "foundation/number_format.h"
 #include "model/drives.h"
 #include "model/scan_pipeline.h"
 #include "platform/folder_search.h"
 #include "scan/disk_document.h"
-
-namespace {
-
-const char* CountedNoun(int64_t count, const char* one, const char* many) {
-    return count == 1 ? one : many;
-}
-
-// The log's last line of a scan: how it ended, how long it took and what it
-// found; the links it did not enter are counted here, their own lines shown
-// only on request.
-void LogScanEnd(const TextString& path, bool complete, double seconds, const ScanTotals& totals,
-                double bytes) {
-    char links[64] = "";
-    if (totals.linksNotEntered > 0) {
-        std::snprintf(links, sizeof links, ", %s %s not entered",
-                      GroupThousands(totals.linksNotEntered),
-                      CountedNoun(totals.linksNotEntered, "link", "links"));
-    }
-    LogLine("Scan of %s %s after %.1f s: %s %s, %s %s, %s%s", path.Text(),
-            complete ? "completed" : "cancelled", seconds, GroupThousands(totals.totalFiles),
-            CountedNoun(totals.totalFiles, "file", "files"), GroupThousands(totals.totalFolders),
-            CountedNoun(totals.totalFolders, "folder", "folders"), SizeText(bytes), links);
-}
-
-}  // namespace
 
 void DiskDocument::ScanLocked(const TextString& path) {
     TreeLock tree = TakeTree();
@@ -54,15 +26,14 @@ void DiskDocument::ScanLocked(const TextString& path) {
     std::unique_ptr<TreeSource> source;
     if (sameRoot) {
         totals.referenceSize = root->Size();
-        LogLine("Scan of %s started (again, on 1 thread)", path.Text());
+        totals.control.reports.Planned(ScanPlan{path.Text(), true, 1});
         source = std::make_unique<RelistingSource>(lender);
     } else {
         root = std::make_unique<FolderNode>();
         root->path.Assign(path.Text());
         totals.referenceSize = ReferenceSizeFor(path);
         const int threads = scanThreads;
-        LogLine("Scan of %s started on %d %s", path.Text(), threads,
-                CountedNoun(threads, "thread", "threads"));
+        totals.control.reports.Planned(ScanPlan{path.Text(), false, threads});
         source = std::make_unique<FolderListingSource>(threads, lender);
     }
     RunScanPipeline(*source, root.get(), &totals, [&] {
@@ -108,7 +79,10 @@ void ScanThread(ScanRequest* request) {
             d->ScanLocked(path);
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
             // The tree's size, as the scan left it in the reference size.
-            LogScanEnd(path, d->complete, took.count(), d->totals, d->totals.referenceSize);
+            const ScanTotals& totals = d->totals;
+            control.reports.Finished(ScanSummary{path.Text(), d->complete, took.count(),
+                                                 totals.totalFiles, totals.totalFolders,
+                                                 totals.referenceSize, totals.linksNotEntered});
             if (d->complete) {
                 control.reports.End(
                     ScanEnding{ScanEnd::Completed, d->totals.totalFiles, d->totals.totalFolders});

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/number_format.h"
 #include "foundation/path_ops.h"
+#include "foundation/scan_status_texts.h"
 #include "foundation/status_output.h"
 #include "model/folder_files.h"
 
@@ -44,8 +44,9 @@ void ShowRootFigures(ZoomView& view) {
     const DiskDocument& document = *view.Document();
     const FolderNode* root = document.Root();
     if (root == nullptr) return;
-    SetStatusText(0, "Files: %s   Directories: %s", GroupThousands(document.Totals().totalFiles),
-                  GroupThousands(document.Totals().totalFolders));
+    StatusText figures;
+    FiguresStatusText(figures, document.Totals().totalFiles, document.Totals().totalFolders);
+    SetStatusText(0, "%s", figures);
     SetStatusText(1, "%s", root->path.Text());
 }
 
@@ -56,10 +57,10 @@ void ShowNodeFigures(ZoomView& view, const FolderNode& node, int32_t x, int32_t 
     const FolderNode* root = view.Document()->Root();
     const std::string change =
         root ? view.Growth().ChangeText(view.Growth().GrowthOf(node, *root)) : std::string();
-    SetStatusText(0, "Files=%d     Directories=%d    Size=%s %s%s",
-                  file ? 1 : static_cast<int>(node.fileCount),
-                  file ? 0 : static_cast<int>(FolderChildren(node)), SizeText(node.Size()),
-                  change.empty() ? "" : "   ", change.c_str());
+    StatusText figures;
+    ItemFiguresStatusText(figures, file ? 1 : node.fileCount, file ? 0 : FolderChildren(node),
+                          node.Size(), change.c_str());
+    SetStatusText(0, "%s", figures);
     SetStatusText(1, "%s", node.path.Text());
 }
 

@@ -28,6 +28,13 @@ public:
                            : "completed " + std::to_string(ending.files));
     }
     void ScanningChanged(bool scanning) override { seen.push_back(scanning ? "on" : "off"); }
+    void ScanPlanned(const ScanPlan& plan) override {
+        seen.push_back(plan.again ? std::string("again")
+                                  : "threads " + std::to_string(plan.threads));
+    }
+    void ScanFinished(const ScanSummary& summary) override {
+        seen.push_back(summary.complete ? "finished" : "stopped");
+    }
 
     std::vector<std::string> seen;
     std::function<void()> onProgress;
@@ -58,6 +65,22 @@ TEST_F(ScanReportOrderTest, ProgressAfterTheEndIsDroppedUntilTheNextScan) {
 
     EXPECT_EQ(observer.seen, (std::vector<std::string>{"on", "start C:\\", "files 10", "cancelled",
                                                        "off", "files 2", "completed 3"}));
+}
+
+// The log's start and end of a scan go straight through, also once the
+// cancel has had the status's last word.
+TEST_F(ScanReportOrderTest, PlanAndSummaryAreNeverDropped) {
+    reports.Begin();
+    reports.Planned(ScanPlan{"C:\\", false, 4});
+    EXPECT_TRUE(reports.End(kCancelled));
+    EXPECT_FALSE(reports.Progress(Files(11)));
+    reports.Finished(ScanSummary{"C:\\", false, 0.5, 11, 2, 100.0, 0});
+    reports.Begin();
+    reports.Planned(ScanPlan{"C:\\", true, 1});
+    reports.Finished(ScanSummary{"C:\\", true, 0.5, 12, 2, 120.0, 0});
+
+    EXPECT_EQ(observer.seen,
+              (std::vector<std::string>{"threads 4", "cancelled", "stopped", "again", "finished"}));
 }
 
 TEST_F(ScanReportOrderTest, EndReportedWhileProgressIsOnItsWayFollowsIt) {

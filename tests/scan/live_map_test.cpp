@@ -70,8 +70,9 @@ TEST_F(LiveMapTest, LentTreesUnderPointerWheelClicksAndResizesBetweenCancelsAndR
     GeneratedTree(shape).WriteTo(&second);
 
     FlaggingListener listener;
+    RecordingObserver reports;
     DiskDocument document;
-    document.SetScanObserver(StatusTexts());
+    document.SetScanObserver(&reports);
     document.SetScanListener(&listener);
     document.SetScanThreads(3);
     WalkingSurface surface(&document);
@@ -152,8 +153,9 @@ TEST_F(LiveMapTest, LentTreesUnderPointerWheelClicksAndResizesBetweenCancelsAndR
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     document.OnScanCompleted();
+    RecordingObserver plainReports;
     DiskDocument plain;
-    plain.SetScanObserver(StatusTexts());
+    plain.SetScanObserver(&plainReports);
     plain.SetScanThreads(3);
     plain.SetScanSettings(ScanSettings{false});
     plain.StartScan(second.Root().c_str());
@@ -213,8 +215,9 @@ TEST_F(LiveMapTest, OneThreadScansAndRefreshesLendTheirSettledTree) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FlaggingListener listener;
+        RecordingObserver reports;
         DiskDocument document;
-        document.SetScanObserver(StatusTexts());
+        document.SetScanObserver(&reports);
         ListSlowly(&document);
         document.SetScanListener(&listener);
         document.SetScanThreads(1);
@@ -234,8 +237,9 @@ TEST_F(LiveMapTest, OneThreadScansAndRefreshesLendTheirSettledTree) {
         ServeLends(document, listener);
         // The same scans drawn only at their end (one at a time: a scan
         // starting cancels any other).
+        RecordingObserver plainReports;
         DiskDocument plain;
-        plain.SetScanObserver(StatusTexts());
+        plain.SetScanObserver(&plainReports);
         plain.SetScanThreads(1);
         plain.SetScanSettings(ScanSettings{false});
         plain.StartScan(tree.Root().c_str());

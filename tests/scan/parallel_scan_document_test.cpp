@@ -2,11 +2,9 @@
 // progress that only rises at the window's pace, cancels at any moment and a
 // refresh of a tree that threads built. The ThreadSanitizer build runs it.
 #include <gtest/gtest.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <random>
 #include <string>
 #include <thread>
@@ -21,66 +19,22 @@ namespace {
 
 using namespace scan_test;
 
-// The figures of a progress line, separators dropped: percent, files, folders.
-struct Progress {
-    long percent = -1;
-    long files = -1;
-    long folders = -1;
-};
-
-Progress ReadProgress(const std::string& text) {
-    Progress progress;
-    long* fields[] = {&progress.percent, &progress.files, &progress.folders};
-    int field = -1;
-    bool inNumber = false;
-    for (char c : text) {
-        const bool digit = c >= '0' && c <= '9';
-        if (digit && !inNumber) {
-            if (++field == 3) break;
-            *fields[field] = 0;
+// Each figure of each progress report at least the one before it, and the
+// counts of a completion at least those of the progress before it.
+testing::AssertionResult RisesOnly(const std::vector<ScanReport>& reports) {
+    ScanProgress last;
+    for (size_t i = 0; i < reports.size(); ++i) {
+        const ScanReport& report = reports[i];
+        if (report.kind == ScanReport::Kind::Started || IsCancel(report)) continue;
+        ScanProgress now = report.progress;
+        if (report.kind == ScanReport::Kind::Ended) {
+            now = last;
+            now.files = report.ending.files;
+            now.folders = report.ending.folders;
         }
-        if (digit) *fields[field] = *fields[field] * 10 + (c - '0');
-        // "1,234" and a size's "1.96" are one figure each.
-        inNumber = digit || (inNumber && (c == ',' || c == '.'));
-    }
-    return progress;
-}
-
-// The bytes a line without a percentage shows ("950 mb", "1.4 gb"), which a
-// folder without a known size counts up in.
-double ShownBytes(const std::string& text) {
-    std::string plain;
-    for (char c : text) {
-        if (c != ',') plain += c;
-    }
-    double amount = 0.0;
-    char unit[3] = {};
-    if (std::sscanf(plain.c_str(), " %lf %2[a-zA-Z]", &amount, unit) != 2) return -1.0;
-    double scale = 1.0;
-    for (const char* step : {"kb", "mb", "gb", "tb"}) {
-        scale *= 1024.0;
-        if (strcasecmp(unit, step) == 0) return amount * scale;
-    }
-    return amount;
-}
-
-// Each figure of each scan line at least the one before it.
-testing::AssertionResult RisesOnly(const std::vector<std::string>& texts) {
-    Progress last{0, 0, 0};
-    double lastBytes = 0.0;
-    for (const std::string& text : texts) {
-        if (!IsScanLine(text)) continue;
-        Progress now = ReadProgress(text);
-        if (text.find('%') == std::string::npos) {
-            const double bytes = ShownBytes(text);
-            if (bytes < lastBytes) {
-                return testing::AssertionFailure() << "\"" << text << "\" after more bytes";
-            }
-            lastBytes = bytes;
-            now.percent = last.percent;
-        }
-        if (now.percent < last.percent || now.files < last.files || now.folders < last.folders) {
-            return testing::AssertionFailure() << "\"" << text << "\" after a larger line";
+        if (now.bytes < last.bytes || now.files < last.files || now.folders < last.folders) {
+            return testing::AssertionFailure() << "report " << i << " (" << CountsOf(now) << ", "
+                                               << now.bytes << " bytes) after a larger one";
         }
         last = now;
     }
@@ -104,8 +58,9 @@ std::vector<std::string> DescribeTree(DiskDocument& document) {
 }
 
 std::vector<std::string> ScanOnce(const std::string& path, int threads) {
+    RecordingObserver reports;
     DiskDocument document;
-    document.SetScanObserver(StatusTexts());
+    document.SetScanObserver(&reports);
     document.SetScanThreads(threads);
     document.StartScan(path.c_str());
     EXPECT_TRUE(WaitForScans(document));
@@ -138,10 +93,9 @@ FixtureTree* ParallelDocumentTest::fixture = nullptr;
 
 TEST_F(ParallelDocumentTest, SameTreeAndRisingProgressAtTheWindowsPace) {
     const std::vector<std::string> oneThread = ScanOnce(fixture->Root(), 1);
-    RecordingSink sink;
-    ScopedSink installed(&sink);
+    RecordingObserver reports;
     DiskDocument document;
-    document.SetScanObserver(StatusTexts());
+    document.SetScanObserver(&reports);
     document.SetScanThreads(4);
     const auto start = std::chrono::steady_clock::now();
     document.StartScan(fixture->Root().c_str());
@@ -150,53 +104,52 @@ TEST_F(ParallelDocumentTest, SameTreeAndRisingProgressAtTheWindowsPace) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     EXPECT_EQ(DescribeTree(document), oneThread);
-    const std::vector<std::string> texts = sink.Texts();
-    ASSERT_FALSE(texts.empty());
-    EXPECT_TRUE(RisesOnly(texts));
-    const Progress last = ReadProgress(texts.back());
-    EXPECT_EQ(last.percent, 100);
-    EXPECT_EQ(last.files, static_cast<long>(generated->Files().size()));
-    EXPECT_EQ(last.folders, static_cast<long>(generated->Folders().size()));
-    // The path, ten a second, the last progress line and the completion.
-    EXPECT_LE(texts.size(), static_cast<size_t>(seconds * 10.0) + 3);
+    const std::vector<ScanReport> said = reports.Reports();
+    ASSERT_FALSE(said.empty());
+    EXPECT_TRUE(RisesOnly(said));
+    EXPECT_TRUE(IsCompletion(said.back(), static_cast<int32_t>(generated->Files().size()),
+                             static_cast<int32_t>(generated->Folders().size())));
+    // The path, ten a second, the last progress report and the completion.
+    EXPECT_LE(said.size(), static_cast<size_t>(seconds * 10.0) + 3);
 }
 
-// Cancels at random moments: each ends with the cancel text, leaves a tree
+// Cancels at random moments: each ends with a cancel, leaves a tree
 // whose children tile their parents, and the next scan is whole again; then a
 // refresh of the tree that threads built equals a fresh scan of the changed disk.
 TEST_F(ParallelDocumentTest, CancelsAtAnyMomentThenARefresh) {
-    RecordingSink sink;
-    ScopedSink installed(&sink);
+    RecordingObserver reports;
     CountingListener listener;
     DiskDocument document;
-    document.SetScanObserver(StatusTexts());
+    document.SetScanObserver(&reports);
     document.SetScanListener(&listener);
     document.SetScanThreads(4);
     std::mt19937 random(20261213);
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE(round);
-        sink.Clear();
+        reports.Clear();
         document.StartScan(fixture->Root().c_str());
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
         document.CancelScan();
         ASSERT_TRUE(WaitForScans(document));
-        const std::vector<std::string> texts = sink.Texts();
-        ASSERT_FALSE(texts.empty());
-        EXPECT_TRUE(RisesOnly(texts));
+        const std::vector<ScanReport> said = reports.Reports();
+        ASSERT_FALSE(said.empty());
+        EXPECT_TRUE(RisesOnly(said));
         TreeLock tree = document.TakeTree();
         // A cancel that comes as the scan completes leaves it complete, with
-        // its completion line; one that comes after it still says "Scan
-        // cancelled", as a cancel with no scan running does.
+        // its completion; one that comes after it still reports a cancel, as
+        // a cancel with no scan running does.
         if (document.IsComplete()) {
             const auto completion =
-                std::find_if(texts.begin(), texts.end(),
-                             [](const std::string& t) { return t.rfind(" 100%", 0) == 0; });
-            ASSERT_NE(completion, texts.end());
-            for (auto after = completion + 1; after != texts.end(); ++after) {
-                EXPECT_EQ(*after, "Scan cancelled");
+                std::find_if(said.begin(), said.end(), [](const ScanReport& report) {
+                    return report.kind == ScanReport::Kind::Ended &&
+                           report.ending.how == ScanEnd::Completed;
+                });
+            ASSERT_NE(completion, said.end());
+            for (auto after = completion + 1; after != said.end(); ++after) {
+                EXPECT_TRUE(IsCancel(*after));
             }
         } else {
-            EXPECT_EQ(texts.back(), "Scan cancelled");
+            EXPECT_TRUE(IsCancel(said.back()));
         }
         EXPECT_TRUE(SubtreeTiles(*document.Root()));
     }
@@ -214,8 +167,9 @@ TEST_F(ParallelDocumentTest, CancelsAtAnyMomentThenARefresh) {
     document.StartScan(nullptr);  // the same root again: a refresh
     ASSERT_TRUE(WaitForScans(document));
     std::map<std::string, double> refreshed = FolderSizes(document);
+    RecordingObserver freshReports;
     DiskDocument fresh;
-    fresh.SetScanObserver(StatusTexts());
+    fresh.SetScanObserver(&freshReports);
     fresh.SetScanThreads(4);
     fresh.StartScan(fixture->Root().c_str());
     ASSERT_TRUE(WaitForScans(fresh));

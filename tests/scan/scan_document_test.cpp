@@ -109,8 +109,9 @@ protected:
 
     // The figures a first scan of the path gives.
     static Snapshot FreshScan(const std::string& path, std::map<std::string, double>* sizes) {
+        RecordingObserver reports;
         DiskDocument reference;
-        reference.SetScanObserver(StatusTexts());
+        reference.SetScanObserver(&reports);
         reference.StartScan(path.c_str());
         EXPECT_TRUE(WaitForScans(reference));
         *sizes = FolderSizes(reference);
@@ -123,11 +124,10 @@ protected:
 TEST_F(ScanStateTest, RequestStartsTheScanItsStateCallsFor) {
     for (const StateCase& c : kStateCases) {
         SCOPED_TRACE(c.name);
-        RecordingSink sink;
-        ScopedSink installed(&sink);
+        RecordingObserver reports;
         CountingListener listener;
         DiskDocument document;
-        document.SetScanObserver(StatusTexts());
+        document.SetScanObserver(&reports);
         auto* view = new RecordingView;
         document.AttachView(std::unique_ptr<DocumentView>(view));
         document.SetScanListener(&listener);
@@ -148,11 +148,11 @@ TEST_F(ScanStateTest, RequestStartsTheScanItsStateCallsFor) {
                 ASSERT_TRUE(Take(document).complete);
                 break;
             case Prior::Cancelled:
-                sink.ArmHold();
+                reports.ArmHold();
                 document.StartScan(tree.Root().c_str());
-                ASSERT_TRUE(sink.WaitUntilHeld());
+                ASSERT_TRUE(reports.WaitUntilHeld());
                 document.CancelScan();
-                sink.Release();
+                reports.Release();
                 ASSERT_TRUE(WaitForScans(document));
                 ASSERT_FALSE(Take(document).complete);
                 {
@@ -165,7 +165,7 @@ TEST_F(ScanStateTest, RequestStartsTheScanItsStateCallsFor) {
         const Snapshot before = Take(document);
         const int takenBefore = view->TreeTakenCount();
         const int endsBefore = listener.ends;
-        sink.Clear();
+        reports.Clear();
         ChangeDisk();
 
         std::string requested = tree.Root();
@@ -187,8 +187,8 @@ TEST_F(ScanStateTest, RequestStartsTheScanItsStateCallsFor) {
 
         if (c.outcome == Outcome::Nothing) {
             EXPECT_FALSE(document.ScansRunning());
-            EXPECT_TRUE(sink.Texts().empty());
-            EXPECT_TRUE(sink.ScanStates().empty());
+            EXPECT_TRUE(reports.Reports().empty());
+            EXPECT_TRUE(reports.ScanStates().empty());
             const Snapshot after = Take(document);
             EXPECT_EQ(after.root, before.root);
             EXPECT_EQ(after.files, before.files);
@@ -199,8 +199,8 @@ TEST_F(ScanStateTest, RequestStartsTheScanItsStateCallsFor) {
             ASSERT_TRUE(WaitForScans(document));
             const std::map<std::string, double> sizes = FolderSizes(document);
             const Snapshot after = Take(document);
-            const std::vector<std::string> texts = sink.Texts();
-            const std::vector<bool> scanStates = sink.ScanStates();
+            const std::vector<ScanReport> figures = reports.Figures();
+            const std::vector<bool> scanStates = reports.ScanStates();
 
             std::map<std::string, double> freshSizes;
             const Snapshot fresh = FreshScan(requested, &freshSizes);
@@ -217,8 +217,8 @@ TEST_F(ScanStateTest, RequestStartsTheScanItsStateCallsFor) {
                 EXPECT_EQ(after.root, before.root);
                 EXPECT_NE(sizes.count(ScanPath(tree.Root(), "New/Deep")), 0u);
             }
-            ASSERT_FALSE(texts.empty());
-            EXPECT_EQ(texts.back(), CompletionLine(after.files, after.folders));
+            ASSERT_FALSE(figures.empty());
+            EXPECT_TRUE(IsCompletion(figures.back(), after.files, after.folders));
             EXPECT_EQ(scanStates, (std::vector<bool>{true, false}));
         }
 
@@ -231,11 +231,10 @@ TEST_F(ScanStateTest, RequestStartsTheScanItsStateCallsFor) {
 // The new thread lowers the cancel once it holds the scan lock, so a cancel
 // given while it still waits is the cancel of the scan before it, not of this one.
 TEST_F(ScanStateTest, CancelBeforeTheThreadHoldsTheLockIsWipedOut) {
-    RecordingSink sink;
-    ScopedSink installed(&sink);
+    RecordingObserver reports;
     CountingListener listener;
     DiskDocument document;
-    document.SetScanObserver(StatusTexts());
+    document.SetScanObserver(&reports);
     document.SetScanListener(&listener);
     {
         std::lock_guard<std::mutex> hold(document.Totals().control.scanLock);
@@ -247,22 +246,23 @@ TEST_F(ScanStateTest, CancelBeforeTheThreadHoldsTheLockIsWipedOut) {
 
     EXPECT_TRUE(Take(document).complete);
     EXPECT_EQ(listener.ends, 1);
-    const std::vector<std::string> texts = sink.Texts();
-    ASSERT_GE(texts.size(), 2u);
-    EXPECT_EQ(texts.front(), "Scan cancelled");
-    EXPECT_EQ(texts.back(), CompletionLine(7, 5));
+    const std::vector<ScanReport> figures = reports.Figures();
+    ASSERT_GE(figures.size(), 2u);
+    EXPECT_TRUE(IsCancel(figures.front()));
+    EXPECT_TRUE(IsCompletion(figures.back(), 7, 5));
 }
 
 // A cancel with no scan running only says so; the raised cancel stays until
 // the next scan, whose thread lowers it once it holds the scan lock.
 TEST_F(ScanStateTest, CancelWithoutAScanOnlySaysSo) {
-    RecordingSink sink;
-    ScopedSink installed(&sink);
+    RecordingObserver reports;
     DiskDocument document;
-    document.SetScanObserver(StatusTexts());
+    document.SetScanObserver(&reports);
     document.CancelScan();
-    EXPECT_EQ(sink.Texts(), std::vector<std::string>{"Scan cancelled"});
-    EXPECT_TRUE(sink.ScanStates().empty());
+    const std::vector<ScanReport> said = reports.Reports();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(IsCancel(said[0]));
+    EXPECT_TRUE(reports.ScanStates().empty());
     EXPECT_TRUE(document.Totals().control.Cancelled());
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(document.Totals().control.Cancelled());
@@ -274,15 +274,13 @@ TEST_F(ScanStateTest, CancelWithoutAScanOnlySaysSo) {
 }
 
 // The progress measures against the best known size. A first scan of a
-// folder knows none and shows the bytes found so far; a refresh, and a later
-// scan of a path completed before, show the percentage of that scan's size,
-// never 100 before the end. Every scan shows its path in part 1 as it starts
-// and counts from zero.
+// folder knows none (the window shows the bytes found so far); a refresh, and
+// a later scan of a path completed before, measure against that scan's size.
+// Every scan reports its path first and counts from zero.
 TEST_F(ScanStateTest, ProgressMeasuresAgainstTheBestKnownSize) {
-    RecordingSink sink;
-    ScopedSink installed(&sink);
+    RecordingObserver reports;
     DiskDocument document;
-    document.SetScanObserver(StatusTexts());
+    document.SetScanObserver(&reports);
     // One listing thread reports after every folder, so even this small tree
     // shows a line before its totals; more threads report ten times a second.
     document.SetScanThreads(1);
@@ -291,7 +289,7 @@ TEST_F(ScanStateTest, ProgressMeasuresAgainstTheBestKnownSize) {
     const struct {
         const char* name;
         std::string path;
-        bool percent;  // else the bytes found
+        bool measured;  // against a known size, else the bytes found are shown
         bool refresh;
         std::function<void()> before;
     } scans[] = {
@@ -305,36 +303,27 @@ TEST_F(ScanStateTest, ProgressMeasuresAgainstTheBestKnownSize) {
     for (const auto& scan : scans) {
         SCOPED_TRACE(scan.name);
         scan.before();
-        sink.Clear();
+        reports.Clear();
         document.StartScan(scan.path.c_str());
         ASSERT_TRUE(WaitForScans(document));
         const Snapshot done = Take(document);
         ASSERT_TRUE(done.complete);
-        const std::vector<std::string> texts = sink.Texts();
-        const std::vector<int> parts = sink.Parts();
-        ASSERT_GE(texts.size(), 3u);
-        EXPECT_EQ(parts[0], 1);
-        EXPECT_EQ(texts[0], scan.path);
-        EXPECT_EQ(texts.back(), CompletionLine(done.files, done.folders));
+        const std::vector<ScanReport> said = reports.Reports();
+        ASSERT_GE(said.size(), 3u);
+        EXPECT_EQ(said[0].kind, ScanReport::Kind::Started);
+        EXPECT_EQ(said[0].path, scan.path);
+        EXPECT_TRUE(IsCompletion(said.back(), done.files, done.folders));
         int lastFiles = 0;
-        for (size_t i = 1; i + 1 < texts.size(); ++i) {
-            SCOPED_TRACE(texts[i]);
-            EXPECT_EQ(parts[i], 0);
-            ASSERT_TRUE(IsScanLine(texts[i]));
-            const bool percent = texts[i].find("%   Files: ") != std::string::npos;
-            EXPECT_EQ(percent, scan.percent);
-            if (percent) {
-                EXPECT_LE(std::atoi(texts[i].c_str()), 99);
-            }
-            int files = -1;
-            std::sscanf(ScanLineCounts(texts[i]).c_str(), "Files: %d", &files);
-            EXPECT_GE(files, lastFiles);
-            lastFiles = files;
+        for (size_t i = 1; i + 1 < said.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(said[i].kind, ScanReport::Kind::Progressed);
+            EXPECT_EQ(said[i].progress.referenceSize > 0.0, scan.measured);
+            EXPECT_GE(said[i].progress.files, lastFiles);
+            lastFiles = said[i].progress.files;
         }
-        // The first line comes from the first folder finished, a leaf: short
+        // The first report comes from the first folder finished, a leaf: short
         // of the totals, also of those of the scan before.
-        int firstFiles = -1;
-        std::sscanf(ScanLineCounts(texts[1]).c_str(), "Files: %d", &firstFiles);
+        const int firstFiles = said[1].progress.files;
         EXPECT_LT(firstFiles, done.files);
         if (scan.refresh) {
             EXPECT_LT(firstFiles, filesBefore);
@@ -346,15 +335,16 @@ TEST_F(ScanStateTest, ProgressMeasuresAgainstTheBestKnownSize) {
 // A refresh counts every file again: the largest files and the types are a
 // new scan's, not added to the last one's.
 TEST_F(ScanStateTest, RefreshKeepsTheFilesAndTypesOfANewScan) {
+    RecordingObserver reports;
     DiskDocument document;
-    document.SetScanObserver(StatusTexts());
+    document.SetScanObserver(&reports);
     document.StartScan(tree.Root().c_str());
     ASSERT_TRUE(WaitForScans(document));
     ChangeDisk();
     document.StartScan(tree.Root().c_str());  // a refresh
     ASSERT_TRUE(WaitForScans(document));
     DiskDocument reference;
-    reference.SetScanObserver(StatusTexts());
+    reference.SetScanObserver(&reports);
     reference.StartScan(tree.Root().c_str());
     ASSERT_TRUE(WaitForScans(reference));
 
@@ -377,14 +367,13 @@ TEST_F(ScanStateTest, RefreshKeepsTheFilesAndTypesOfANewScan) {
 // A refresh cancelled inside a new folder's enumeration must leave a tree
 // whose children lie inside their parent's span, as a cancelled full scan does.
 TEST_F(ScanStateTest, CancelledRefreshKeepsChildrenInsideTheirParent) {
-    RecordingSink sink;
-    ScopedSink installed(&sink);
+    RecordingObserver reports;
     DiskDocument document;
-    document.SetScanObserver(StatusTexts());
+    document.SetScanObserver(&reports);
     document.StartScan(tree.Root().c_str());
     ASSERT_TRUE(WaitForScans(document));
 
-    // The refresh's first progress line comes from a leaf two levels below
+    // The refresh's first progress report comes from a leaf two levels below
     // the new folder; the cancel there leaves its parents partly summed.
     tree.AddFolder("Fresh");
     tree.AddFolder("Fresh/Mid");
@@ -394,11 +383,11 @@ TEST_F(ScanStateTest, CancelledRefreshKeepsChildrenInsideTheirParent) {
     tree.AddFolder("Fresh/Mid/Leaf2");
     tree.AddFile("Fresh/Mid/Leaf2/b.bin", 9);
 
-    sink.ArmHold();
+    reports.ArmHold();
     document.StartScan(tree.Root().c_str());
-    ASSERT_TRUE(sink.WaitUntilHeld());
+    ASSERT_TRUE(reports.WaitUntilHeld());
     document.CancelScan();
-    sink.Release();
+    reports.Release();
     ASSERT_TRUE(WaitForScans(document));
 
     TreeLock held = document.TakeTree();
@@ -435,8 +424,9 @@ TEST_F(ScanStateTest, LinkRootAndBindMountsOnTheScanThread) {
         int failed = mounted ? 0 : 64;
         const double bytes = mounted ? 1300.0 : 1600.0;
         for (const std::string& path : {link, bound.Root()}) {
+            RecordingObserver reports;
             DiskDocument document;
-            document.SetScanObserver(StatusTexts());
+            document.SetScanObserver(&reports);
             document.StartScan(path.c_str());
             if (!WaitForScans(document)) _exit(1);
             const Snapshot scanned = Take(document);

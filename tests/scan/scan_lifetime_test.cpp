@@ -43,21 +43,22 @@ protected:
         small.AddFile("s.bin", 10);
         small.AddFolder("A");
         small.AddFile("A/a.bin", 20);
-        SetStatusSink(&sink);
     }
 
     // A document as the program has it: with a view on a surface.
-    static std::unique_ptr<DiskDocument> NewDocument(ScanListener* listener) {
+    std::unique_ptr<DiskDocument> NewDocument(ScanListener* listener) {
         auto document = std::make_unique<DiskDocument>();
-        document->SetScanObserver(StatusTexts());
+        document->SetScanObserver(&reports);
         document->AttachView(std::make_unique<ZoomView>(document.get()));
         document->SetScanListener(listener);
         return document;
     }
 
-    bool AnyCompletionLine() {
-        for (const std::string& text : sink.Texts()) {
-            if (text.rfind(" 100%", 0) == 0) return true;
+    bool AnyCompletion() {
+        for (const ScanReport& report : reports.Reports()) {
+            if (report.kind == ScanReport::Kind::Ended && report.ending.how == ScanEnd::Completed) {
+                return true;
+            }
         }
         return false;
     }
@@ -65,7 +66,7 @@ protected:
     static FixtureTree* large;
     static GeneratedTree* largeShape;
     FixtureTree small;
-    RecordingSink sink;
+    RecordingObserver reports;
 };
 
 FixtureTree* ScanLifetimeTest::large = nullptr;
@@ -80,18 +81,17 @@ TEST_F(ScanLifetimeTest, ClosingRightAfterTheStartReturnsAndLeavesTheNextScanWho
     document->StartScan(large->Root().c_str());
     document.reset();
 
-    sink.Clear();
+    reports.Clear();
     CountingListener nextListener;
     auto next = NewDocument(&nextListener);
     next->StartScan(large->Root().c_str());
     ASSERT_TRUE(WaitForScans(*next));
     EXPECT_EQ(nextListener.ends, 1);
-    const std::vector<std::string> texts = sink.Texts();
-    ASSERT_FALSE(texts.empty());
-    // Also the figures past a thousand are grouped.
+    const std::vector<ScanReport> said = reports.Reports();
+    ASSERT_FALSE(said.empty());
     ASSERT_EQ(largeShape->Files().size(), 3000u);
     ASSERT_EQ(largeShape->Folders().size(), 3000u);
-    EXPECT_EQ(texts.back(), " 100%   Files: 3,000   Directories: 3,000");
+    EXPECT_TRUE(IsCompletion(said.back(), 3000, 3000));
 }
 
 // Closing while the scan is inside the tree: the cancel reaches it, it ends
@@ -99,24 +99,23 @@ TEST_F(ScanLifetimeTest, ClosingRightAfterTheStartReturnsAndLeavesTheNextScanWho
 TEST_F(ScanLifetimeTest, ClosingMidTreeStopsTheScanAndWaitsForIt) {
     CountingListener listener;
     auto document = NewDocument(&listener);
-    sink.ArmHold();
+    reports.ArmHold();
     document->StartScan(large->Root().c_str());
-    ASSERT_TRUE(sink.WaitUntilHeld());
+    ASSERT_TRUE(reports.WaitUntilHeld());
     ScanControl& control = document->Totals().control;
     ASSERT_FALSE(control.Cancelled());
 
     std::thread closer([&] { document.reset(); });
     EXPECT_TRUE(WaitFor([&] { return control.Cancelled(); }));
-    sink.Release();
+    reports.Release();
     closer.join();
 
     EXPECT_EQ(document, nullptr);
-    EXPECT_FALSE(sink.HoldTimedOut());
+    EXPECT_FALSE(reports.HoldTimedOut());
     EXPECT_EQ(listener.ends, 1);  // told, though the scan did not complete
-    EXPECT_FALSE(AnyCompletionLine());
-    const std::vector<std::string> texts = sink.Texts();
-    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), IsScanLine), 1);
-    EXPECT_EQ(sink.ScanStates(), (std::vector<bool>{true, false}));
+    EXPECT_FALSE(AnyCompletion());
+    EXPECT_EQ(reports.Progress().size(), 1u);
+    EXPECT_EQ(reports.ScanStates(), (std::vector<bool>{true, false}));
 }
 
 // Closing while a requested scan still waits for the scan lock (behind the
@@ -137,7 +136,7 @@ TEST_F(ScanLifetimeTest, ClosingStopsAScanThatStillWaitsForTheLock) {
     closer.join();
 
     EXPECT_EQ(listener.ends, 1);  // told, so a closing program stops waiting
-    EXPECT_FALSE(AnyCompletionLine());
+    EXPECT_FALSE(AnyCompletion());
 }
 
 }  // namespace

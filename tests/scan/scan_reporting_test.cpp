@@ -1,4 +1,4 @@
-// What a scan tells the user interface: the status texts in order, the
+// What a scan tells the user interface: its reports in order, the
 // scanning switch, the completion and the view's hand-over of the tree; and
 // that the user-interface side skips its work while a scan holds the tree.
 #include <gtest/gtest.h>
@@ -38,81 +38,102 @@ protected:
         ASSERT_TRUE(WaitForScans(*document));
     }
 
-    // Progress lines match with any percentage.
-    static testing::AssertionResult ProgressLines(const std::vector<std::string>& texts,
-                                                  const std::vector<std::string>& counts) {
-        if (texts.size() < counts.size()) {
-            return testing::AssertionFailure() << texts.size() << " texts";
+    // The counts of a scan's reports: one progress report per folder, the
+    // root last (its listing counts both subfolders before either is
+    // entered), then the completion's.
+    static testing::AssertionResult ReportsEachFolderThenTheTotals(RecordingObserver& reports) {
+        const std::vector<Counts> progress = reports.ProgressCounts();
+        const std::vector<Counts> expected = {{2, 2}, {3, 2}, {3, 2}};
+        if (progress != expected) {
+            return testing::AssertionFailure() << progress.size() << " progress reports";
         }
-        for (size_t i = 0; i < counts.size(); ++i) {
-            if (ScanLineCounts(texts[i]) != counts[i]) {
-                return testing::AssertionFailure()
-                       << "text " << i << " is \"" << texts[i] << "\", expected " << counts[i];
-            }
+        const std::vector<ScanReport> figures = reports.Figures();
+        if (figures.size() != 4u || !IsCompletion(figures.back(), 3, 2)) {
+            return testing::AssertionFailure() << "no completion of files 3 and folders 2 last";
+        }
+        return testing::AssertionSuccess();
+    }
+
+    // The scan thread's account of a completed scan of the whole tree.
+    static testing::AssertionResult SummarisesTheWholeTree(RecordingObserver& reports) {
+        const std::vector<ScanSummary> summaries = reports.Summaries();
+        if (summaries.size() != 1u) {
+            return testing::AssertionFailure() << summaries.size() << " summaries";
+        }
+        const ScanSummary& summary = summaries[0];
+        if (!summary.complete || summary.files != 3 || summary.folders != 2 ||
+            summary.bytes != 6000.0 || summary.linksNotEntered != 0 || summary.seconds < 0.0) {
+            return testing::AssertionFailure()
+                   << "complete " << summary.complete << ", " << summary.files << " files, "
+                   << summary.folders << " folders, " << summary.bytes << " bytes, "
+                   << summary.linksNotEntered << " links";
         }
         return testing::AssertionSuccess();
     }
 
     FixtureTree tree;
     RecordingSink sink;
+    RecordingObserver reports;
 };
 
 TEST_F(ScanReportingTest, FullScanAndRefreshReportEachFolderThenTheTotals) {
     CountingListener listener;
     DiskDocument document;
-    document.SetScanObserver(StatusTexts());
+    document.SetScanObserver(&reports);
     OneListingThread(&document);
     document.SetScanListener(&listener);
 
-    // One line per folder as it is finished, the root last; the root's
-    // listing counts both subfolders before either is entered.
-    // The path scanned comes first, into part 1.
+    // The path scanned comes first.
     ScanToEnd(&document);
-    std::vector<std::string> texts = sink.Texts(0);
-    ASSERT_EQ(texts.size(), 4u);
-    EXPECT_TRUE(ProgressLines(texts, {"Files: 2   Directories: 2", "Files: 3   Directories: 2",
-                                      "Files: 3   Directories: 2"}));
-    EXPECT_EQ(texts[3], " 100%   Files: 3   Directories: 2");
-    EXPECT_EQ(sink.Parts(), (std::vector<int>{1, 0, 0, 0, 0}));
-    EXPECT_EQ(sink.Texts(1), std::vector<std::string>{tree.Root()});
-    EXPECT_EQ(sink.ScanStates(), (std::vector<bool>{true, false}));
+    EXPECT_TRUE(ReportsEachFolderThenTheTotals(reports));
+    using Kind = ScanReport::Kind;
+    EXPECT_EQ(reports.Kinds(), (std::vector<Kind>{Kind::Started, Kind::Progressed, Kind::Progressed,
+                                                  Kind::Progressed, Kind::Ended}));
+    EXPECT_EQ(reports.Paths(), std::vector<std::string>{tree.Root()});
+    EXPECT_EQ(reports.ScanStates(), (std::vector<bool>{true, false}));
     EXPECT_EQ(listener.ends, 1);
+    // For the log: a new tree on the one thread, then all it found.
+    EXPECT_EQ(reports.Plans(), (std::vector<RecordingObserver::Plan>{{false, 1}}));
+    EXPECT_TRUE(SummarisesTheWholeTree(reports));
 
     // A refresh counts from zero as the scan did, the root's listing first.
-    sink.Clear();
+    reports.Clear();
     ScanToEnd(&document);
-    texts = sink.Texts(0);
-    ASSERT_EQ(texts.size(), 4u);
-    EXPECT_TRUE(ProgressLines(texts, {"Files: 2   Directories: 2", "Files: 3   Directories: 2",
-                                      "Files: 3   Directories: 2"}));
-    EXPECT_EQ(texts[3], " 100%   Files: 3   Directories: 2");
-    EXPECT_EQ(sink.Texts(1), std::vector<std::string>{tree.Root()});
-    EXPECT_EQ(sink.ScanStates(), (std::vector<bool>{true, false}));
+    EXPECT_TRUE(ReportsEachFolderThenTheTotals(reports));
+    EXPECT_EQ(reports.Paths(), std::vector<std::string>{tree.Root()});
+    EXPECT_EQ(reports.ScanStates(), (std::vector<bool>{true, false}));
     EXPECT_EQ(listener.ends, 2);
+    EXPECT_EQ(reports.Plans(), (std::vector<RecordingObserver::Plan>{{true, 1}}));
+    EXPECT_TRUE(SummarisesTheWholeTree(reports));
 }
 
-TEST_F(ScanReportingTest, CancelledScanEndsWithTheCancelText) {
+TEST_F(ScanReportingTest, CancelledScanEndsWithTheCancel) {
     CountingListener listener;
     DiskDocument document;
-    document.SetScanObserver(StatusTexts());
+    document.SetScanObserver(&reports);
     OneListingThread(&document);
     auto* view = new RecordingView;
     document.AttachView(std::unique_ptr<DocumentView>(view));
     document.SetScanListener(&listener);
 
-    sink.ArmHold();
+    reports.ArmHold();
     document.StartScan(tree.Root().c_str());
-    ASSERT_TRUE(sink.WaitUntilHeld());
+    ASSERT_TRUE(reports.WaitUntilHeld());
     document.CancelScan();
-    sink.Release();
+    reports.Release();
     ASSERT_TRUE(WaitForScans(document));
 
-    const std::vector<std::string> texts = sink.Texts(0);
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_TRUE(ProgressLines(texts, {"Files: 2   Directories: 2"}));
-    EXPECT_EQ(texts[1], "Scan cancelled");
-    EXPECT_EQ(sink.ScanStates(), (std::vector<bool>{true, false}));
+    const std::vector<ScanReport> figures = reports.Figures();
+    ASSERT_EQ(figures.size(), 2u);
+    EXPECT_EQ(reports.ProgressCounts(), (std::vector<Counts>{{2, 2}}));
+    EXPECT_TRUE(IsCancel(figures[1]));
+    EXPECT_EQ(reports.ScanStates(), (std::vector<bool>{true, false}));
     EXPECT_EQ(listener.ends, 1);  // told of the end, which fits nothing
+    // The scan thread still accounts for what it did before it stopped.
+    const std::vector<ScanSummary> summaries = reports.Summaries();
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_FALSE(summaries[0].complete);
+    EXPECT_GE(summaries[0].seconds, 0.0);
 
     // The end of a cancelled scan fits what it left, as a completed scan's
     // end does (a resize meanwhile was only placed); a second message does nothing.
@@ -124,42 +145,39 @@ TEST_F(ScanReportingTest, CancelledScanEndsWithTheCancelText) {
     EXPECT_FALSE(document.IsComplete());
 }
 
-// The cancel comes while the scan thread's progress line is formatted but not
-// yet shown: the cancel must not wait for it, and must still be the last text.
-TEST_F(ScanReportingTest, CancelTextStaysLastWhenAProgressLineIsOnItsWay) {
+// The cancel comes while the scan thread's progress report is on its way to
+// the observer: the cancel must not wait for it, and must still be the last report.
+TEST_F(ScanReportingTest, CancelStaysLastWhenAProgressReportIsOnItsWay) {
     CountingListener listener;
     DiskDocument document;
-    document.SetScanObserver(StatusTexts());
+    document.SetScanObserver(&reports);
     OneListingThread(&document);
     document.SetScanListener(&listener);
 
-    sink.ArmHold(RecordingSink::HoldAt::BeforeRecording);
+    reports.ArmHold(RecordingObserver::HoldAt::BeforeRecording);
     document.StartScan(tree.Root().c_str());
-    ASSERT_TRUE(sink.WaitUntilHeld());
+    ASSERT_TRUE(reports.WaitUntilHeld());
     document.CancelScan();
-    sink.Release();
+    reports.Release();
     ASSERT_TRUE(WaitForScans(document));
-    EXPECT_FALSE(sink.HoldTimedOut());
+    EXPECT_FALSE(reports.HoldTimedOut());
 
-    const std::vector<std::string> texts = sink.Texts(0);
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_TRUE(ProgressLines(texts, {"Files: 2   Directories: 2"}));
-    EXPECT_EQ(texts[1], "Scan cancelled");
-    EXPECT_EQ(sink.ScanStates(), (std::vector<bool>{true, false}));
+    const std::vector<ScanReport> figures = reports.Figures();
+    ASSERT_EQ(figures.size(), 2u);
+    EXPECT_EQ(reports.ProgressCounts(), (std::vector<Counts>{{2, 2}}));
+    EXPECT_TRUE(IsCancel(figures[1]));
+    EXPECT_EQ(reports.ScanStates(), (std::vector<bool>{true, false}));
 
-    // The next scan shows its progress again, and its own completion.
-    sink.Clear();
+    // The next scan reports its progress again, and its own completion.
+    reports.Clear();
     ScanToEnd(&document);
-    const std::vector<std::string> again = sink.Texts(0);
-    ASSERT_EQ(again.size(), 4u);
-    EXPECT_TRUE(IsScanLine(again[0]));
-    EXPECT_EQ(again[3], " 100%   Files: 3   Directories: 2");
+    EXPECT_TRUE(ReportsEachFolderThenTheTotals(reports));
 }
 
 TEST_F(ScanReportingTest, CompletionFitsTheRootAndEachScanTakesTheTreeOnce) {
     CountingListener listener;
     DiskDocument document;
-    document.SetScanObserver(StatusTexts());
+    document.SetScanObserver(&reports);
     auto* view = new RecordingView;
     document.AttachView(std::unique_ptr<DocumentView>(view));
     document.SetScanListener(&listener);
@@ -181,7 +199,7 @@ TEST_F(ScanReportingTest, CompletionFitsTheRootAndEachScanTakesTheTreeOnce) {
 
 TEST_F(ScanReportingTest, TakingTheTreeDropsSelectionAndHover) {
     DiskDocument document;
-    document.SetScanObserver(StatusTexts());
+    document.SetScanObserver(&reports);
     WalkingSurface surface(&document);
     ZoomView* view = AttachWalkingView(&document, &surface);
     ScanToEnd(&document);
@@ -213,7 +231,7 @@ TEST_F(ScanReportingTest, TakingTheTreeDropsSelectionAndHover) {
 TEST_F(ScanReportingTest, UserInterfaceSkipsItsWorkWhileAScanHoldsTheTree) {
     CountingListener listener;
     DiskDocument document;
-    document.SetScanObserver(StatusTexts());
+    document.SetScanObserver(&reports);
     document.SetScanListener(&listener);
     WalkingSurface surface(&document);
     ZoomView* view = AttachWalkingView(&document, &surface);
@@ -225,9 +243,9 @@ TEST_F(ScanReportingTest, UserInterfaceSkipsItsWorkWhileAScanHoldsTheTree) {
         root = document.Root();
     }
 
-    sink.ArmHold();
+    reports.ArmHold();
     document.StartScan(tree.Root().c_str());
-    ASSERT_TRUE(sink.WaitUntilHeld());
+    ASSERT_TRUE(reports.WaitUntilHeld());
     sink.Clear();
     const int repaints = surface.repaints;
     const int labelRepaints = surface.labelRepaints;
@@ -258,9 +276,9 @@ TEST_F(ScanReportingTest, UserInterfaceSkipsItsWorkWhileAScanHoldsTheTree) {
     EXPECT_EQ(view->HoverText().Length(), 0u);
     EXPECT_TRUE(sink.Texts().empty());  // the hover wrote no status text
 
-    sink.Release();
+    reports.Release();
     ASSERT_TRUE(WaitForScans(document));
-    EXPECT_FALSE(sink.HoldTimedOut());
+    EXPECT_FALSE(reports.HoldTimedOut());
     // The held refresh was stopped; the request without a path scanned the
     // same folder again, fully since the tree was left incomplete.
     EXPECT_EQ(listener.ends, 3);  // the first scan, the stopped one and the last
@@ -279,7 +297,7 @@ TEST_F(ScanReportingTest, UserInterfaceSkipsItsWorkWhileAScanHoldsTheTree) {
 // left, which must cope with a block of no items.
 TEST_F(ScanReportingTest, RefreshAfterFilesWereShownAndCollapsed) {
     DiskDocument document;
-    document.SetScanObserver(StatusTexts());
+    document.SetScanObserver(&reports);
     WalkingSurface surface(&document);
     ZoomView* view = AttachWalkingView(&document, &surface);
     ScanToEnd(&document);

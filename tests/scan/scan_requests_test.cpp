@@ -40,12 +40,6 @@ void FillWithLeaves(FixtureTree* tree, int leaves) {
     }
 }
 
-// The file count of a scan line, -1 for any other text.
-int FilesOf(const std::string& line) {
-    int files = -1;
-    return std::sscanf(ScanLineCounts(line).c_str(), "Files: %d", &files) == 1 ? files : -1;
-}
-
 class ScanRequestTest : public ScanTest {};
 
 TEST_F(ScanRequestTest, RunningScanStopsAndTheLatestPathIsScannedThenRefreshed) {
@@ -59,21 +53,20 @@ TEST_F(ScanRequestTest, RunningScanStopsAndTheLatestPathIsScannedThenRefreshed) 
         const int files = c.second == Second::OtherPath ? 4 : 3;
         const int folders = files - 1;
 
-        RecordingSink sink;
-        ScopedSink installed(&sink);
+        RecordingObserver reports;
         CountingListener listener;
         DiskDocument document;
-        document.SetScanObserver(StatusTexts());
-        // The lines counted below are one per folder, as one listing thread
+        document.SetScanObserver(&reports);
+        // The reports counted below are one per folder, as one listing thread
         // reports them.
         document.SetScanThreads(1);
         auto* view = new RecordingView;
         document.AttachView(std::unique_ptr<DocumentView>(view));
         document.SetScanListener(&listener);
 
-        sink.ArmHold();
+        reports.ArmHold();
         document.StartScan(first.Root().c_str());
-        ASSERT_TRUE(sink.WaitUntilHeld());
+        ASSERT_TRUE(reports.WaitUntilHeld());
         // The held scan lowered the cancel; each new thread raises it before
         // it waits for the scan lock, so lowering it again between the two
         // requests shows that both threads are waiting before the held scan
@@ -94,9 +87,9 @@ TEST_F(ScanRequestTest, RunningScanStopsAndTheLatestPathIsScannedThenRefreshed) 
                 break;
         }
         ASSERT_TRUE(WaitForCancelRaised(document));
-        sink.Release();
+        reports.Release();
         ASSERT_TRUE(WaitForScans(document));
-        EXPECT_FALSE(sink.HoldTimedOut());
+        EXPECT_FALSE(reports.HoldTimedOut());
 
         {
             TreeLock tree = document.TakeTree();
@@ -109,37 +102,36 @@ TEST_F(ScanRequestTest, RunningScanStopsAndTheLatestPathIsScannedThenRefreshed) 
         EXPECT_EQ(view->TreeTakenCount(), 3);
         EXPECT_EQ(listener.ends, 3);  // the stopped scan ends too
 
-        // The held line of the stopped scan, then per scan one line per
-        // folder and the completion line.
-        const std::string completion = CompletionLine(files, folders);
-        const std::vector<std::string> texts = sink.Texts(0);
-        EXPECT_EQ(sink.Texts(1),
+        // The held progress of the stopped scan, then per scan one progress
+        // report per folder and the completion.
+        const std::vector<ScanReport> figures = reports.Figures();
+        EXPECT_EQ(reports.Paths(),
                   (std::vector<std::string>{first.Root(), scanned.Root(), scanned.Root()}));
         const size_t perScan = static_cast<size_t>(folders) + 2;
-        ASSERT_EQ(texts.size(), 1 + 2 * perScan);
-        EXPECT_NE(texts[0].rfind(" 100%", 0), 0u);
-        EXPECT_TRUE(IsScanLine(texts[0]));
+        ASSERT_EQ(figures.size(), 1 + 2 * perScan);
+        EXPECT_EQ(figures[0].kind, ScanReport::Kind::Progressed);
         for (size_t scan = 0; scan < 2; ++scan) {
             const size_t start = 1 + scan * perScan;
             for (size_t i = start; i + 1 < start + perScan; ++i) {
-                const int lineFiles = FilesOf(texts[i]);
+                SCOPED_TRACE(i);
+                ASSERT_EQ(figures[i].kind, ScanReport::Kind::Progressed);
+                const ScanProgress& progress = figures[i].progress;
                 // A first scan of a folder knows no size to measure against;
                 // a refresh has the scan before.
-                const bool percent = texts[i].find("%   Files: ") != std::string::npos;
                 if (scan == 0) {
-                    EXPECT_FALSE(percent) << "the first scan is a full one: " << texts[i];
+                    EXPECT_FALSE(progress.referenceSize > 0.0) << "the first scan is a full one";
                 } else {
-                    EXPECT_TRUE(percent) << "the second scan refreshes: " << texts[i];
+                    EXPECT_TRUE(progress.referenceSize > 0.0) << "the second scan refreshes";
                 }
                 if (i == start) {
-                    EXPECT_LT(lineFiles, files) << "each scan counts from zero: " << texts[i];
-                    EXPECT_GE(lineFiles, 0) << texts[i];
+                    EXPECT_LT(progress.files, files) << "each scan counts from zero";
+                    EXPECT_GE(progress.files, 0);
                 }
             }
-            EXPECT_EQ(texts[start + perScan - 1], completion);
+            EXPECT_TRUE(IsCompletion(figures[start + perScan - 1], files, folders));
         }
 
-        const std::vector<bool> states = sink.ScanStates();
+        const std::vector<bool> states = reports.ScanStates();
         EXPECT_EQ(std::count(states.begin(), states.end(), true), 3);
         EXPECT_EQ(std::count(states.begin(), states.end(), false), 3);
     }

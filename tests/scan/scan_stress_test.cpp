@@ -31,14 +31,13 @@ constexpr std::chrono::milliseconds kStorm{2000};  // Wine starts threads slowly
 constexpr std::chrono::milliseconds kStorm{3000};
 #endif
 
-// Only counts: a storm shows thousands of texts.
-class CountingSink : public StatusSink {
+// Only counts: a storm makes thousands of reports.
+class CountingObserver : public ScanObserver {
 public:
-    void ShowText(int, const char*) override {
-        std::lock_guard<std::mutex> guard(lock);
-        ++texts;
-    }
-    void ShowScanning(bool scanning) override {
+    void ScanStarted(const char*) override {}
+    void ScanProgressed(const ScanProgress&) override {}
+    void ScanEnded(const ScanEnding&) override {}
+    void ScanningChanged(bool scanning) override {
         std::lock_guard<std::mutex> guard(lock);
         if (!scanning) ++scanEnds;
     }
@@ -50,7 +49,6 @@ public:
 
 private:
     std::mutex lock;
-    int texts = 0;
     int scanEnds = 0;
 };
 
@@ -66,8 +64,8 @@ public:
 class Requester {
 public:
     Requester(DiskDocument* document, FixtureTree* tree, const GeneratedTree& shape,
-              const FixtureTree& sibling, CountingSink* sink)
-        : document(document), tree(tree), sibling(sibling), sink(sink) {
+              const FixtureTree& sibling, CountingObserver* reports)
+        : document(document), tree(tree), sibling(sibling), reports(reports) {
         folders = shape.Folders();
         for (const GeneratedFile& file : shape.Files()) files.push_back(file.relative);
     }
@@ -89,7 +87,7 @@ public:
 
 private:
     // At most a few threads waiting for the scan lock, as a user clicks.
-    bool MayStart() { return started - sink->ScanEnds() < 6; }
+    bool MayStart() { return started - reports->ScanEnds() < 6; }
 
     void Step(std::mt19937& random) {
         switch (random() % 12) {
@@ -169,7 +167,7 @@ private:
     DiskDocument* document;
     FixtureTree* tree;
     const FixtureTree& sibling;
-    CountingSink* sink;
+    CountingObserver* reports;
     std::vector<std::string> folders;  // below the root
     std::vector<std::string> files;
     int serial = 0;
@@ -191,16 +189,15 @@ TEST_F(ScanStressTest, RequestsDiskChangesAndUserInterfaceTogether) {
     FixtureTree sibling;
     GeneratedTree(siblingShape).WriteTo(&sibling);
 
-    CountingSink sink;
-    ScopedSink installed(&sink);
+    CountingObserver reports;
     FlaggingListener listener;
     DiskDocument document;
-    document.SetScanObserver(StatusTexts());
+    document.SetScanObserver(&reports);
     document.SetScanListener(&listener);
     WalkingSurface surface(&document);
     ZoomView* view = AttachWalkingView(&document, &surface);
 
-    Requester requester(&document, &tree, generated, sibling, &sink);
+    Requester requester(&document, &tree, generated, sibling, &reports);
     std::thread requests([&] { requester.Run(); });
 
     // The user-interface thread: pointer and menu actions on whatever tree
@@ -251,7 +248,7 @@ TEST_F(ScanStressTest, RequestsDiskChangesAndUserInterfaceTogether) {
     ASSERT_TRUE(WaitForScans(document));
     if (listener.ended.exchange(false)) document.OnScanCompleted();
     DiskDocument fresh;
-    fresh.SetScanObserver(StatusTexts());
+    fresh.SetScanObserver(&reports);
     fresh.StartScan(tree.Root().c_str());
     ASSERT_TRUE(WaitForScans(fresh));
 

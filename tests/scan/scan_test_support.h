@@ -1,7 +1,7 @@
 #pragma once
 // Recorders and waits for the tests of the scan document. Every callback of a
-// status sink, a scan listener or a document view may run on a scan thread, so
-// each recorder guards its figures with a mutex of its own.
+// scan observer, a status sink, a scan listener or a document view may run on
+// a scan thread, so each recorder guards its figures with a mutex of its own.
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "foundation/scan_status_texts.h"
 #include "foundation/status_output.h"
-#include "model/scan_observer.h"
 #include "model/folder_node.h"
+#include "model/scan_observer.h"
 #include "model/scan_state.h"
 #include "scan/disk_document.h"
 #include "scan/document_view.h"
@@ -71,57 +71,74 @@ inline bool WaitForCancelRaised(const DiskDocument& document) {
     return WaitFor([&] { return document.Totals().control.Cancelled(); });
 }
 
-// The counts of a scan line: " 12%   Files: 3   Directories: 2", or without
-// a size to measure against " 1.96 mb   Files: 3   Directories: 2", gives
-// "Files: 3   Directories: 2"; empty for any other text. The figure before
-// the counts depends on the disk, so tests leave it open.
-inline std::string ScanLineCounts(const std::string& text) {
-    size_t i = 1;
-    while (i < text.size() &&
-           ((text[i] >= '0' && text[i] <= '9') || text[i] == ',' || text[i] == '.')) {
-        ++i;
+// The entries a report counted, to compare in one go.
+struct Counts {
+    int32_t files;
+    int32_t folders;
+    bool operator==(const Counts& other) const {
+        return files == other.files && folders == other.folders;
     }
-    if (text.empty() || text[0] != ' ' || i == 1) return "";
-    size_t counts = std::string::npos;
-    if (text.compare(i, 4, "%   ") == 0) {
-        counts = i + 4;
-    } else {
-        for (const char* unit : {" kb   ", " mb   ", " gb   "}) {
-            if (text.compare(i, 6, unit) == 0) counts = i + 6;
-        }
-    }
-    if (counts == std::string::npos) return "";
-    const std::string rest = text.substr(counts);
-    return rest.rfind("Files: ", 0) == 0 ? rest : "";
+};
+inline std::ostream& operator<<(std::ostream& out, const Counts& counts) {
+    return out << "files " << counts.files << " folders " << counts.folders;
 }
 
-// The progress lines and the completion line of a scan.
-inline bool IsScanLine(const std::string& text) { return !ScanLineCounts(text).empty(); }
+// One report a document's scans made, in the order the observer heard them.
+struct ScanReport {
+    enum class Kind { Started, Progressed, Ended };
+    Kind kind;
+    std::string path;       // Started
+    ScanProgress progress;  // Progressed
+    ScanEnding ending;      // Ended
+};
 
-// The completion line of counts below a thousand (larger ones are grouped).
-inline std::string CompletionLine(int files, int folders) {
-    return " 100%   Files: " + std::to_string(files) + "   Directories: " + std::to_string(folders);
+inline Counts CountsOf(const ScanProgress& progress) { return {progress.files, progress.folders}; }
+
+inline bool IsCompletion(const ScanReport& report, int32_t files, int32_t folders) {
+    return report.kind == ScanReport::Kind::Ended && report.ending.how == ScanEnd::Completed &&
+           report.ending.files == files && report.ending.folders == folders;
+}
+inline bool IsCancel(const ScanReport& report) {
+    return report.kind == ScanReport::Kind::Ended && report.ending.how == ScanEnd::Cancelled;
 }
 
-// Records every status text and scanning switch. With Hold armed, the caller
-// of the next scan line is kept inside ShowText (on the scan thread, holding
-// the tree) until the test releases it: after the line is recorded, or before,
-// as if the line were still on its way to the screen.
-class RecordingSink : public StatusSink {
+// Records every report and scanning switch of the documents it observes. With
+// Hold armed, the caller of the next progress report is kept inside
+// ScanProgressed (on the scan thread, holding the tree) until the test
+// releases it: after the report is recorded, or before, as if it were still
+// on its way to the screen.
+class RecordingObserver : public ScanObserver {
 public:
     enum class HoldAt { AfterRecording, BeforeRecording };
 
-    void ShowText(int part, const char* text) override {
+    void ScanStarted(const char* path) override {
+        std::lock_guard<std::mutex> guard(lock);
+        reports.push_back({ScanReport::Kind::Started, path, {}, {}});
+    }
+    void ScanProgressed(const ScanProgress& progress) override {
         std::unique_lock<std::mutex> guard(lock);
-        const bool hold = holdArmed && IsScanLine(text);
+        const bool hold = holdArmed;
         if (hold && holdAt == HoldAt::BeforeRecording) Hold(guard);
-        texts.push_back(text);
-        parts.push_back(part);
+        reports.push_back({ScanReport::Kind::Progressed, "", progress, {}});
         if (hold && holdAt == HoldAt::AfterRecording) Hold(guard);
     }
-    void ShowScanning(bool scanning) override {
+    void ScanEnded(const ScanEnding& ending) override {
+        std::lock_guard<std::mutex> guard(lock);
+        reports.push_back({ScanReport::Kind::Ended, "", {}, ending});
+    }
+    void ScanningChanged(bool scanning) override {
         std::lock_guard<std::mutex> guard(lock);
         scanStates.push_back(scanning);
+    }
+    // The path is the scan thread's, only valid during the call.
+    void ScanPlanned(const ScanPlan& plan) override {
+        std::lock_guard<std::mutex> guard(lock);
+        plans.push_back({plan.again, plan.threads});
+    }
+    void ScanFinished(const ScanSummary& summary) override {
+        std::lock_guard<std::mutex> guard(lock);
+        summaries.push_back(summary);
+        summaries.back().path = "";
     }
 
     void ArmHold(HoldAt at = HoldAt::AfterRecording) {
@@ -145,32 +162,71 @@ public:
         return holdTimedOut;
     }
 
-    std::vector<std::string> Texts() {
+    std::vector<ScanReport> Reports() {
         std::lock_guard<std::mutex> guard(lock);
-        return texts;
+        return reports;
     }
-    // The texts written into one part, in order.
-    std::vector<std::string> Texts(int part) {
+    std::vector<ScanReport::Kind> Kinds() {
         std::lock_guard<std::mutex> guard(lock);
-        std::vector<std::string> inPart;
-        for (size_t i = 0; i < texts.size(); ++i) {
-            if (parts[i] == part) inPart.push_back(texts[i]);
+        std::vector<ScanReport::Kind> kinds;
+        for (const ScanReport& report : reports) kinds.push_back(report.kind);
+        return kinds;
+    }
+    std::vector<std::string> Paths() {
+        std::lock_guard<std::mutex> guard(lock);
+        std::vector<std::string> paths;
+        for (const ScanReport& report : reports) {
+            if (report.kind == ScanReport::Kind::Started) paths.push_back(report.path);
         }
-        return inPart;
+        return paths;
     }
-    std::vector<int> Parts() {
+    std::vector<ScanProgress> Progress() {
         std::lock_guard<std::mutex> guard(lock);
-        return parts;
+        std::vector<ScanProgress> progress;
+        for (const ScanReport& report : reports) {
+            if (report.kind == ScanReport::Kind::Progressed) progress.push_back(report.progress);
+        }
+        return progress;
+    }
+    std::vector<Counts> ProgressCounts() {
+        std::vector<Counts> counts;
+        for (const ScanProgress& progress : Progress()) counts.push_back(CountsOf(progress));
+        return counts;
+    }
+    // The progress and end reports, without the path.
+    std::vector<ScanReport> Figures() {
+        std::vector<ScanReport> figures;
+        for (const ScanReport& report : Reports()) {
+            if (report.kind != ScanReport::Kind::Started) figures.push_back(report);
+        }
+        return figures;
     }
     std::vector<bool> ScanStates() {
         std::lock_guard<std::mutex> guard(lock);
         return scanStates;
     }
+    struct Plan {
+        bool again;
+        int threads;
+        bool operator==(const Plan& other) const {
+            return again == other.again && threads == other.threads;
+        }
+    };
+    std::vector<Plan> Plans() {
+        std::lock_guard<std::mutex> guard(lock);
+        return plans;
+    }
+    // Without their paths.
+    std::vector<ScanSummary> Summaries() {
+        std::lock_guard<std::mutex> guard(lock);
+        return summaries;
+    }
     void Clear() {
         std::lock_guard<std::mutex> guard(lock);
-        texts.clear();
-        parts.clear();
+        reports.clear();
         scanStates.clear();
+        plans.clear();
+        summaries.clear();
     }
 
 private:
@@ -184,14 +240,39 @@ private:
 
     std::mutex lock;
     std::condition_variable changed;
-    std::vector<std::string> texts;
-    std::vector<int> parts;
+    std::vector<ScanReport> reports;
     std::vector<bool> scanStates;
+    std::vector<Plan> plans;
+    std::vector<ScanSummary> summaries;
     bool holdArmed = false;
     HoldAt holdAt = HoldAt::AfterRecording;
     bool holding = false;
     bool released = false;
     bool holdTimedOut = false;
+};
+
+// Records every status text the program-wide sink is given, to show that
+// something wrote none.
+class RecordingSink : public StatusSink {
+public:
+    void ShowText(int, const char* text) override {
+        std::lock_guard<std::mutex> guard(lock);
+        texts.push_back(text);
+    }
+    void ShowScanning(bool) override {}
+
+    std::vector<std::string> Texts() {
+        std::lock_guard<std::mutex> guard(lock);
+        return texts;
+    }
+    void Clear() {
+        std::lock_guard<std::mutex> guard(lock);
+        texts.clear();
+    }
+
+private:
+    std::mutex lock;
+    std::vector<std::string> texts;
 };
 
 // Installs a sink for one scope.
@@ -202,31 +283,6 @@ public:
     ScopedSink(const ScopedSink&) = delete;
     ScopedSink& operator=(const ScopedSink&) = delete;
 };
-
-// Shows a document's scans as the window does, through the program-wide sink,
-// so these tests read the order and figures of what a user would see.
-class StatusTextsObserver : public ScanObserver {
-public:
-    void ScanStarted(const char* path) override { SetStatusText(1, "%s", path); }
-    void ScanProgressed(const ScanProgress& progress) override {
-        StatusText text;
-        ProgressStatusText(text, progress.bytes, progress.referenceSize, progress.files,
-                           progress.folders);
-        SetStatusText(0, "%s", text);
-    }
-    void ScanEnded(const ScanEnding& ending) override {
-        StatusText text;
-        CompletionStatusText(text, ending.files, ending.folders);
-        ShowFinalStatusText(0, ending.how == ScanEnd::Cancelled ? kScanCancelledText : text);
-    }
-    void ScanningChanged(bool scanning) override { SetScanControls(scanning); }
-};
-
-// Stateless, so every document of every test may share it.
-inline ScanObserver* StatusTexts() {
-    static StatusTextsObserver observer;
-    return &observer;
-}
 
 // Only counts, as the program's listener only posts a message.
 class CountingListener : public ScanListener {
