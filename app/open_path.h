@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "model/saved_scan.h"
+#include "saved/saved_scan.h"
 
 // A folder or drive ("D:", a "\\?\" or UNC path) is scanned, a file is opened
 // as a saved scan; anything else leaves the program as it was, with "Cannot

@@ -7,9 +7,9 @@
 #include "foundation/log_output.h"
 #include "foundation/number_format.h"
 #include "model/drives.h"
-#include "model/scan_pipeline.h"
 #include "platform/folder_search.h"
 #include "scan/disk_document.h"
+#include "scan/scan_pipeline.h"
 
 namespace {
 
