@@ -8,7 +8,7 @@
 #include "app/log_window.h"
 #include "app/main_window.h"
 #include "foundation/number_format.h"
-#include "model/file_replacement.h"
+#include "saved/file_replacement.h"
 
 SaveDialogFunction logSaveDialog = GetSaveFileNameA;
 

@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "model/file_types.h"
-#include "model/largest_files.h"
+#include "files/file_types.h"
+#include "files/largest_files.h"
 #include "view/pixel_scale.h"
 
 constexpr int kShareColumn = 3;

@@ -11,8 +11,8 @@
 
 #include "app/app_state.h"
 #include "app/largest_files_lists.h"
+#include "files/file_types.h"
 #include "foundation/number_format.h"
-#include "model/file_types.h"
 #include "platform/wide_names_win32.h"
 #include "view/file_commands.h"
 #include "view/file_list_rows.h"

@@ -9,9 +9,9 @@
 #include "foundation/path_ops.h"
 #include "foundation/scan_status_texts.h"
 #include "foundation/status_output.h"
-#include "model/saved_scan.h"
-#include "model/scan_pipeline.h"
 #include "platform/path_kind.h"
+#include "saved/saved_scan.h"
+#include "scan/scan_pipeline.h"
 #include "view/zoom_view.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "model/saved_scan.h"
+#include "saved/saved_scan.h"
 
 struct AppState;
 

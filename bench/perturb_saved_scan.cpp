@@ -12,8 +12,8 @@
 
 #include "foundation/path_ops.h"
 #include "model/layout.h"
-#include "model/saved_scan.h"
-#include "model/scan_pipeline.h"
+#include "saved/saved_scan.h"
+#include "scan/scan_pipeline.h"
 
 namespace {
 

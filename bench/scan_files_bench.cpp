@@ -12,8 +12,8 @@
 #include <cstdlib>
 
 #include "model/folder_node.h"
-#include "model/scan_pipeline.h"
 #include "platform/folder_search.h"
+#include "scan/scan_pipeline.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "model/largest_files.h"
+#include "files/largest_files.h"
 
 const char kScanUsage[] =
     "vellumap-scan [--depth N | --top N | --top-files N | --types] [--bytes] [--stats] [--threads "

@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "files/scan_files.h"
 #include "model/folder_node.h"
-#include "model/scan_diff.h"
-#include "model/scan_files.h"
-#include "model/type_diff.h"
+#include "saved/scan_diff.h"
+#include "saved/type_diff.h"
 
 // The text with control characters written as \n, \t, \r or \xHH, so that
 // every path is one line.

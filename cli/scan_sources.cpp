@@ -2,10 +2,11 @@
 
 #include "cli/scan_output.h"
 #include "foundation/folder_listing.h"
+#include "listing/parallel_enumerate.h"
 #include "model/drives.h"
-#include "model/scan_pipeline.h"
 #include "platform/folder_search.h"
 #include "platform/path_kind.h"
+#include "scan/scan_pipeline.h"
 
 namespace {
 

@@ -34,9 +34,10 @@
 #include "cli/scan_output.h"
 #include "cli/scan_report.h"
 #include "cli/scan_sources.h"
+#include "listing/parallel_enumerate.h"
 #include "model/enumeration.h"
-#include "model/saved_scan.h"
-#include "model/scan_diff.h"
+#include "saved/saved_scan.h"
+#include "saved/scan_diff.h"
 
 namespace {
 

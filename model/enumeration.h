@@ -29,15 +29,6 @@ double Enumerate(FolderNode& node, double* runningTotal, ScanTotals* totals);
 void Refresh(FolderNode& node, double* runningTotal, double newPosition, ScanTotals* totals);
 
 double EnumerateFolder(FolderNode* node, double* runningTotal, ScanTotals* totals);
-// Listing threads a scan uses unless told: one per processor this process
-// may run on, at most eight.
-int DefaultScanThreads();
-// The node's subtree as Enumerate gives it, listed by that many threads;
-// one thread is Enumerate itself. Reports progress from the calling thread
-// at most ten times a second.
-// A lender, when given, is offered the tree as it grows.
-double EnumerateInParallel(FolderNode* node, int threads, double* runningTotal, ScanTotals* totals,
-                           TreeLender* lender = nullptr);
 
 // One folder child per drive of the machine, each fully enumerated.
 double EnumerateDrives(FolderNode* computer, double* runningTotal, ScanTotals* totals);

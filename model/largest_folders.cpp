@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "model/best_of.h"
+#include "foundation/best_of.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <atomic>
 #include <cstdint>
 
+#include "files/scan_files.h"
 #include "model/linked_files.h"
 #include "model/scan_control.h"
-#include "model/scan_files.h"
 
 class SerialLending;
 

@@ -1,5 +1,6 @@
 #include "scan/disk_document.h"
 
+#include "listing/parallel_enumerate.h"
 #include "model/enumeration.h"
 #include "platform/thread.h"
 

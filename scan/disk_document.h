@@ -18,6 +18,7 @@
 #include <mutex>
 
 #include "foundation/text_string.h"
+#include "listing/parallel_enumerate.h"
 #include "model/folder_node.h"
 #include "model/scan_state.h"
 #include "scan/document_view.h"

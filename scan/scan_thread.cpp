@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "model/drives.h"
-#include "model/scan_pipeline.h"
 #include "platform/folder_search.h"
 #include "scan/disk_document.h"
+#include "scan/scan_pipeline.h"
 
 void DiskDocument::ScanLocked(const TextString& path) {
     TreeLock tree = TakeTree();

@@ -17,7 +17,7 @@ logs=$(mktemp -d)
 failed=0
 start=$(date +%s)
 for ((run = 1; run <= runs; run++)); do
-  for test in scan/scan_tests model/parallel_scan_tests; do
+  for test in scan/scan_tests listing/parallel_scan_tests; do
     log="$logs/$(basename "$test")-$run.log"
     if ! VELLUMAP_BUILD_DIR="$build/host-tsan" "$build/host-tsan/tests/$test" >"$log" 2>&1; then
       failed=$((failed + 1))

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "model/file_types.h"
+#include "files/file_types.h"
 #include "platform/name_order.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/largest_files.h"
+#include "files/largest_files.h"
 
 enum class FileColumn { Size, Name, Folder, Modified };
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "foundation/number_format.h"
-#include "model/scan_diff.h"
+#include "saved/scan_diff.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "app/command_ids.h"
 #include "app/main_window.h"
 #include "app/saved_scan_commands.h"
-#include "model/saved_scan.h"
+#include "saved/saved_scan.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/fixture_tree.h"
 #include "view/growth_tint.h"
