@@ -2,25 +2,16 @@
 
 #include <atomic>
 #include <cstdarg>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
 std::atomic<LogSink*> currentSink{nullptr};
 
-const char kCutMark[] = "...";
-
 int LogFormatted(LogKind kind, const char* format, va_list args) {
     LogSink* sink = currentSink.load();
     if (sink == nullptr) return 0;
-    char text[kStatusTextBytes];
-    const int needed = std::vsnprintf(text, sizeof text, format, args);
-    if (needed < 0) {
-        text[0] = '\0';
-    } else if (needed >= kStatusTextBytes) {
-        std::memcpy(text + sizeof text - sizeof kCutMark, kCutMark, sizeof kCutMark);
-    }
+    StatusText text;
+    FormatStatusTextV(text, format, args);
     sink->AddLogLine(std::time(nullptr), kind, text);
     return 1;
 }

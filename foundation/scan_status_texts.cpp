@@ -2,32 +2,13 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdarg>
 #include <cstdio>
-#include <cstring>
 
 #include "foundation/number_format.h"
 
 const char kScanCancelledText[] = "Scan cancelled";
 
 namespace {
-
-// As LogLine cuts: a path shortened without a mark would look like a real one.
-void FormatCutVisibly(StatusText& text, const char* format, ...)
-    __attribute__((format(VELLUMAP_STATUS_PRINTF_FORMAT, 2, 3)));
-
-void FormatCutVisibly(StatusText& text, const char* format, ...) {
-    static const char kCutMark[] = "...";
-    va_list args;
-    va_start(args, format);
-    const int needed = std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    if (needed < 0) {
-        text[0] = '\0';
-    } else if (needed >= static_cast<int>(sizeof text)) {
-        std::memcpy(text + sizeof text - sizeof kCutMark, kCutMark, sizeof kCutMark);
-    }
-}
 
 const char* CountedNoun(int64_t count, const char* one, const char* many) {
     return count == 1 ? one : many;
@@ -84,10 +65,10 @@ void ItemFiguresStatusText(StatusText& text, int32_t files, int32_t folders, dou
 
 void ScanStartLogText(StatusText& text, const char* path, bool again, int threads) {
     if (again) {
-        FormatCutVisibly(text, "Scan of %s started (again, on 1 thread)", path);
+        FormatStatusText(text, "Scan of %s started (again, on 1 thread)", path);
         return;
     }
-    FormatCutVisibly(text, "Scan of %s started on %d %s", path, threads,
+    FormatStatusText(text, "Scan of %s started on %d %s", path, threads,
                      CountedNoun(threads, "thread", "threads"));
 }
 
@@ -99,7 +80,7 @@ void ScanEndLogText(StatusText& text, const char* path, bool complete, double se
         std::snprintf(links, sizeof links, ", %s %s not entered", GroupThousands(linksNotEntered),
                       CountedNoun(linksNotEntered, "link", "links"));
     }
-    FormatCutVisibly(text, "Scan of %s %s after %.1f s: %s %s, %s %s, %s%s", path,
+    FormatStatusText(text, "Scan of %s %s after %.1f s: %s %s, %s %s, %s%s", path,
                      complete ? "completed" : "cancelled", seconds, GroupThousands(files),
                      CountedNoun(files, "file", "files"), GroupThousands(folders),
                      CountedNoun(folders, "folder", "folders"), SizeText(bytes), links);

@@ -14,7 +14,6 @@ int ProgressPercent(double runningTotal, double referenceSize);
 // The highest percentage a progress text shows.
 constexpr int kMostPercentBeforeTheEnd = 99;
 
-using StatusText = char[kStatusTextBytes];
 
 // " 12%   Files: 1,234   Directories: 56", or without a reference size the
 // bytes found so far: " 1.96 mb   Files: ...".

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -9,30 +10,34 @@ namespace {
 // Set by the UI thread, read by the scan thread.
 std::atomic<StatusSink*> currentSink{nullptr};
 
-const char kCutMark[] = "...";
-
-void Format(char (&text)[kStatusTextBytes], const char* format, va_list args) {
-    const int needed = std::vsnprintf(text, sizeof text, format, args);
-    if (needed < 0) {
-        // Nothing trustworthy was written; an empty text beats stale bytes.
-        text[0] = '\0';
-    } else if (needed >= kStatusTextBytes) {
-        // A silently shortened path would look like a real one.
-        char* mark = text + sizeof text - sizeof kCutMark;
-        std::memcpy(mark, kCutMark, sizeof kCutMark);
-    }
-}
-
 // One text into one part of the sink, if there is one: 1 when written.
 int ShowFormatted(StatusSink* sink, int part, const char* format, va_list args) {
     if (sink == nullptr) return 0;
-    char text[kStatusTextBytes];
-    Format(text, format, args);
+    StatusText text;
+    FormatStatusTextV(text, format, args);
     sink->ShowText(part, text);
     return 1;
 }
 
 }  // namespace
+
+void FormatStatusTextV(StatusText& text, const char* format, va_list args) {
+    static const char kCutMark[] = "...";
+    const int needed = std::vsnprintf(text, sizeof text, format, args);
+    if (needed < 0) {
+        // Nothing trustworthy was written; an empty text beats stale bytes.
+        text[0] = '\0';
+    } else if (needed >= kStatusTextBytes) {
+        std::memcpy(text + sizeof text - sizeof kCutMark, kCutMark, sizeof kCutMark);
+    }
+}
+
+void FormatStatusText(StatusText& text, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    FormatStatusTextV(text, format, args);
+    va_end(args);
+}
 
 void SetStatusSink(StatusSink* sink) { currentSink.store(sink); }
 

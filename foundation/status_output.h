@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <cstdio>
 
 // The scan and the views report progress through this seam, so they build
@@ -25,6 +26,15 @@ constexpr int kStatusTextBytes = 1028;
 #else
 #define VELLUMAP_STATUS_PRINTF_FORMAT printf
 #endif
+
+// A status text or log line as it is formatted, terminator included.
+using StatusText = char[kStatusTextBytes];
+
+// Formats into the text; one longer than kStatusTextBytes - 1 is cut and ends
+// in "...", since a silently shortened path would look like a real one.
+void FormatStatusText(StatusText& text, const char* format, ...)
+    __attribute__((format(VELLUMAP_STATUS_PRINTF_FORMAT, 2, 3)));
+void FormatStatusTextV(StatusText& text, const char* format, va_list args);
 
 // Program-wide; null turns status output off. The sink must outlive every call
 // that might still be running on another thread when it is replaced.
