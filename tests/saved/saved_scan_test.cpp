@@ -425,7 +425,9 @@ TEST_F(SavedScanTest, SaveRefusesFilesPastTwoToThe53) {
         scanned.totalFiles = tree.fileCount;
         std::string reason;
         EXPECT_EQ(SaveScan(tree, scanned.files, file.c_str(), &reason), c.saved) << reason;
-        if (!c.saved) EXPECT_NE(reason.find("more than 2^53 bytes"), std::string::npos) << reason;
+        if (!c.saved) {
+            EXPECT_NE(reason.find("more than 2^53 bytes"), std::string::npos) << reason;
+        }
         EXPECT_EQ(Exists(file), c.saved);
         remove(file.c_str());
     }
